@@ -1,0 +1,59 @@
+/* The interface between the graphics surface and a display driver file. C only, versioned:
+   a driver exports PolysectionDisplayDriver(), which returns its table for the version asked
+   for, or a null pointer when it cannot serve that version. */
+#ifndef POLYSECTION_DRIVER_ABI_H
+#define POLYSECTION_DRIVER_ABI_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define POLYSECTION_DRIVER_ABI_VERSION 1u
+#define POLYSECTION_DRIVER_ENTRY "PolysectionDisplayDriver"
+
+enum {
+    DriverOk = 0,
+    DriverNoDisplay = -2, /* this adapter is not present: detection goes on to the next */
+    DriverNoMemory = -5
+};
+
+enum {
+    DriverKeyChar = 0,
+    DriverKeyEnter = 1,
+    DriverKeyBackspace = 2,
+    DriverKeyEscape = 3,
+    DriverKeyInterrupt = 4, /* Ctrl-C */
+    DriverKeyClose = 5,     /* the window was closed */
+    DriverKeyConsole = 6    /* the console descriptor became readable */
+};
+
+struct DriverKeyEvent {
+    int32_t Kind;
+    char Char;
+};
+
+struct DisplayDriver {
+    uint32_t AbiVersion;
+    const char* Name;
+    /* Opens the display for a width x height picture; DriverOk, or a negative status. */
+    int32_t (*Open)(int32_t width, int32_t height);
+    /* Shows indices[width*height] through palette[16][3] (RGB) as it stands now. */
+    void (*Present)(const uint8_t* indices, const uint8_t (*palette)[3]);
+    /* Blocks until a key, a close, or consoleFd (>= 0) readable; never spins. */
+    struct DriverKeyEvent (*WaitKey)(int32_t consoleFd);
+    /* Puts the display back as it was; safe to call twice. */
+    void (*Close)(void);
+    /* Called from a signal handler or the last clean-up: restore what the user sees, using only
+       async-signal-safe calls. May be null. */
+    void (*Restore)(void);
+};
+
+typedef const struct DisplayDriver* (*DisplayDriverEntry)(uint32_t abiVersion);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,12 @@
+// The text console: clearing the screen, writing lines, reading a typed line.
+#pragma once
+
+#include <string>
+
+// Clears the terminal and homes the cursor; writes nothing when output is not a terminal.
+void ClrScr();
+// Writes UTF-8 text in the user's character set, then CR LF.
+void WriteLine(const std::string& text);
+// Reads one line (at most 126 characters, line end consumed). Echo and editing on a terminal;
+// during the graphics phase keys come from the display too. Ctrl-C ends the run with 255.
+std::string ReadLine();
