@@ -1,1 +1,193 @@
 #include "real.h"
+
+#include "runerror.h"
+
+#include <bit>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr uint64_t HiddenBit = uint64_t{1} << (RealMantBits - 1);
+constexpr uint64_t MantLimit = uint64_t{1} << RealMantBits;
+// Value = Mant * 2^(Exp - MantScale).
+constexpr int MantScale = RealBias + RealMantBits - 1;
+// Extra low bits carried by the sum so that the aligned addend stays exact whenever it can
+// still reach the rounding position.
+constexpr int SumGuardBits = 80;
+
+int BitLength(UInt128 x) {
+    uint64_t high = static_cast<uint64_t>(x >> 64);
+    if (high != 0) return 128 - std::countl_zero(high);
+    return 64 - std::countl_zero(static_cast<uint64_t>(x));
+}
+
+Real Rounded(bool neg, UInt128 sig, int exp2, bool sticky, uint16_t site) {
+    Real result;
+    if (!TryRoundToReal(neg, sig, exp2, sticky, result)) RunError(205, site);
+    return result;
+}
+
+bool Less(Real a, Real b) {
+    if (a.Neg != b.Neg) return a.Neg; // zero is never negative, so -x < +0 holds
+    bool magnitudeLess = a.Exp != b.Exp ? a.Exp < b.Exp : a.Mant < b.Mant;
+    bool magnitudeGreater = a.Exp != b.Exp ? a.Exp > b.Exp : a.Mant > b.Mant;
+    return a.Neg ? magnitudeGreater : magnitudeLess;
+}
+
+Real AddSigned(Real a, Real b, uint16_t site) {
+    if (a.Exp == 0) return b;
+    if (b.Exp == 0) return a;
+    if (a.Exp < b.Exp || (a.Exp == b.Exp && a.Mant < b.Mant)) std::swap(a, b);
+    // |a| >= |b| now, so the result takes a's sign.
+    int shift = a.Exp - b.Exp;
+    UInt128 big = static_cast<UInt128>(a.Mant) << SumGuardBits;
+    UInt128 small = 0;
+    bool sticky = false;
+    if (shift <= SumGuardBits) {
+        small = static_cast<UInt128>(b.Mant) << (SumGuardBits - shift);
+    } else if (shift < SumGuardBits + RealMantBits) {
+        small = static_cast<UInt128>(b.Mant) >> (shift - SumGuardBits);
+        sticky = (b.Mant & ((uint64_t{1} << (shift - SumGuardBits)) - 1)) != 0;
+    } else {
+        sticky = true;
+    }
+    UInt128 sig;
+    if (a.Neg == b.Neg) {
+        sig = big + small;
+    } else {
+        // Lost bits of the subtrahend borrow one unit: x - (s + f) = (x - s - 1) + (1 - f).
+        sig = big - small - (sticky ? 1 : 0);
+    }
+    if (sig == 0) return Real(); // exact cancellation is +0
+    return Rounded(a.Neg, sig, a.Exp - MantScale - SumGuardBits, sticky, site);
+}
+
+} // namespace
+
+Real::Real(int32_t value) {
+    if (value == 0) return;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
+                                   : static_cast<uint64_t>(value);
+    TryRoundToReal(value < 0, magnitude, 0, false, *this);
+}
+
+Real MakeReal(bool neg, uint8_t exp, uint64_t fraction39) {
+    Real r;
+    if (exp == 0) return r;
+    r.Exp = exp;
+    r.Neg = neg;
+    r.Mant = HiddenBit | (fraction39 & (HiddenBit - 1));
+    return r;
+}
+
+Real MaxReal() {
+    return MakeReal(false, 255, HiddenBit - 1);
+}
+Real MinPosReal() {
+    return MakeReal(false, 1, 0);
+}
+
+// Ties go away from zero, so the bits below sig decide nothing once sig is wider than the
+// 40 kept bits: a remainder of exactly one half already rounds up. Callers that set sticky
+// must therefore pass more than 40 bits; for a narrower sig the flag is ignored.
+//
+// Underflow: the value is rounded to 40 bits first and the rounded value is then compared
+// with the smallest magnitude 2^-128; anything that rounds below it is zero. So a value just
+// under 2^-128 that rounds up to it survives as 2^-128.
+bool TryRoundToReal(bool neg, UInt128 sig, int exp2, bool sticky, Real& out) {
+    (void)sticky;
+    out = Real();
+    if (sig == 0) return true;
+    int length = BitLength(sig);
+    // The exponent is held wide: exp2 may be anywhere in the int range.
+    long long exp = static_cast<long long>(exp2) + length - RealMantBits + MantScale;
+    uint64_t mant;
+    if (length > RealMantBits) {
+        int drop = length - RealMantBits;
+        UInt128 half = static_cast<UInt128>(1) << (drop - 1);
+        UInt128 rest = sig & ((half << 1) - 1);
+        mant = static_cast<uint64_t>(sig >> drop);
+        if (rest >= half) ++mant;
+        if (mant == MantLimit) {
+            mant = HiddenBit;
+            ++exp;
+        }
+    } else {
+        mant = static_cast<uint64_t>(sig) << (RealMantBits - length);
+    }
+    if (exp > 255) return false;
+    if (exp < 1) return true;
+    out.Exp = static_cast<uint8_t>(exp);
+    out.Neg = neg;
+    out.Mant = mant;
+    return true;
+}
+
+Real operator+(Real a, Real b) {
+    return AddSigned(a, b, SiteRealAdd);
+}
+Real operator-(Real a, Real b) {
+    return AddSigned(a, -b, SiteRealSub);
+}
+
+Real operator-(Real a) {
+    if (a.Exp != 0) a.Neg = !a.Neg;
+    return a;
+}
+
+Real operator*(Real a, Real b) {
+    if (a.Exp == 0 || b.Exp == 0) return Real();
+    UInt128 product = static_cast<UInt128>(a.Mant) * b.Mant;
+    return Rounded(a.Neg != b.Neg, product, a.Exp + b.Exp - 2 * MantScale, false, SiteRealMul);
+}
+
+Real operator/(Real a, Real b) {
+    if (b.Exp == 0) RunError(200, SiteRealDivZero);
+    if (a.Exp == 0) return Real();
+    // 80 quotient bits or more, far past the rounding position; the remainder is the sticky.
+    UInt128 dividend = static_cast<UInt128>(a.Mant) << 80;
+    UInt128 quotient = dividend / b.Mant;
+    bool sticky = dividend % b.Mant != 0;
+    return Rounded(a.Neg != b.Neg, quotient, a.Exp - b.Exp - 80, sticky, SiteRealDiv);
+}
+
+bool operator==(Real a, Real b) {
+    return a.Exp == b.Exp && a.Neg == b.Neg && a.Mant == b.Mant;
+}
+bool operator!=(Real a, Real b) {
+    return !(a == b);
+}
+bool operator<(Real a, Real b) {
+    return Less(a, b);
+}
+bool operator<=(Real a, Real b) {
+    return !Less(b, a);
+}
+bool operator>(Real a, Real b) {
+    return Less(b, a);
+}
+bool operator>=(Real a, Real b) {
+    return !Less(a, b);
+}
+
+// The rounded magnitude must fit: 2147483647.5 rounds to 2^31 and fails, and so does -2^31
+// itself, which keeps the rule the same on both sides of zero.
+int32_t Round(Real value, uint16_t site) {
+    if (value.Exp == 0) return 0;
+    int scale = value.Exp - MantScale;
+    // Mant >= 2^39, so a scale of -8 or more means a magnitude of 2^31 or more.
+    if (scale >= -8) RunError(207, site);
+    int drop = -scale;
+    if (drop > RealMantBits) return 0; // below one half
+    uint64_t magnitude = (value.Mant + (uint64_t{1} << (drop - 1))) >> drop;
+    if (magnitude >= (uint64_t{1} << 31)) RunError(207, site);
+    int32_t result = static_cast<int32_t>(magnitude);
+    return value.Neg ? -result : result;
+}
+
+double ToDouble(Real value) {
+    if (value.Exp == 0) return 0.0;
+    double magnitude = std::ldexp(static_cast<double>(value.Mant), value.Exp - MantScale);
+    return value.Neg ? -magnitude : magnitude;
+}
