@@ -1,0 +1,142 @@
+"""A private X server for end-to-end tests, and a look at what a window shows.
+
+    with Xvfb() as x:
+        proc = subprocess.Popen([...], env=x.env())
+        win = find_window(proc.pid, x.display)
+        width, height, rgb = capture_rgb(win, x.display)
+
+Every process started here is ended and waited for within a bounded time.
+"""
+
+import os
+import select
+import struct
+import subprocess
+import time
+
+
+class Xvfb:
+    """Starts Xvfb on a display number it picks itself (-displayfd) and waits until it accepts
+    connections. A 24-bit screen, because captures of a 16-bit one are not exact."""
+
+    def __init__(self, screen="1024x768x24", timeout=10.0):
+        self.screen = screen
+        self.timeout = timeout
+        self.proc = None
+        self.display = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            write_end = -1
+            number = b""
+            deadline = time.monotonic() + self.timeout
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise RuntimeError("Xvfb did not become ready")
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended before it was ready")
+                number += chunk
+            self.display = ":" + number.decode().strip()
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            if write_end >= 0:
+                os.close(write_end)
+            os.close(read_end)
+        return self
+
+    def env(self, base=None):
+        """A copy of the environment with DISPLAY set to this server and no Wayland."""
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def stop(self):
+        if self.proc is None:
+            return
+        stop_process(self.proc)
+        self.proc = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def stop_process(proc, timeout=5.0):
+    """Ends proc (terminate, then kill) and waits for it, bounded."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(timeout=timeout)
+
+
+def _run(args, display, timeout):
+    env = dict(os.environ)
+    env["DISPLAY"] = display
+    return subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=timeout, check=True)
+
+
+def find_window(pid, display, timeout=10.0):
+    """The id of the visible window that process pid has mapped on display."""
+    out = _run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+               display, timeout).stdout.split()
+    if not out:
+        raise RuntimeError("no window of pid %d" % pid)
+    return int(out[-1])
+
+
+def xdotool(display, *args, timeout=10.0):
+    """Runs xdotool with args on display; returns its standard output as text."""
+    return _run(["xdotool"] + [str(a) for a in args], display, timeout).stdout.decode()
+
+
+def capture_rgb(window, display, timeout=10.0):
+    """(width, height, pixels) of what the window shows; pixels are bytes R, G, B row by row."""
+    data = _run(["xwd", "-silent", "-id", str(window)], display, timeout).stdout
+    return parse_xwd(data)
+
+
+def parse_xwd(data):
+    """Decodes a ZPixmap XWD dump of a TrueColor window into (width, height, RGB bytes)."""
+    fields = struct.unpack(">25I", data[:100])
+    (header_size, version, pixmap_format, depth, width, height, _xoffset, byte_order,
+     _bitmap_unit, _bit_order, _bitmap_pad, bits_per_pixel, bytes_per_line, _visual_class,
+     red_mask, green_mask, blue_mask, _bits_per_rgb, _cmap_entries, ncolors) = fields[:20]
+    if version != 7 or pixmap_format != 2 or bits_per_pixel not in (24, 32) or depth < 24:
+        raise ValueError("unsupported XWD: version %d format %d depth %d bpp %d"
+                         % (version, pixmap_format, depth, bits_per_pixel))
+    pixels = data[header_size + ncolors * 12:]
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = [(shift(m), m) for m in (red_mask, green_mask, blue_mask)]
+    out = bytearray(width * height * 3)
+    k = 0
+    for y in range(height):
+        row = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
+        for x in range(0, width * step, step):
+            value = int.from_bytes(row[x:x + step], order)
+            for s, m in shifts:
+                out[k] = (value & m) >> s
+                k += 1
+    return width, height, bytes(out)
