@@ -1,0 +1,43 @@
+#include "geometry.h"
+#include "model.h"
+#include "walk_trace.h"
+
+void ComputePlane() {
+    const Real x1 = PlanePoints[1].X, y1 = PlanePoints[1].Y, z1 = PlanePoints[1].Z;
+    const Real x2 = PlanePoints[2].X, y2 = PlanePoints[2].Y, z2 = PlanePoints[2].Z;
+    const Real x3 = PlanePoints[3].X, y3 = PlanePoints[3].Y, z3 = PlanePoints[3].Z;
+    // Each sum strictly left to right, each product as (difference) * (coordinate), so
+    // that the rounding of every step is the same as in the old program.
+    CuttingPlane.A = ((z2 - z3) * y1 + (z3 - z1) * y2) + (z1 - z2) * y3;
+    CuttingPlane.B = ((x2 - x3) * z1 + (x3 - x1) * z2) + (x1 - x2) * z3;
+    CuttingPlane.C = ((y2 - y3) * x1 + (y3 - y1) * x2) + (y1 - y2) * x3;
+    CuttingPlane.D = Real(-1) * (((y2 * z3 - z2 * y3) * x1 + (y3 * z1 - z3 * y1) * x2) +
+                                 (y1 * z2 - z1 * y2) * x3);
+}
+
+void IntersectEdge(int i, int j) {
+    if (WalkTraceOn && WalkTraceCount < MaxSectionPoints) {
+        ++WalkTraceCount;
+        WalkTrace[WalkTraceCount][0] = static_cast<uint8_t>(i);
+        WalkTrace[WalkTraceCount][1] = static_cast<uint8_t>(j);
+    }
+    if (i < 1 || i > MaxVertices || j < 1 || j > MaxVertices) return;
+    const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
+    const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
+    const PlaneCoefficients& p = CuttingPlane;
+
+    Real den = ((xi - xj) * p.A + (yi - yj) * p.B) + (zi - zj) * p.C;
+    // Parallel to the plane or lying in it.
+    if (den == Real(0)) return;
+    Real num = ((p.A * xi + p.D) + p.B * yi) + p.C * zi;
+    Real t = num / den;
+    // Both ends belong to the edge.
+    if (t < Real(0) || t > Real(1)) return;
+    // The walk removes at most one edge per vertex pair, so this never triggers.
+    if (SectionCount >= MaxSectionPoints) return;
+
+    ++SectionCount;
+    SectionPoints[SectionCount].X = (xj - xi) * t + xi;
+    SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
+    SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
+}

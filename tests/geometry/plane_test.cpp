@@ -1,0 +1,121 @@
+#include "geometry.h"
+#include "model.h"
+#include "runerror.h"
+#include "solids.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Plane : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetModel(); }
+};
+
+TEST_F(Plane, CoefficientsFromThreePoints) {
+    struct Case {
+        Vertex P1, P2, P3;
+        int A, B, C, D;
+    } cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0, 1, 0},
+        {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, 0, 0, 1, -5},
+        {{50, 0, 0}, {0, 50, 0}, {0, 0, 50}, 2500, 2500, 2500, -125000},
+        // Normal (P2 - P1) x (P3 - P1) = (2, 3, 4) * 6 = (12, 18, 24); D = -(12*7) = -84.
+        {{7, 0, 0}, {1, 4, 0}, {1, 0, 3}, 12, 18, 24, -84},
+        // Collinear, then coinciding: everything vanishes.
+        {{1, 2, 3}, {2, 4, 6}, {3, 6, 9}, 0, 0, 0, 0},
+        {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetPlanePoints(c.P1, c.P2, c.P3);
+        ComputePlane();
+        EXPECT_EQ(CuttingPlane.A, Real(c.A)) << c.A;
+        EXPECT_EQ(CuttingPlane.B, Real(c.B)) << c.B;
+        EXPECT_EQ(CuttingPlane.C, Real(c.C)) << c.C;
+        EXPECT_EQ(CuttingPlane.D, Real(c.D)) << c.D;
+    }
+}
+
+TEST_F(Plane, CoefficientsAreNotNormalised) {
+    SetPlanePoints({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+    ComputePlane();
+    EXPECT_EQ(CuttingPlane.C, Real(100));
+}
+
+TEST_F(Plane, OverflowingProductIsError205) {
+    Real huge = Real(1 << 30) * Real(1 << 30) * Real(1 << 30) * Real(1 << 30); // 2^120
+    PlanePoints[1] = {Real(0), huge, Real(0)};
+    PlanePoints[2] = {Real(0), Real(0), huge};
+    PlanePoints[3] = {huge, Real(0), Real(0)};
+    try {
+        ComputePlane();
+        ADD_FAILURE() << "no overflow";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Code, 205);
+    }
+}
+
+// The plane z = 5, one edge from vertex 1 to vertex 2.
+class Intersect : public Plane {
+  protected:
+    void SetUp() override {
+        Plane::SetUp();
+        CuttingPlane = {Real(0), Real(0), Real(1), Real(-5)};
+    }
+    void Cut(Vertex from, Vertex to) {
+        SetVertices({from, to});
+        IntersectEdge(1, 2);
+    }
+};
+
+TEST_F(Intersect, MeetingPointsAndMisses) {
+    struct Case {
+        Vertex From, To;
+        bool Meets;
+        Vertex At;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 10}, true, {0, 0, 5}},  {{0, 0, 10}, {0, 0, 0}, true, {0, 0, 5}},
+        {{0, 0, 0}, {0, 0, 4}, false, {}},       // t = 1.25
+        {{0, 0, 6}, {0, 0, 10}, false, {}},      // t = -0.25
+        {{1, 0, 5}, {2, 0, 5}, false, {}},       // in the plane: den = 0
+        {{0, 0, 5}, {0, 0, 9}, true, {0, 0, 5}}, // t = 0
+        {{0, 0, 0}, {0, 0, 5}, true, {0, 0, 5}}, // t = 1
+        {{-4, 8, 1}, {12, 0, 9}, true, {4, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SectionCount = 0;
+        Cut(c.From, c.To);
+        SCOPED_TRACE(testing::Message() << c.From.X << "," << c.From.Y << "," << c.From.Z << " -> "
+                                        << c.To.X << "," << c.To.Y << "," << c.To.Z);
+        ASSERT_EQ(SectionCount, c.Meets ? 1 : 0);
+        if (!c.Meets) continue;
+        EXPECT_EQ(SectionPoints[1].X, Real(c.At.X));
+        EXPECT_EQ(SectionPoints[1].Y, Real(c.At.Y));
+        EXPECT_EQ(SectionPoints[1].Z, Real(c.At.Z));
+    }
+}
+
+TEST_F(Intersect, AppendsInOrderFound) {
+    Cut({0, 0, 0}, {0, 0, 10});
+    Cut({3, 0, 10}, {3, 0, 0});
+    Cut({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(SectionCount, 2);
+    EXPECT_EQ(SectionPoints[1].X, Real(0));
+    EXPECT_EQ(SectionPoints[2].X, Real(3));
+}
+
+TEST_F(Intersect, DiagonalEntryRecordsNothing) {
+    SetVertices({{0, 0, 5}});
+    IntersectEdge(1, 1);
+    EXPECT_EQ(SectionCount, 0);
+}
+
+TEST_F(Intersect, FullTableTakesNoMore) {
+    SectionCount = MaxSectionPoints;
+    SectionPoints[MaxSectionPoints] = {Real(1), Real(2), Real(3)};
+    Cut({0, 0, 0}, {0, 0, 10});
+    EXPECT_EQ(SectionCount, MaxSectionPoints);
+    EXPECT_EQ(SectionPoints[MaxSectionPoints].Z, Real(3));
+}
+
+} // namespace
