@@ -1,0 +1,148 @@
+#include "decimal.h"
+
+#include <algorithm>
+
+namespace {
+
+// Exponent of a Real's lowest significand bit: value = Mant * 2^(Exp - MantShift).
+constexpr int MantShift = RealBias + RealMantBits - 1;
+
+// Every digit-by-digit value is an integer, and stays below 2^127 while it fits a Real.
+UInt128 IntegerValue(Real value) {
+    if (value.Exp == 0) return 0;
+    int shift = value.Exp - MantShift;
+    return shift >= 0 ? UInt128(value.Mant) << shift : UInt128(value.Mant) >> -shift;
+}
+
+// Unsigned big integer, little-endian 32-bit limbs. M is below 2^128 and 10^74 below 2^246,
+// so M * 10^38 and M shifted up for a division by 10^74 both fit.
+constexpr int MaxLimbs = 16;
+struct BigNum {
+    uint32_t Limb[MaxLimbs] = {};
+    int Size = 0;
+};
+
+BigNum FromUInt128(UInt128 value) {
+    BigNum n;
+    while (value != 0) {
+        n.Limb[n.Size++] = static_cast<uint32_t>(value);
+        value >>= 32;
+    }
+    return n;
+}
+
+void MulSmall(BigNum& n, uint32_t factor) {
+    uint64_t carry = 0;
+    for (int i = 0; i < n.Size; ++i) {
+        uint64_t product = uint64_t(n.Limb[i]) * factor + carry;
+        n.Limb[i] = static_cast<uint32_t>(product);
+        carry = product >> 32;
+    }
+    if (carry != 0) n.Limb[n.Size++] = static_cast<uint32_t>(carry);
+}
+
+// Returns the remainder.
+uint32_t DivSmall(BigNum& n, uint32_t divisor) {
+    uint64_t rest = 0;
+    for (int i = n.Size - 1; i >= 0; --i) {
+        uint64_t part = rest << 32 | n.Limb[i];
+        n.Limb[i] = static_cast<uint32_t>(part / divisor);
+        rest = part % divisor;
+    }
+    while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
+    return static_cast<uint32_t>(rest);
+}
+
+int BitLength(const BigNum& n) {
+    if (n.Size == 0) return 0;
+    return (n.Size - 1) * 32 + (32 - __builtin_clz(n.Limb[n.Size - 1]));
+}
+
+void ShiftLeft(BigNum& n, int bits) {
+    int limbs = bits / 32, rest = bits % 32;
+    int size = n.Size + limbs + 1;
+    for (int i = size - 1; i >= 0; --i) {
+        int from = i - limbs;
+        uint64_t high = from >= 0 && from < n.Size ? n.Limb[from] : 0;
+        uint64_t low = from - 1 >= 0 && from - 1 < n.Size ? n.Limb[from - 1] : 0;
+        n.Limb[i] = static_cast<uint32_t>((high << rest | low >> (32 - rest)) & 0xFFFFFFFFu);
+        if (rest == 0) n.Limb[i] = static_cast<uint32_t>(high);
+    }
+    n.Size = size;
+    while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
+}
+
+// Drops the lowest bits; returns true when any of them was set.
+bool ShiftRight(BigNum& n, int bits) {
+    int limbs = bits / 32, rest = bits % 32;
+    bool lost = false;
+    for (int i = 0; i < limbs && i < n.Size; ++i) lost |= n.Limb[i] != 0;
+    if (rest != 0 && limbs < n.Size) lost |= (n.Limb[limbs] & ((1u << rest) - 1)) != 0;
+    for (int i = 0; i < n.Size; ++i) {
+        int from = i + limbs;
+        uint64_t low = from < n.Size ? n.Limb[from] : 0;
+        uint64_t high = from + 1 < n.Size ? n.Limb[from + 1] : 0;
+        n.Limb[i] = static_cast<uint32_t>((low >> rest | high << (32 - rest)) & 0xFFFFFFFFu);
+    }
+    n.Size = std::max(0, n.Size - limbs);
+    while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
+    return lost;
+}
+
+UInt128 ToUInt128(const BigNum& n) {
+    UInt128 value = 0;
+    for (int i = std::min(n.Size, 4) - 1; i >= 0; --i) value = value << 32 | n.Limb[i];
+    return value;
+}
+
+constexpr uint32_t Pow10[10] = {1,      10,      100,      1000,      10000,
+                                100000, 1000000, 10000000, 100000000, 1000000000};
+
+} // namespace
+
+bool AddMantissaDigit(Mantissa& m, int digit) {
+    if (!m.Tracking) {
+        if (m.Exact < (UInt128(1) << 36)) {
+            m.Exact = m.Exact * 10 + unsigned(digit);
+            return true;
+        }
+        // Still below 2^40, so exact.
+        TryRoundToReal(false, m.Exact, 0, false, m.Rounded);
+        m.Tracking = true;
+    }
+    Real tens;
+    if (!TryRoundToReal(false, UInt128(m.Rounded.Mant) * 10, m.Rounded.Exp - MantShift, false,
+                        tens))
+        return false;
+    if (!TryRoundToReal(false, IntegerValue(tens) + unsigned(digit), 0, false, m.Rounded))
+        return false;
+    // The exact value stays within a hair of the rounded one, far below 2^128.
+    m.Exact = m.Exact * 10 + unsigned(digit);
+    return true;
+}
+
+bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
+    if (m == 0) {
+        out = Real();
+        return true;
+    }
+    BigNum n = FromUInt128(m);
+    int exp2 = 0;
+    bool sticky = false;
+    if (scale >= 0) {
+        for (int left = scale; left > 0; left -= 9) MulSmall(n, Pow10[std::min(left, 9)]);
+    } else {
+        // Enough bits above the binary point that the quotient keeps at least 64 of them.
+        int shift = std::max(0, 64 + 4 * -scale - BitLength(n));
+        ShiftLeft(n, shift);
+        exp2 = -shift;
+        for (int left = -scale; left > 0; left -= 9)
+            sticky |= DivSmall(n, Pow10[std::min(left, 9)]) != 0;
+    }
+    int excess = BitLength(n) - 120;
+    if (excess > 0) {
+        sticky |= ShiftRight(n, excess);
+        exp2 += excess;
+    }
+    return TryRoundToReal(neg, ToUInt128(n), exp2, sticky, out);
+}

@@ -1,0 +1,60 @@
+#include "reader.h"
+#include "model.h"
+#include "model_file.h"
+#include "runerror.h"
+
+namespace {
+
+// Stands in for the model file while none is open: every read finds the end.
+ByteReader ClosedFile{.Fd = -1, .AtEnd = true, .Pos = 0, .Len = 0, .Buffer = {}};
+
+constexpr int BadVertexCount = 201;
+
+} // namespace
+
+ByteReader* ModelFile = &ClosedFile;
+
+// The path is used as typed, whatever its length.
+void OpenModelFile(const std::string& path) {
+    ByteReader* reader = nullptr;
+    int error = OpenByteReader(path.c_str(), reader);
+    if (error != 0) RunError(error, SiteOpenModel);
+    ModelFile = reader;
+}
+
+void ReadVertexCount() {
+    VertexCount = static_cast<int8_t>(static_cast<uint8_t>(ReadInteger()));
+    SkipLine();
+    // The tables hold 20 vertices, and the walk has no end for a negative count.
+    if (VertexCount < 0 || VertexCount > MaxVertices) RunError(BadVertexCount, SiteVertexCount);
+}
+
+void ReadVertices() {
+    for (int8_t i = 1; i <= VertexCount; ++i) {
+        VertexX[i] = ReadReal();
+        VertexY[i] = ReadReal();
+        VertexZ[i] = ReadReal();
+    }
+}
+
+void ReadPlanePoints() {
+    for (int i = 1; i <= 3; ++i) {
+        PlanePoints[i].X = ReadReal();
+        PlanePoints[i].Y = ReadReal();
+        PlanePoints[i].Z = ReadReal();
+    }
+}
+
+void ReadEdgeMatrix() {
+    for (int8_t i = 1; i <= VertexCount; ++i)
+        for (int8_t j = 1; j <= VertexCount; ++j) {
+            uint8_t entry = static_cast<uint8_t>(ReadInteger());
+            EdgeMatrix[i][j] = entry;
+            DrawMatrix[i][j] = entry;
+        }
+}
+
+void CloseModelFile() {
+    CloseByteReader(ModelFile);
+    ModelFile = &ClosedFile;
+}

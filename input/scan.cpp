@@ -1,0 +1,138 @@
+#include "decimal.h"
+#include "model_file.h"
+#include "reader.h"
+#include "runerror.h"
+
+namespace {
+
+constexpr int DataEndByte = 26;
+constexpr int BadNumber = 106;
+constexpr size_t IntegerItemLimit = 32;
+constexpr size_t RealItemLimit = 64;
+
+// Skips separators (bytes 0 ... 32 except 26), then collects at most limit bytes above 32.
+// Returns the item's length; 0 means the data end (byte 26, which stays unread, or the end).
+size_t NextItem(uint8_t* item, size_t limit) {
+    ByteReader& reader = *ModelFile;
+    for (;;) {
+        const uint8_t* buffer = reader.Buffer;
+        size_t pos = reader.Pos, len = reader.Len;
+        while (pos < len && buffer[pos] <= 32 && buffer[pos] != DataEndByte) ++pos;
+        reader.Pos = pos;
+        if (pos < len) break;
+        if (FillBuffer(reader, SiteReadModel) == EndOfData) return 0;
+    }
+    size_t count = 0;
+    while (count < limit) {
+        int byte = PeekByte(reader, SiteReadModel);
+        if (byte <= 32) break; // a separator, byte 26, or the end
+        item[count++] = static_cast<uint8_t>(byte);
+        SkipByte(reader);
+    }
+    return count;
+}
+
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(uint8_t c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// [+|-] (digits | $ hexdigits), the whole of text.
+bool ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
+    size_t i = 0;
+    bool neg = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    if (i < length && text[i] == '$') {
+        if (++i == length) return false;
+        uint32_t bits = 0;
+        int significant = 0;
+        for (; i < length; ++i) {
+            int digit = HexDigit(text[i]);
+            if (digit < 0) return false;
+            if (significant == 0 && digit == 0) continue;
+            if (++significant > 8) return false;
+            bits = bits << 4 | uint32_t(digit);
+        }
+        // A 32-bit pattern: $FFFFFFFF is -1, and the sign wraps like the old negation.
+        value = static_cast<int32_t>(neg ? 0u - bits : bits);
+        return true;
+    }
+    if (i == length) return false;
+    uint64_t magnitude = 0;
+    for (; i < length; ++i) {
+        if (!IsDigit(text[i])) return false;
+        magnitude = magnitude * 10 + uint64_t(text[i] - '0');
+        if (magnitude > 2147483648u) return false;
+    }
+    if (!neg && magnitude > 2147483647u) return false;
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    value = static_cast<int32_t>(neg ? 0u - bits : bits);
+    return true;
+}
+
+// [+|-] digits [. digits] [E exponent], with a point required when no digit precedes it.
+bool ParseReal(const uint8_t* text, size_t length, Real& value) {
+    size_t i = 0;
+    bool neg = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    Mantissa mantissa;
+    int integerDigits = 0, fractionDigits = 0;
+    for (; i < length && IsDigit(text[i]); ++i, ++integerDigits)
+        if (!AddMantissaDigit(mantissa, text[i] - '0')) return false;
+    bool point = i < length && text[i] == '.';
+    if (point)
+        for (++i; i < length && IsDigit(text[i]); ++i, ++fractionDigits)
+            if (!AddMantissaDigit(mantissa, text[i] - '0')) return false;
+    if (!point && integerDigits == 0) return false;
+    int32_t exponent = 0;
+    if (i < length && (text[i] == 'E' || text[i] == 'e')) {
+        if (!ParseInteger(text + i + 1, length - i - 1, exponent)) return false;
+        if (exponent < -63 || exponent > 63) return false;
+        i = length;
+    }
+    if (i != length) return false;
+    int scale = exponent - fractionDigits;
+    if (scale < -74 || scale > 38) return false;
+    return DecimalToReal(neg, mantissa.Exact, scale, value);
+}
+
+} // namespace
+
+int32_t ReadInteger() {
+    uint8_t item[IntegerItemLimit];
+    size_t length = NextItem(item, sizeof item);
+    if (length == 0) return 0;
+    int32_t value;
+    if (!ParseInteger(item, length, value)) RunError(BadNumber, SiteReadInteger);
+    return value;
+}
+
+Real ReadReal() {
+    uint8_t item[RealItemLimit];
+    size_t length = NextItem(item, sizeof item);
+    if (length == 0) return Real();
+    Real value;
+    if (!ParseReal(item, length, value)) RunError(BadNumber, SiteReadReal);
+    return value;
+}
+
+// A line ends at CR, CR LF or a lone LF; byte 26 and the end stop the skip.
+void SkipLine() {
+    ByteReader& reader = *ModelFile;
+    for (;;) {
+        int byte = PeekByte(reader, SiteReadModel);
+        if (byte == EndOfData || byte == DataEndByte) return;
+        SkipByte(reader);
+        if (byte == '\n') return;
+        if (byte == '\r') {
+            if (PeekByte(reader, SiteReadModel) == '\n') SkipByte(reader);
+            return;
+        }
+    }
+}

@@ -1,0 +1,35 @@
+// Feeding bytes to the reader as the model file.
+#pragma once
+
+#include "model.h"
+#include "reader.h"
+#include "runerror.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+// A fresh directory of this test process, removed at exit.
+std::filesystem::path ScratchDirectory();
+
+// Writes bytes to a new file in the scratch directory and returns its path.
+std::string WriteScratchFile(const std::string& bytes);
+
+// The run-time error that action raises, or Code -1 when it returns normally.
+RuntimeError CaughtRunError(const std::function<void()>& action);
+
+// Every test starts on clean tables and leaves the model file closed.
+class ModelFileTest : public testing::Test {
+  protected:
+    void SetUp() override { ResetModel(); }
+    void TearDown() override { CloseModelFile(); }
+    void OpenBytes(const std::string& bytes) { OpenModelFile(WriteScratchFile(bytes)); }
+};
+
+#define EXPECT_RUN_ERROR(action, code, site)                                                       \
+    do {                                                                                           \
+        RuntimeError caught_ = CaughtRunError([&] { action; });                                    \
+        EXPECT_EQ(caught_.Code, (code));                                                           \
+        EXPECT_EQ(caught_.Site, (site));                                                           \
+    } while (0)
