@@ -29,6 +29,8 @@ Real MinPosReal();   // 2^-128
 
 // Rounds neg * sig * 2^exp2 (with sticky meaning: some non-zero bits lie below sig) to a Real.
 // Returns false on overflow (the value rounds above MaxReal); tiny values become zero.
+// Ties go away from zero, so sticky changes nothing once sig is wider than 40 bits; a
+// narrower sig is taken as exact.
 bool TryRoundToReal(bool neg, UInt128 sig, int exp2, bool sticky, Real& out);
 
 // Arithmetic raises run-time error 205 when the rounded result exceeds MaxReal.
@@ -47,7 +49,7 @@ bool operator>(Real a, Real b);
 bool operator>=(Real a, Real b);
 
 // Nearest integer, halves away from zero; run-time error 207 at the given check site
-// when |value| >= 2^31.
+// when the rounded magnitude is 2^31 or more (|value| >= 2^31 - 0.5, -2^31 included).
 int32_t Round(Real value, uint16_t site);
 
 // Exact: every Real is a double.
