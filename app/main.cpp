@@ -1,0 +1,100 @@
+// The run from start to end: the dialogue, the model file, the picture, the final Enter.
+#include "cleanup.h"
+#include "console.h"
+#include "geometry.h"
+#include "graph.h"
+#include "picture.h"
+#include "reader.h"
+#include "runerror.h"
+
+#include <csignal>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int GraphicsFailed = 1;
+
+// Why the graphics could not start, in one line.
+std::string GraphFailureText(int16_t status) {
+    const std::string prefix = "Не удалось включить графический режим: ";
+    const std::string& file = GraphDriverFile();
+    switch (status) {
+    case grNotDetected:
+        return prefix + "не найден дисплей.";
+    case grFileNotFound:
+        return prefix + "не найден файл драйвера " + file + ".";
+    case grInvalidDriver:
+        return prefix + "файл драйвера " + file + " повреждён или не подходит.";
+    case grNoLoadMem:
+        return prefix + "недостаточно памяти для драйвера " + file + ".";
+    default:
+        return prefix + "драйвер " + file + " сообщил код " + std::to_string(status) + ".";
+    }
+}
+
+// The report goes out after the clean-ups, so that it stays readable on the console.
+void WriteReport(const RuntimeError& error) {
+    std::string report = FormatRunError(error);
+    const char* data = report.data();
+    size_t left = report.size();
+    while (left > 0) {
+        ssize_t n = write(STDOUT_FILENO, data, left);
+        if (n <= 0) return;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+void Run() {
+    ClrScr();
+    WriteLine("Введите путь к исходному файлу.");
+    WriteLine("Если файл находится в одном каталоге с программой, просто введите его имя и "
+              "расширение.");
+    std::string path = ReadLine();
+    ClrScr();
+    OpenModelFile(path);
+    ReadVertexCount();
+
+    int16_t graphDriver = Detect;
+    int16_t graphMode = 0;
+    InitGraph(graphDriver, graphMode, "c:\\bp\\bgi\\");
+    if (int16_t status = GraphResult(); status != grOk) {
+        RunCleanups();
+        WriteErrorLine(GraphFailureText(status));
+        throw QuietExit{GraphicsFailed};
+    }
+
+    ReadVertices();
+    ComputeScale();
+    ReadPlanePoints();
+    ComputePlane();
+    ReadEdgeMatrix();
+    WalkEdges();
+    BuildSectionPolygon();
+    DrawSection();
+    DrawWireframe();
+    CloseModelFile();
+    ReadLine();
+    CloseGraph();
+}
+
+} // namespace
+
+int main() {
+    // A reader that went away shows as a failed write, not as a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    InstallSignalCleanups();
+    try {
+        Run();
+    } catch (const RuntimeError& error) {
+        RunCleanups();
+        WriteReport(error);
+        return error.Code & 0xFF;
+    } catch (const QuietExit& exit) {
+        RunCleanups();
+        return exit.Code;
+    }
+    RunCleanups();
+    return 0;
+}

@@ -1,0 +1,137 @@
+// The console's output: the user's character set, CR LF line ends, the cleared screen.
+#include "console.h"
+#include "console_out.h"
+#include "files.h"
+#include "runerror.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int DiskWriteError = 101;
+constexpr int FileNotOpen = 103;
+constexpr int DeviceWriteFault = 150 + 10;
+
+bool CharsetChosen = false;
+// Conversion from UTF-8 to the locale's character set; none when that set is UTF-8 itself
+// or cannot hold Cyrillic, and the text goes out as UTF-8.
+iconv_t ToLocale = reinterpret_cast<iconv_t>(-1);
+
+bool Converts(iconv_t cd, const char* text) {
+    char out[64];
+    char* in = const_cast<char*>(text);
+    size_t inLeft = std::strlen(text);
+    char* outPtr = out;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+}
+
+void ChooseCharset() {
+    if (CharsetChosen) return;
+    CharsetChosen = true;
+    std::setlocale(LC_ALL, "");
+    // Numbers are never written or read through the locale.
+    std::setlocale(LC_NUMERIC, "C");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0)
+        return;
+    iconv_t cd = iconv_open(codeset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    if (!Converts(cd, "Введите путь")) {
+        iconv_close(cd);
+        return;
+    }
+    ToLocale = cd;
+}
+
+// The text in the user's character set; a text it cannot hold goes out as it is.
+std::string ToConsoleCharset(const std::string& text) {
+    ChooseCharset();
+    if (ToLocale == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(ToLocale, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(ToLocale, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+        iconv(ToLocale, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
+        return text;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+int WriteErrorNumber(int error) {
+    switch (error) {
+    case EBADF:
+        return FileNotOpen;
+    // Nobody reads the output any more: the write could not be completed.
+    case EPIPE:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DiskWriteError;
+    case EIO:
+        return DeviceWriteFault;
+    default:
+        return OldErrorNumber(error);
+    }
+}
+
+// 0, or the errno of the failed write.
+int WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd p{fd, POLLOUT, 0};
+                poll(&p, 1, -1);
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+void ConsoleWrite(const char* data, size_t length) {
+    if (int error = WriteAll(STDOUT_FILENO, data, length)) {
+        RunError(WriteErrorNumber(error), SiteConsoleWrite);
+    }
+}
+
+bool ConsoleUtf8() {
+    ChooseCharset();
+    return ToLocale == reinterpret_cast<iconv_t>(-1);
+}
+
+void ClrScr() {
+    if (!isatty(STDOUT_FILENO)) return;
+    static const char Clear[] = "\x1b[H\x1b[2J";
+    ConsoleWrite(Clear, sizeof Clear - 1);
+}
+
+void WriteLine(const std::string& text) {
+    std::string line = ToConsoleCharset(text) + "\r\n";
+    ConsoleWrite(line.data(), line.size());
+}
+
+void WriteErrorLine(const std::string& text) {
+    std::string line = ToConsoleCharset(text) + "\n";
+    // The run is ending anyway; a diagnostic that cannot be written changes nothing.
+    WriteAll(STDERR_FILENO, line.data(), line.size());
+}

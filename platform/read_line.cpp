@@ -1,0 +1,298 @@
+// Reading a typed line: a terminal in raw mode with echo and editing, a pipe or file as
+// plain lines, and during the graphics phase the display's keys as well.
+#include "cleanup.h"
+#include "console.h"
+#include "console_out.h"
+#include "files.h"
+#include "graph.h"
+#include "runerror.h"
+
+#include <atomic>
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t MaxLineChars = 126;
+constexpr int CtrlC = 0x03;
+constexpr int CtrlZ = 26; // ends text data, never consumed
+constexpr int Esc = 0x1B;
+// Bytes of an arrow key's sequence come together; a lone Esc is followed by silence.
+constexpr int EscapeSequenceMs = 40;
+
+termios SavedMode;
+std::atomic<bool> RawOn{false};
+bool RestoreRegistered = false;
+
+// Async-signal-safe: it also runs from the signal clean-ups.
+void RestoreTerminal() {
+    if (RawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &SavedMode);
+}
+
+bool EnterRawMode() {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &SavedMode) != 0) return false;
+    if (!RestoreRegistered) {
+        AddCleanup(RestoreTerminal);
+        RestoreRegistered = true;
+    }
+    termios raw = SavedMode;
+    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    RawOn.store(true);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+        RawOn.store(false);
+        return false;
+    }
+    return true;
+}
+
+// The line being typed. Characters are counted, not bytes: in UTF-8 a character's
+// continuation bytes go with it, kept or dropped together.
+struct LineEdit {
+    std::string Text;
+    size_t Chars = 0;
+    bool LastKept = true;
+    bool Echo = false;
+    bool Utf8 = true;
+};
+
+bool IsContinuation(const LineEdit& line, unsigned char byte) {
+    return line.Utf8 && (byte & 0xC0) == 0x80;
+}
+
+void Echo(const LineEdit& line, const char* text, size_t length) {
+    if (line.Echo) ConsoleWrite(text, length);
+}
+
+void AddByte(LineEdit& line, unsigned char byte) {
+    if (IsContinuation(line, byte)) {
+        if (!line.LastKept || line.Text.empty()) return;
+    } else {
+        line.LastKept = line.Chars < MaxLineChars;
+        if (!line.LastKept) return;
+        ++line.Chars;
+    }
+    line.Text.push_back(static_cast<char>(byte));
+    char c = static_cast<char>(byte);
+    Echo(line, &c, 1);
+}
+
+void DeleteLast(LineEdit& line) {
+    if (line.Text.empty()) return;
+    while (line.Text.size() > 1 &&
+           IsContinuation(line, static_cast<unsigned char>(line.Text.back())))
+        line.Text.pop_back();
+    line.Text.pop_back();
+    --line.Chars;
+    line.LastKept = true;
+    Echo(line, "\b \b", 3);
+}
+
+void ClearLine(LineEdit& line) {
+    std::string erase;
+    for (size_t i = 0; i < line.Chars; ++i) erase += "\b \b";
+    line.Text.clear();
+    line.Chars = 0;
+    line.LastKept = true;
+    Echo(line, erase.data(), erase.size());
+}
+
+void EndLine(LineEdit& line) {
+    Echo(line, "\r\n", 2);
+}
+
+[[noreturn]] void Interrupted() {
+    // The echo always goes out: the user must see why the run ended.
+    ConsoleWrite("^C\r\n", 4);
+    throw QuietExit{255};
+}
+
+// --- Bytes from the terminal ---
+
+// A byte taken back after an Esc that turned out not to start a sequence.
+int PendingByte = -1;
+
+bool TerminalHasByte() {
+    return PendingByte >= 0 || BufferedBytes(StdinReader());
+}
+
+// The next byte typed (what the model reader left in the buffer first), or EndOfData.
+int ReadTerminalByte() {
+    if (PendingByte >= 0) {
+        int byte = PendingByte;
+        PendingByte = -1;
+        return byte;
+    }
+    ByteReader& reader = StdinReader();
+    if (BufferedBytes(reader)) {
+        int byte = reader.Buffer[reader.Pos];
+        SkipByte(reader);
+        return byte;
+    }
+    unsigned char byte;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n == 0) return EndOfData;
+        if (errno != EINTR) RunError(OldErrorNumber(errno), SiteConsoleRead);
+    }
+}
+
+// The next byte if it comes within the escape-sequence pause, else EndOfData.
+int ReadTerminalByteSoon() {
+    if (!TerminalHasByte()) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int ready;
+        do ready = poll(&p, 1, EscapeSequenceMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0) return EndOfData;
+    }
+    return ReadTerminalByte();
+}
+
+// After an Esc: true when it began a key's sequence (ESC [ ... final, ESC O x), which is
+// then consumed; false for a lone Esc, which clears the line.
+bool SkipEscapeSequence() {
+    int next = ReadTerminalByteSoon();
+    if (next == '[') {
+        // Parameter and intermediate bytes, up to the final byte 0x40 ... 0x7E.
+        for (int byte = ReadTerminalByteSoon(); byte != EndOfData && (byte < 0x40 || byte > 0x7E);
+             byte = ReadTerminalByteSoon()) {
+        }
+        return true;
+    }
+    if (next == 'O') {
+        ReadTerminalByteSoon();
+        return true;
+    }
+    if (next != EndOfData) PendingByte = next;
+    return false;
+}
+
+// One byte typed on the terminal; true when it ended the line.
+bool TerminalByte(LineEdit& line, int byte) {
+    switch (byte) {
+    case '\r':
+    case '\n':
+        EndLine(line);
+        return true;
+    case CtrlC:
+        Interrupted();
+    case 0x7F:
+    case 0x08:
+        DeleteLast(line);
+        return false;
+    case Esc:
+        if (!SkipEscapeSequence()) ClearLine(line);
+        return false;
+    default:
+        if (byte >= 0x20) AddByte(line, static_cast<unsigned char>(byte));
+        return false;
+    }
+}
+
+// --- Bytes from a pipe or a file ---
+
+// One byte of piped input, already peeked (not consumed); true when it ended the line.
+// An LF right after a CR belongs to the line end; mayWait allows waiting to see it.
+bool PipedByte(LineEdit& line, int byte, bool mayWait) {
+    ByteReader& reader = StdinReader();
+    if (byte == CtrlZ) return true;
+    SkipByte(reader);
+    if (byte == '\n') return true;
+    if (byte == '\r') {
+        if ((mayWait || BufferedBytes(reader)) && PeekByte(reader, SiteConsoleRead) == '\n')
+            SkipByte(reader);
+        return true;
+    }
+    // Piped text is taken as it comes, never echoed: it was not typed here.
+    bool echo = line.Echo;
+    line.Echo = false;
+    AddByte(line, static_cast<unsigned char>(byte));
+    line.Echo = echo;
+    return false;
+}
+
+std::string ReadPipedLine(LineEdit& line) {
+    ByteReader& reader = StdinReader();
+    for (;;) {
+        int byte = PeekByte(reader, SiteConsoleRead);
+        if (byte == EndOfData || PipedByte(line, byte, true)) return line.Text;
+    }
+}
+
+std::string ReadTerminalLine(LineEdit& line) {
+    for (;;) {
+        int byte = ReadTerminalByte();
+        if (byte == EndOfData || TerminalByte(line, byte)) return line.Text;
+    }
+}
+
+// The graphics are on: keys come from the display, and the console's bytes still count.
+std::string ReadGraphLine(LineEdit& line, bool terminal) {
+    ByteReader& reader = StdinReader();
+    for (;;) {
+        if (terminal && TerminalHasByte()) {
+            if (TerminalByte(line, ReadTerminalByte())) return line.Text;
+            continue;
+        }
+        if (!terminal && BufferedBytes(reader)) {
+            if (PipedByte(line, PeekByte(reader, SiteConsoleRead), false)) return line.Text;
+            continue;
+        }
+        // A pipe at its end has nothing more to give: from then on only the display.
+        int consoleFd = terminal || !reader.AtEnd ? STDIN_FILENO : -1;
+        GraphKey key = WaitGraphKey(consoleFd);
+        switch (key.Kind) {
+        case KeyEnter:
+        case KeyClose:
+            EndLine(line);
+            return line.Text;
+        case KeyInterrupt:
+            Interrupted();
+        case KeyChar:
+            if (static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F)
+                AddByte(line, static_cast<unsigned char>(key.Char));
+            break;
+        case KeyBackspace:
+            DeleteLast(line);
+            break;
+        case KeyEscape:
+            ClearLine(line);
+            break;
+        case KeyConsole:
+            if (terminal) {
+                int byte = ReadTerminalByte();
+                if (byte == EndOfData || TerminalByte(line, byte)) return line.Text;
+            } else {
+                // Readable: this fills the buffer, or finds the end, without waiting.
+                PeekByte(reader, SiteConsoleRead);
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::string ReadLine() {
+    LineEdit line;
+    line.Utf8 = ConsoleUtf8();
+    bool terminal = EnterRawMode();
+    // Keys are echoed: the terminal's, and the display's during the graphics.
+    line.Echo = terminal || GraphActive();
+    try {
+        std::string text = GraphActive() ? ReadGraphLine(line, terminal)
+                           : terminal    ? ReadTerminalLine(line)
+                                         : ReadPipedLine(line);
+        RestoreTerminal();
+        return text;
+    } catch (...) {
+        RestoreTerminal();
+        throw;
+    }
+}
