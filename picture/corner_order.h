@@ -1,0 +1,13 @@
+// The order in which the section's corners are joined.
+#pragma once
+
+#include <cstdint>
+
+// corners[0 ... count-1] are indices into SectionPoints, all distinct points, in walk order.
+// When joining them in that order would cross itself, they are put in order of angle round
+// their centroid instead, the first corner staying first. A simple walk order is kept.
+void OrderCorners(int16_t* corners, int count);
+
+// True when the closed polygon through corners[0 ... count-1] has two edges that are not
+// neighbours and cross or touch, judged in the cutting plane.
+bool CornersCrossed(const int16_t* corners, int count);

@@ -1,0 +1,18 @@
+#include "geometry.h"
+#include "model.h"
+#include "picture.h"
+
+void DrawWireframe() {
+    SetColor(Green);
+    int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
+    for (int i = 1; i <= count; ++i) {
+        for (int j = 1; j <= count; ++j) {
+            if (DrawMatrix[i][j] != 1) continue;
+            ScreenPoint a = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+            ScreenPoint b = ProjectPoint(VertexX[j], VertexY[j], VertexZ[j]);
+            Line(a.X, a.Y, b.X, b.Y);
+            // The mirror entry would draw the same edge again.
+            DrawMatrix[j][i] = 0;
+        }
+    }
+}
