@@ -13,8 +13,10 @@ using ScreenPoint = PointType;
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-// Driver ids for InitGraph.
+// Driver ids for InitGraph, and what detection reports back.
 constexpr int16_t Detect = 0;
+constexpr int16_t VGA = 9;
+constexpr int16_t VGAHi = 2;
 
 // GraphResult codes.
 constexpr int16_t grOk = 0;
@@ -22,6 +24,7 @@ constexpr int16_t grNotDetected = -2;
 constexpr int16_t grFileNotFound = -3;
 constexpr int16_t grInvalidDriver = -4;
 constexpr int16_t grNoLoadMem = -5;
+constexpr int16_t grError = -11;
 
 // Fill patterns.
 constexpr uint16_t EmptyFill = 0;
@@ -78,10 +81,18 @@ RgbColor ShownColor(uint8_t color);
 const std::string& GraphDriverFile();
 
 // Key events from the display while the graphics are on.
-enum GraphKeyKind { KeyChar, KeyEnter, KeyBackspace, KeyEscape, KeyInterrupt, KeyClose, KeyConsole };
+enum GraphKeyKind {
+    KeyChar,
+    KeyEnter,
+    KeyBackspace,
+    KeyEscape,
+    KeyInterrupt,
+    KeyClose,
+    KeyConsole
+};
 struct GraphKey {
     GraphKeyKind Kind;
-    char Char;  // for KeyChar: the byte typed
+    char Char; // for KeyChar: the byte typed
 };
 // Blocks until the display reports a key or the window is closed, or until consoleFd
 // (-1 for none) becomes readable, which returns KeyConsole. Never spins.

@@ -86,11 +86,15 @@ def stop_process(proc, timeout=5.0):
             proc.wait(timeout=timeout)
 
 
-def _run(args, display, timeout):
+def _run(args, display, timeout, check=True):
     env = dict(os.environ)
     env["DISPLAY"] = display
-    return subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=timeout, check=True)
+    done = subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=timeout)
+    if check and done.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (" ".join(args), done.returncode,
+                                                   done.stderr.decode(errors="replace")))
+    return done
 
 
 def find_window(pid, display, timeout=10.0):
@@ -102,9 +106,11 @@ def find_window(pid, display, timeout=10.0):
     return int(out[-1])
 
 
-def xdotool(display, *args, timeout=10.0):
-    """Runs xdotool with args on display; returns its standard output as text."""
-    return _run(["xdotool"] + [str(a) for a in args], display, timeout).stdout.decode()
+def xdotool(display, *args, timeout=10.0, check=True):
+    """Runs xdotool with args on display; returns its standard output as text. check=False
+    for a key that closes the window: its release then finds no window."""
+    return _run(["xdotool"] + [str(a) for a in args], display, timeout,
+                check).stdout.decode()
 
 
 def capture_rgb(window, display, timeout=10.0):
@@ -140,3 +146,43 @@ def parse_xwd(data):
                 out[k] = (value & m) >> s
                 k += 1
     return width, height, bytes(out)
+
+
+def close_window(window, display):
+    """Asks the window to close as its title bar's close button does (WM_DELETE_WINDOW)."""
+    import ctypes
+    import ctypes.util
+
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 24)]  # an XEvent is 24 longs; room to spare
+
+    dpy = xlib.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + display)
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        if not xlib.XSendEvent(dpy, window, 0, 0, ctypes.byref(event)):
+            raise RuntimeError("XSendEvent failed")
+        xlib.XFlush(dpy)
+    finally:
+        xlib.XCloseDisplay(dpy)

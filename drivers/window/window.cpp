@@ -1,0 +1,214 @@
+// The window driver: shows the framebuffer in a desktop window and reports the keys typed there.
+#include "driver_abi.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const Title = "Сечение многогранника";
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* Texture = nullptr;
+int Width = 0, Height = 0;
+std::vector<uint32_t> Picture; // the last frame presented, ARGB, for redraws
+std::deque<char> PendingText;  // bytes of a text event not handed out yet
+uint32_t ConsoleEvent = 0;     // our SDL user event: the console became readable
+int32_t ConsoleRound = 0;      // tells a late event of an earlier wait from the current one
+
+void Redraw() {
+    SDL_UpdateTexture(Texture, nullptr, Picture.data(), Width * 4);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(Renderer, &outW, &outH);
+    // The largest whole scale that fits, centred on black; a smaller window shrinks the picture.
+    SDL_Rect dst;
+    int scale = std::min(outW / Width, outH / Height);
+    if (scale >= 1) {
+        dst = {0, 0, Width * scale, Height * scale};
+    } else if (outW * Height < outH * Width) {
+        dst = {0, 0, outW, outW * Height / Width};
+    } else {
+        dst = {0, 0, outH * Width / Height, outH};
+    }
+    dst.x = (outW - dst.w) / 2;
+    dst.y = (outH - dst.h) / 2;
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+    SDL_RenderPresent(Renderer);
+}
+
+void CloseWindow() {
+    if (Texture) SDL_DestroyTexture(Texture);
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+    if (Window) SDL_DestroyWindow(Window);
+    Texture = nullptr;
+    Renderer = nullptr;
+    Window = nullptr;
+    PendingText.clear();
+    SDL_Quit();
+}
+
+int32_t Open(int32_t width, int32_t height) {
+    if (Window != nullptr) return DriverOk;
+    // Only a real window system counts: SDL's offscreen fallback would show nothing and spin.
+    // Wayland is asked for only when named, or its library complains on the terminal.
+    std::string systems;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x && *x) systems = "x11";
+    if (wayland && *wayland) systems += systems.empty() ? "wayland" : ",wayland";
+    if (systems.empty()) return DriverNoDisplay;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, systems.c_str(), SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return DriverNoDisplay;
+
+    Width = width;
+    Height = height;
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // Leave room for the title bar and the panels.
+        scale = std::max(1, std::min(usable.w / width, (usable.h - 64) / height));
+    }
+    Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                              height * scale, SDL_WINDOW_RESIZABLE);
+    if (Window) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer)
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+    if (ConsoleEvent == 0) ConsoleEvent = SDL_RegisterEvents(1);
+    if (Texture == nullptr || ConsoleEvent == static_cast<uint32_t>(-1)) {
+        CloseWindow();
+        return DriverNoDisplay;
+    }
+    Picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    SDL_StartTextInput();
+    Redraw();
+    return DriverOk;
+}
+
+void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
+    if (Window == nullptr) return;
+    uint32_t argb[16];
+    for (int i = 0; i < 16; ++i)
+        argb[i] = 0xFF000000u | uint32_t{palette[i][0]} << 16 | uint32_t{palette[i][1]} << 8 |
+                  palette[i][2];
+    for (size_t k = 0; k < Picture.size(); ++k) Picture[k] = argb[indices[k] & 15];
+    Redraw();
+}
+
+// Sleeps in poll until the console has bytes (it reads none itself) or it is told to stop.
+void WatchConsole(int fd, int stopFd, int32_t round) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    for (;;) {
+        int n = poll(fds, 2, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || fds[1].revents != 0) return;
+        if (fds[0].revents != 0) break;
+    }
+    SDL_Event event{};
+    event.type = ConsoleEvent;
+    event.user.code = round;
+    SDL_PushEvent(&event);
+}
+
+DriverKeyEvent NextEvent() {
+    SDL_Event e;
+    for (;;) {
+        if (!PendingText.empty()) {
+            char c = PendingText.front();
+            PendingText.pop_front();
+            return {DriverKeyChar, c};
+        }
+        if (SDL_WaitEvent(&e) == 0) return {DriverKeyClose, 0};
+        switch (e.type) {
+        case SDL_QUIT:
+            return {DriverKeyClose, 0};
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return {DriverKeyClose, 0};
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                Redraw();
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return {DriverKeyEnter, 0};
+            case SDLK_BACKSPACE:
+                return {DriverKeyBackspace, 0};
+            case SDLK_ESCAPE:
+                return {DriverKeyEscape, 0};
+            case SDLK_c:
+                if (e.key.keysym.mod & KMOD_CTRL) return {DriverKeyInterrupt, 0};
+                break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (const char* p = e.text.text; *p; ++p)
+                if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) PendingText.push_back(*p);
+            break;
+        default:
+            if (e.type == ConsoleEvent && e.user.code == ConsoleRound) return {DriverKeyConsole, 0};
+        }
+    }
+}
+
+DriverKeyEvent WaitKey(int32_t consoleFd) {
+    if (Window == nullptr) return {DriverKeyClose, 0};
+    if (!PendingText.empty() || consoleFd < 0) return NextEvent();
+    int stop[2];
+    if (pipe(stop) != 0) return NextEvent();
+    ++ConsoleRound;
+    std::thread watcher(WatchConsole, consoleFd, stop[0], ConsoleRound);
+    DriverKeyEvent key = NextEvent();
+    char byte = 0;
+    ssize_t written = write(stop[1], &byte, 1);
+    (void)written;
+    watcher.join();
+    close(stop[0]);
+    close(stop[1]);
+    return key;
+}
+
+void Close() {
+    if (Window != nullptr) CloseWindow();
+}
+
+const DisplayDriver Driver = {
+    POLYSECTION_DRIVER_ABI_VERSION,
+    "EGAVGA",
+    Open,
+    Present,
+    WaitKey,
+    Close,
+    nullptr, // a window vanishes with the process; nothing of the user's screen to put back
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const DisplayDriver*
+PolysectionDisplayDriver(uint32_t abiVersion) {
+    return abiVersion == POLYSECTION_DRIVER_ABI_VERSION ? &Driver : nullptr;
+}

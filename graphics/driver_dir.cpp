@@ -1,0 +1,61 @@
+// Where the driver files are: the program's own constant directory means the driver folder
+// installed beside the program.
+#include "driver_dir.h"
+
+#include <cctype>
+#include <climits>
+#include <unistd.h>
+
+#ifndef POLYSECTION_DRIVER_SUBDIR
+#define POLYSECTION_DRIVER_SUBDIR "lib/polysection/bgi"
+#endif
+
+namespace {
+
+std::string Lower(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Parent(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+bool IsProgramDriverDir(const std::string& dir) {
+    std::string d = Lower(dir);
+    return d == "c:\\bp\\bgi" || d == "c:\\bp\\bgi\\";
+}
+
+std::string ProgramDriverDir() {
+    char exe[PATH_MAX];
+    ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (len <= 0) return std::string();
+    std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
+    if (prefix != "/") prefix += '/';
+    return prefix + POLYSECTION_DRIVER_SUBDIR "/";
+}
+
+std::string CurrentDir() {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return "./";
+    std::string dir = cwd;
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::vector<std::string> DriverCandidates(const std::string& dir, const std::string& file) {
+    std::vector<std::string> paths;
+    if (IsProgramDriverDir(dir)) {
+        std::string own = ProgramDriverDir();
+        if (!own.empty()) paths.push_back(own + file);
+    } else if (!dir.empty()) {
+        paths.push_back(dir.back() == '/' ? dir + file : dir + "/" + file);
+    }
+    paths.push_back(CurrentDir() + file);
+    return paths;
+}

@@ -1,0 +1,26 @@
+// What the drawing code and the driver loader share inside the surface.
+#pragma once
+
+#include <cstdint>
+
+struct DisplayDriver;
+
+extern uint8_t Screen[480][640];
+extern bool ScreenDirty;
+extern bool SurfaceActive;
+extern int16_t LastResult; // for GraphResult
+extern uint8_t DrawColor;
+extern uint8_t FillColor;
+extern const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
+
+// Default state after InitGraph: cleared screen, white lines, solid white fill, black background.
+void ResetSurface();
+// Sends the picture to the loaded driver when something was drawn since the last time.
+void PresentIfDirty();
+void PresentNow();
+
+// The loaded display driver, or null in memory mode.
+extern const DisplayDriver* volatile ActiveDriver;
+
+// Line without the range rule check and colour choice: the pixels of one clipped segment.
+void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color);

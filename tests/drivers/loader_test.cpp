@@ -1,0 +1,189 @@
+// Finding, checking and starting a driver file, with a fake driver that records its calls.
+#include "fake_driver.h"
+
+#include "driver_abi.h"
+#include "graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class DriverLoading : public testing::Test {
+  protected:
+    void SetUp() override {
+        handle = dlopen(FAKE_DRIVER, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        fake = reinterpret_cast<FakeDriver* (*)()>(dlsym(handle, "FakeDriverState"))();
+        ResetFake();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        oldCwd = cwd;
+        dir = MakeDir();
+        elsewhere = MakeDir();
+        setenv("DISPLAY", ":fake", 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override {
+        CloseGraph();
+        EXPECT_EQ(chdir(oldCwd.c_str()), 0);
+        std::system(("rm -rf '" + dir + "' '" + elsewhere + "'").c_str());
+        if (handle) dlclose(handle);
+    }
+    void ResetFake() {
+        *fake = FakeDriver();
+        fake->ServedVersion = POLYSECTION_DRIVER_ABI_VERSION;
+        fake->OpenStatus = DriverOk;
+        fake->NextKind = DriverKeyEnter;
+    }
+    static std::string MakeDir() {
+        char name[] = "/tmp/polysection-drivers-XXXXXX";
+        return mkdtemp(name) ? name : "";
+    }
+    // Puts the given file into dir under the driver's name (a link keeps it the same object).
+    void Install(const std::string& target) {
+        ASSERT_EQ(symlink(target.c_str(), (dir + "/EGAVGA.BGI").c_str()), 0);
+    }
+    int16_t Start(const std::string& path) {
+        int16_t driver = Detect, mode = 0;
+        InitGraph(driver, mode, path);
+        startedDriver = driver;
+        startedMode = mode;
+        return GraphResult();
+    }
+
+    void* handle = nullptr;
+    FakeDriver* fake = nullptr;
+    std::string oldCwd, dir, elsewhere;
+    int16_t startedDriver = 0, startedMode = 0;
+};
+
+TEST_F(DriverLoading, StartsADriverFromTheGivenDirectory) {
+    Install(FAKE_DRIVER);
+    for (std::string path : {dir, dir + "/"}) {
+        SCOPED_TRACE(path);
+        ResetFake();
+        ASSERT_EQ(Start(path), grOk);
+        EXPECT_TRUE(GraphActive());
+        EXPECT_EQ(startedDriver, VGA);
+        EXPECT_EQ(startedMode, VGAHi);
+        EXPECT_EQ(GraphDriverFile(), dir + "/EGAVGA.BGI");
+        EXPECT_EQ(fake->Opens, 1);
+        EXPECT_EQ(fake->OpenWidth, 640);
+        EXPECT_EQ(fake->OpenHeight, 480);
+        CloseGraph();
+        EXPECT_EQ(fake->Closes, 1);
+        EXPECT_FALSE(GraphActive());
+    }
+}
+
+TEST_F(DriverLoading, PresentsLazilyAndPassesKeysOn) {
+    Install(FAKE_DRIVER);
+    ASSERT_EQ(Start(dir), grOk);
+    SetColor(Green);
+    Line(10, 10, 20, 10);
+    EXPECT_EQ(fake->Presents, 0) << "a line alone is not shown yet";
+
+    fake->NextKind = DriverKeyChar;
+    fake->NextChar = 'q';
+    GraphKey key = WaitGraphKey(7);
+    EXPECT_EQ(key.Kind, KeyChar);
+    EXPECT_EQ(key.Char, 'q');
+    EXPECT_EQ(fake->LastConsoleFd, 7);
+    EXPECT_EQ(fake->Presents, 1);
+    EXPECT_EQ(fake->Frame[10 * 640 + 15], Green);
+    EXPECT_EQ(fake->Frame[11 * 640 + 15], 0);
+    EXPECT_EQ(fake->Palette[0][0] + fake->Palette[0][1] + fake->Palette[0][2], 0);
+
+    const std::pair<int32_t, GraphKeyKind> kinds[] = {
+        {DriverKeyEnter, KeyEnter},   {DriverKeyBackspace, KeyBackspace},
+        {DriverKeyEscape, KeyEscape}, {DriverKeyInterrupt, KeyInterrupt},
+        {DriverKeyClose, KeyClose},   {DriverKeyConsole, KeyConsole}};
+    for (auto [driverKind, kind] : kinds) {
+        fake->NextKind = driverKind;
+        EXPECT_EQ(WaitGraphKey(-1).Kind, kind) << driverKind;
+    }
+    EXPECT_EQ(fake->Presents, 1) << "nothing new drawn, nothing shown again";
+
+    SetBkColor(White);
+    EXPECT_EQ(fake->Presents, 2) << "a new background shows at once";
+    EXPECT_EQ(fake->Palette[0][0], 255);
+    EXPECT_EQ(fake->Palette[0][1], 255);
+    EXPECT_EQ(fake->Palette[0][2], 255);
+    EXPECT_EQ(fake->Frame[10 * 640 + 15], Green);
+}
+
+TEST_F(DriverLoading, FallsBackToTheCurrentDirectory) {
+    Install(FAKE_DRIVER);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(Start(elsewhere), grOk);
+    EXPECT_EQ(GraphDriverFile(), std::string(cwd) + "/EGAVGA.BGI");
+    EXPECT_EQ(fake->Opens, 1);
+}
+
+TEST_F(DriverLoading, MissingDriverFileIsNotFound) {
+    ASSERT_EQ(chdir(elsewhere.c_str()), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(Start(dir), grFileNotFound);
+    EXPECT_EQ(GraphDriverFile(), std::string(cwd) + "/EGAVGA.BGI");
+    EXPECT_FALSE(GraphActive());
+    EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
+}
+
+TEST_F(DriverLoading, FilesThatAreNoDriverAreInvalid) {
+    std::ofstream(dir + "/text") << "not a driver\n";
+    for (std::string target : {dir + "/text", std::string(NO_ENTRY_DRIVER)}) {
+        SCOPED_TRACE(target);
+        unlink((dir + "/EGAVGA.BGI").c_str());
+        Install(target);
+        EXPECT_EQ(Start(dir), grInvalidDriver);
+        EXPECT_FALSE(GraphActive());
+    }
+    unlink((dir + "/EGAVGA.BGI").c_str());
+    Install(FAKE_DRIVER);
+    fake->ServedVersion = POLYSECTION_DRIVER_ABI_VERSION + 1;
+    EXPECT_EQ(Start(dir), grInvalidDriver);
+    EXPECT_EQ(fake->Opens, 0);
+}
+
+TEST_F(DriverLoading, DriverStatusBecomesTheResult) {
+    Install(FAKE_DRIVER);
+    const std::pair<int32_t, int16_t> statuses[] = {
+        {DriverNoDisplay, grNotDetected}, {DriverNoMemory, grNoLoadMem}, {-7, -7}, {3, 3}};
+    for (auto [status, result] : statuses) {
+        fake->OpenStatus = status;
+        EXPECT_EQ(Start(dir), result) << status;
+        EXPECT_FALSE(GraphActive());
+    }
+}
+
+TEST_F(DriverLoading, NoWindowSystemMeansNoAdapter) {
+    Install(FAKE_DRIVER);
+    unsetenv("DISPLAY");
+    EXPECT_EQ(Start(dir), grNotDetected);
+    EXPECT_EQ(fake->Opens, 0);
+    EXPECT_EQ(GraphDriverFile(), "");
+}
+
+// The program's own directory constant names the drivers built beside the test programs; the
+// window driver there finds no window system on a display nobody serves.
+TEST_F(DriverLoading, WindowDriverFromTheProgramDirectorySeesNoDisplay) {
+    setenv("DISPLAY", ":31999", 1);
+    for (const char* path : {"c:\\bp\\bgi\\", "C:\\BP\\BGI"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Start(path), grNotDetected);
+        EXPECT_EQ(GraphDriverFile(), std::string(WINDOW_DRIVER_DIR) + "/EGAVGA.BGI");
+    }
+    unsetenv("DISPLAY");
+    EXPECT_EQ(Start("c:\\bp\\bgi\\"), grNotDetected);
+}
+
+} // namespace

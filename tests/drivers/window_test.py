@@ -1,0 +1,113 @@
+"""The window driver for real: under a private X server the window must show the framebuffer
+through the palette pixel for pixel, and the keys typed into it, the console's input and the
+close button must reach the program.
+
+Usage: window_test.py WINDOW_PROBE DRIVER_DIR
+"""
+
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb  # noqa: E402
+
+PROBE, DRIVER_DIR = sys.argv[1], sys.argv[2]
+TITLE = "Сечение многогранника"
+
+
+class Probe:
+    """window_probe under the server, with its output read line by line, bounded in time."""
+
+    def __init__(self, server, workdir):
+        self.expected = os.path.join(workdir, "expected.rgb")
+        self.proc = subprocess.Popen([PROBE, DRIVER_DIR, self.expected], env=server.env(),
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.buffer = b""
+
+    def line(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
+                raise AssertionError("no line from the probe; so far %r" % self.buffer)
+            chunk = os.read(self.proc.stdout.fileno(), 4096)
+            if not chunk:
+                raise AssertionError("the probe ended; so far %r" % self.buffer)
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+    def stop(self):
+        xvfb.stop_process(self.proc)
+        self.proc.stdin.close()
+        self.proc.stdout.close()
+
+
+class WindowDriver(unittest.TestCase):
+    def setUp(self):
+        self.server = xvfb.Xvfb().start()
+        self.addCleanup(self.server.stop)
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.probe = Probe(self.server, tmp.name)
+        self.addCleanup(self.probe.stop)
+        self.assertEqual(self.probe.line(), "READY")
+        self.window = xvfb.find_window(self.probe.proc.pid, self.server.display)
+
+    def expect_picture(self, path):
+        with open(path, "rb") as f:
+            expected = f.read()
+        # The first frame may still be on its way when the window maps: look again, bounded.
+        for _ in range(50):
+            width, height, shown = xvfb.capture_rgb(self.window, self.server.display)
+            if (width, height) == (640, 480) and shown == expected:
+                return
+            time.sleep(0.1)
+        self.assertEqual((width, height), (640, 480))
+        wrong = [k // 3 for k in range(0, len(expected), 3) if shown[k:k + 3] != expected[k:k + 3]]
+        self.fail("%d pixels differ, first at x=%d y=%d" % (len(wrong), wrong[0] % 640,
+                                                            wrong[0] // 640))
+
+    def key(self, name, closes=False):
+        xvfb.xdotool(self.server.display, "key", "--window", self.window, name, check=not closes)
+
+    def test_shows_the_framebuffer_and_reports_keys(self):
+        self.assertEqual(xvfb.xdotool(self.server.display, "getwindowname", self.window).strip(),
+                         TITLE)
+        self.expect_picture(self.probe.expected)
+
+        for name, report in [("a", "CHAR 97"), ("shift+z", "CHAR 90"), ("BackSpace", "BACKSPACE"),
+                             ("Escape", "ESCAPE"), ("ctrl+c", "INTERRUPT")]:
+            self.key(name)
+            self.assertEqual(self.probe.line(), report, name)
+
+        # Bytes on the console wake the wait, and are left for the program to read.
+        self.probe.proc.stdin.write(b"typed on the console\n")
+        self.probe.proc.stdin.flush()
+        self.assertEqual(self.probe.line(), "CONSOLE typed on the console")
+        self.key("7")
+        self.assertEqual(self.probe.line(), "CHAR 55")
+
+        self.key("Return")
+        self.assertEqual(self.probe.line(), "ENTER")
+        self.assertEqual(self.probe.line(), "READY2")
+        self.expect_picture(self.probe.expected + ".2")
+
+        self.key("KP_Enter", closes=True)
+        self.assertEqual(self.probe.line(), "ENTER")
+        self.assertEqual(self.probe.line(), "CLOSED")
+        self.assertEqual(self.probe.proc.wait(timeout=10), 0)
+
+    def test_close_button_ends_the_wait(self):
+        xvfb.close_window(self.window, self.server.display)
+        self.assertEqual(self.probe.line(), "CLOSE")
+        self.assertEqual(self.probe.proc.wait(timeout=10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,91 @@
+#include "pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+PixelSet DrawOne(int x1, int y1, int x2, int y2) {
+    InitMemoryGraph();
+    SetColor(Yellow);
+    Line(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
+    return PixelsOf(Yellow);
+}
+
+struct Segment {
+    int X1, Y1, X2, Y2;
+};
+
+// One line per octant, both diagonals and both axes, from the middle of the screen.
+const Segment Octants[] = {
+    {320, 240, 400, 260}, {320, 240, 340, 330}, {320, 240, 300, 330}, {320, 240, 230, 260},
+    {320, 240, 230, 220}, {320, 240, 300, 150}, {320, 240, 340, 150}, {320, 240, 400, 220},
+    {320, 240, 380, 300}, {320, 240, 260, 180}, {320, 240, 420, 240}, {320, 240, 320, 100},
+};
+
+TEST(Line, CoversEndPointsAndOnePixelPerStepCloseToTheIdealLine) {
+    for (const Segment& s : Octants) {
+        SCOPED_TRACE(testing::Message() << s.X1 << "," << s.Y1 << " - " << s.X2 << "," << s.Y2);
+        PixelSet line = DrawOne(s.X1, s.Y1, s.X2, s.Y2);
+        int dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+        EXPECT_TRUE(line.count({s.X1, s.Y1}));
+        EXPECT_TRUE(line.count({s.X2, s.Y2}));
+        EXPECT_EQ(line.size(), size_t(std::max(std::abs(dx), std::abs(dy)) + 1));
+        for (auto [x, y] : line) {
+            // Distance along the minor axis from the exact line: at most half a pixel.
+            if (std::abs(dx) >= std::abs(dy))
+                EXPECT_LE(std::abs((y - s.Y1) * dx - (x - s.X1) * dy), std::abs(dx) / 2.0)
+                    << x << "," << y;
+            else
+                EXPECT_LE(std::abs((x - s.X1) * dy - (y - s.Y1) * dx), std::abs(dy) / 2.0)
+                    << x << "," << y;
+        }
+        EXPECT_EQ(line, DrawOne(s.X2, s.Y2, s.X1, s.Y1)) << "the same both ways round";
+    }
+}
+
+TEST(Line, SinglePointIsOnePixel) {
+    EXPECT_EQ(DrawOne(7, 9, 7, 9), (PixelSet{{7, 9}}));
+    EXPECT_EQ(DrawOne(639, 479, 639, 479), (PixelSet{{639, 479}}));
+}
+
+// A line moved partly off the screen must show exactly the pixels of the unmoved line that
+// still land on the screen: clipping may not bend it.
+TEST(Line, ClippedLineKeepsThePixelsOfTheWholeLine) {
+    const Segment lines[] = {{10, 20, 610, 200}, {5, 470, 600, 3},     {300, 10, 330, 470},
+                             {620, 5, 17, 300},  {100, 100, 500, 101}, {0, 0, 479, 479}};
+    const int shifts[][2] = {{-300, 0}, {0, -150}, {250, 200}, {-400, 300}, {-7, -5}, {333, -222}};
+    for (const Segment& s : lines) {
+        PixelSet whole = DrawOne(s.X1, s.Y1, s.X2, s.Y2);
+        for (auto [sx, sy] : shifts) {
+            SCOPED_TRACE(testing::Message()
+                         << "line " << s.X1 << "," << s.Y1 << " shift " << sx << "," << sy);
+            PixelSet expected;
+            for (auto [x, y] : whole)
+                if (x + sx >= 0 && x + sx < 640 && y + sy >= 0 && y + sy < 480)
+                    expected.insert({x + sx, y + sy});
+            EXPECT_EQ(DrawOne(s.X1 + sx, s.Y1 + sy, s.X2 + sx, s.Y2 + sy), expected);
+        }
+    }
+}
+
+TEST(Line, FarCoordinatesAreClippedAndTooLongLinesAreNotDrawn) {
+    PixelSet row;
+    for (int x = 0; x < 640; ++x) row.insert({x, 240});
+    EXPECT_EQ(DrawOne(-30000, 240, 2767, 240), row) << "x extent 32767 still draws";
+    EXPECT_TRUE(DrawOne(-30000, 240, 2768, 240).empty()) << "x extent 32768";
+    EXPECT_TRUE(DrawOne(100, -32768, 100, 0).empty()) << "y extent 32768";
+    EXPECT_TRUE(DrawOne(-32768, -32768, 32767, 32767).empty());
+
+    PixelSet diagonal;
+    for (int i = 0; i < 480; ++i) diagonal.insert({i, i});
+    EXPECT_EQ(DrawOne(-16000, -16000, 16000, 16000), diagonal);
+
+    EXPECT_TRUE(DrawOne(-500, -20, 1200, -1).empty()) << "above the screen";
+    EXPECT_TRUE(DrawOne(640, 0, 900, 479).empty()) << "right of the screen";
+    EXPECT_EQ(DrawOne(0, 480, 16, 480).size(), 0u) << "the row just below the last one";
+}
+
+} // namespace
