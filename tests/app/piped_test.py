@@ -1,0 +1,139 @@
+"""The program driven through pipes: the dialogue, the report and the exit codes."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import e2e
+from e2e import PROMPTS, REPORT
+
+
+class PipedRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = e2e.ModelDir()
+        cls.bad_count = cls.dir.file("bad_count.txt", "4x\r\n")
+        cls.too_many = cls.dir.file("too_many.txt", "21\r\n")
+        # A malformed vertex right after the count: read only once the graphics are on.
+        cls.bad_vertex = cls.dir.file("bad_vertex.txt", "4\r\n0 0 zz\r\n")
+        cls.tetrahedron = cls.dir.file("tetrahedron.txt", e2e.TETRAHEDRON)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def assertReport(self, result, code):
+        self.assertEqual(result.returncode, code, result)
+        self.assertTrue(result.stdout.startswith(PROMPTS), result.stdout)
+        report = result.stdout[len(PROMPTS):]
+        match = REPORT.fullmatch(report)
+        self.assertIsNotNone(match, report)
+        self.assertEqual(int(match.group(1)), code)
+
+    def test_prompts_exactly_in_utf8_and_in_the_c_locale(self):
+        # The C locale cannot hold Cyrillic: the prompts still go out as UTF-8.
+        for env in (e2e.base_env(), e2e.base_env(LANG="C"), e2e.base_env(LANG=None)):
+            with self.subTest(lang=env.get("LANG")):
+                result = e2e.run_piped(b"/nonexistent-polysection-dir/x\n", env=env)
+                # No screen clearing on a pipe: the output starts with the first prompt.
+                self.assertReport(result, 3)
+
+    def test_prompts_in_a_single_byte_russian_locale(self):
+        locales = os.path.join(self.dir.path, "locales")
+        os.mkdir(locales)
+        made = subprocess.run(["localedef", "-i", "ru_RU", "-f", "KOI8-R",
+                               os.path.join(locales, "ru_RU.KOI8-R")],
+                              capture_output=True, timeout=60)
+        if made.returncode not in (0, 1) or not os.path.isdir(
+                os.path.join(locales, "ru_RU.KOI8-R")):
+            self.skipTest("cannot build a KOI8-R locale here")
+        env = e2e.base_env(LOCPATH=locales, LC_ALL="ru_RU.KOI8-R")
+        result = e2e.run_piped(b"/nonexistent-polysection-dir/x\n", env=env)
+        self.assertEqual(result.returncode, 3)
+        expected = PROMPTS.decode("utf-8").encode("koi8-r")
+        self.assertTrue(result.stdout.startswith(expected), result.stdout)
+
+    def test_open_failures_before_the_graphics(self):
+        missing_file = os.path.join(self.dir.path, "missing.txt").encode()
+        missing_dir = os.path.join(self.dir.path, "no-such-dir", "x.txt").encode()
+        cases = [
+            (missing_file, 2),
+            (missing_dir, 3),
+            (self.bad_count.encode(), 106),
+            (self.too_many.encode(), 201),
+        ]
+        for path, code in cases:
+            with self.subTest(path=path):
+                self.assertReport(e2e.run_piped(path + b"\n"), code)
+
+    def test_line_ends_of_the_typed_path(self):
+        # The path must be exactly the file's name for the count to be read (and fail, 106).
+        path = self.bad_count.encode()
+        for typed in (path + b"\r", path + b"\r\n", path + b"\n", path, path + b"\x1a\n",
+                      path + b"\nsecond line\n"):
+            with self.subTest(typed=typed):
+                self.assertReport(e2e.run_piped(typed), 106)
+
+    def test_model_from_standard_input_after_an_empty_path(self):
+        for line_end in (b"\n", b"\r\n", b"\r"):
+            with self.subTest(line_end=line_end):
+                self.assertReport(e2e.run_piped(line_end + b"4x\n"), 106)
+
+    def test_graphics_unavailable_says_why_and_reads_no_further(self):
+        result = e2e.run_piped(self.bad_vertex.encode() + b"\n")
+        self.assertEqual(result.returncode, 1, result)
+        self.assertEqual(result.stdout, PROMPTS)
+        self.assertIn("дисплей".encode(), result.stderr)
+
+    def test_graphics_driver_file_missing_or_invalid(self):
+        # A copy of the program with no driver folder beside it: only the current
+        # directory is left to look in. A display name is enough to try loading a driver.
+        prefix = os.path.join(self.dir.path, "prefix")
+        os.makedirs(os.path.join(prefix, "bin"))
+        binary = os.path.join(prefix, "bin", "polysection")
+        shutil.copy(e2e.BINARY, binary)
+        work = os.path.join(self.dir.path, "work")
+        os.mkdir(work)
+        env = e2e.base_env(DISPLAY=":9999")
+        typed = self.bad_vertex.encode() + b"\n"
+
+        def run():
+            return subprocess.run([binary], input=typed, capture_output=True, env=env,
+                                  cwd=work, timeout=10)
+
+        result = run()
+        self.assertEqual(result.returncode, 1, result)
+        self.assertEqual(result.stdout, PROMPTS)
+        self.assertIn("не найден файл драйвера".encode(), result.stderr)
+        self.assertIn(os.path.join(work, "EGAVGA.BGI").encode(), result.stderr)
+
+        with open(os.path.join(work, "EGAVGA.BGI"), "wb") as f:
+            f.write(b"not a driver")
+        result = run()
+        self.assertEqual(result.returncode, 1, result)
+        self.assertIn("повреждён".encode(), result.stderr)
+        self.assertIn(os.path.join(work, "EGAVGA.BGI").encode(), result.stderr)
+
+    def test_closed_output_ends_the_run_without_hanging(self):
+        # Nobody reads the output and the input stays open: the first prompt fails.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            proc = subprocess.Popen([e2e.BINARY], stdin=subprocess.PIPE, stdout=write_end,
+                                    stderr=subprocess.DEVNULL, env=e2e.base_env())
+        finally:
+            os.close(write_end)
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(timeout=5)
+            raise
+        finally:
+            proc.stdin.close()
+        self.assertEqual(proc.returncode, 101)
+
+
+if __name__ == "__main__":
+    unittest.main()

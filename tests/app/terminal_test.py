@@ -1,0 +1,90 @@
+"""The program on a pseudo-terminal: raw-mode editing and echo, the cap, Ctrl-C, signals,
+and the terminal's mode put back on every way out."""
+
+import signal
+import termios
+import unittest
+
+import e2e
+from e2e import CLEAR, PAUSE, PROMPTS, REPORT, TerminalRun
+
+
+class TerminalTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = e2e.ModelDir()
+        cls.bad_count = cls.dir.file("bad_count.txt", "4x\r\n").encode()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def start(self):
+        run = TerminalRun(self.dir.path)
+        self.addCleanup(run.close)
+        run.read_until(PROMPTS)
+        # The screen is cleared before the prompts on a terminal.
+        self.assertEqual(run.output, CLEAR + PROMPTS)
+        run.wait_raw()
+        return run
+
+    def assertModeRestored(self, run):
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+
+    def assertEchoAndReport(self, run, echo, code):
+        self.assertEqual(run.finish(), code)
+        self.assertModeRestored(run)
+        tail = run.output[len(CLEAR + PROMPTS):]
+        self.assertTrue(tail.startswith(echo + b"\r\n" + CLEAR), tail)
+        match = REPORT.fullmatch(tail[len(echo + b"\r\n" + CLEAR):])
+        self.assertIsNotNone(match, tail)
+        self.assertEqual(int(match.group(1)), code)
+
+    def test_editing_keys(self):
+        # The line must come out as exactly the model file's path, which fails with 106.
+        head, last = self.bad_count[:-1], self.bad_count[-1:]
+        erase = b"\b \b"
+        cases = [
+            ("Esc then a key at once", [b"xyz\x1b" + head, b"q\x7f" + last + b"\r"],
+             b"xyz" + erase * 3 + head + b"q" + erase + last),
+            ("lone Esc", [b"xyz", b"\x1b", PAUSE, head + last + b"\r"],
+             b"xyz" + erase * 3 + head + last),
+            ("Backspace 0x08 deletes a whole UTF-8 character",
+             [head + "ж".encode() + b"\x08" + last + b"\r"],
+             head + "ж".encode() + erase + last),
+            ("arrow keys are ignored", [head + b"\x1b[D\x1bOA" + last + b"\r"], head + last),
+        ]
+        for name, keys, echo in cases:
+            with self.subTest(name):
+                run = self.start()
+                run.type(*keys)
+                self.assertEchoAndReport(run, echo, 106)
+
+    def test_at_most_126_characters(self):
+        for char in (b"a", "ж".encode()):
+            with self.subTest(char=char):
+                run = self.start()
+                run.type(char * 130 + b"\r")
+                # The kept name does not exist here: 2.
+                self.assertEchoAndReport(run, char * 126, 2)
+
+    def test_ctrl_c_ends_with_255_and_no_report(self):
+        run = self.start()
+        run.type(b"ab\x03")
+        self.assertEqual(run.finish(), 255)
+        self.assertModeRestored(run)
+        self.assertEqual(run.output, CLEAR + PROMPTS + b"ab^C\r\n")
+
+    def test_signals_while_waiting_restore_the_terminal(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig):
+                run = self.start()
+                run.type(b"ab")
+                run.read_until(PROMPTS + b"ab")
+                run.proc.send_signal(sig)
+                self.assertEqual(run.finish(), -sig)
+                self.assertModeRestored(run)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,110 @@
+"""The whole run under a private X server with the window driver: the picture waits for
+Enter, keys typed into the window are echoed on the console, errors after the graphics."""
+
+import os
+import subprocess
+import termios
+import time
+import unittest
+
+import e2e
+from e2e import CLEAR, PROMPTS, REPORT, TerminalRun
+from xvfb import Xvfb, find_window, stop_process, xdotool
+
+
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = e2e.ModelDir()
+        cls.tetrahedron = cls.dir.file("tetrahedron.txt", e2e.TETRAHEDRON).encode()
+        cls.bad_vertex = cls.dir.file("bad_vertex.txt", "4\r\n0 0 zz\r\n").encode()
+        cls.xvfb = Xvfb().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.stop()
+        cls.dir.cleanup()
+
+    def env(self):
+        return e2e.base_env(DISPLAY=self.xvfb.display)
+
+    def start(self, typed):
+        """The program with typed on its input pipe, which stays open."""
+        proc = subprocess.Popen([e2e.BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=self.env(), cwd=self.dir.path)
+        for stream in (proc.stdin, proc.stdout, proc.stderr):
+            self.addCleanup(stream.close)
+        self.addCleanup(stop_process, proc)
+        proc.stdin.write(typed)
+        proc.stdin.flush()
+        return proc
+
+    def finish(self, proc):
+        """Waits for the end while the input stays open; returns (status, stdout)."""
+        proc.wait(timeout=20)
+        return proc.returncode, proc.stdout.read()
+
+    def keys(self, proc, *keys):
+        window = find_window(proc.pid, self.xvfb.display)
+        xdotool(self.xvfb.display, "windowfocus", "--sync", window)
+        for key in keys:
+            if key.startswith("text:"):
+                xdotool(self.xvfb.display, "type", key[5:])
+            else:
+                xdotool(self.xvfb.display, "key", key)
+
+    def test_picture_waits_for_enter_in_the_window(self):
+        proc = self.start(self.tetrahedron + b"\n")
+        # Give the picture a moment on screen: the run must still be waiting.
+        find_window(proc.pid, self.xvfb.display)
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll())
+        self.keys(proc, "text:ab", "BackSpace", "Return")
+        self.assertEqual(self.finish(proc), (0, PROMPTS + b"ab\b \b\r\n"))
+
+    def test_ctrl_c_in_the_window(self):
+        proc = self.start(self.tetrahedron + b"\n")
+        self.keys(proc, "ctrl+c")
+        self.assertEqual(self.finish(proc), (255, PROMPTS + b"^C\r\n"))
+
+    def test_enter_arriving_on_the_input_pipe_during_the_picture(self):
+        proc = self.start(self.tetrahedron + b"\n")
+        find_window(proc.pid, self.xvfb.display)
+        proc.stdin.write(b"piped\n")
+        proc.stdin.flush()
+        # Piped text is not echoed.
+        self.assertEqual(self.finish(proc), (0, PROMPTS))
+
+    def test_model_and_final_enter_from_standard_input(self):
+        typed = b"\n" + e2e.TETRAHEDRON.encode() + b"\n"
+        result = subprocess.run([e2e.BINARY], input=typed, capture_output=True,
+                                env=self.env(), timeout=20)
+        self.assertEqual((result.returncode, result.stdout), (0, PROMPTS))
+
+    def test_malformed_vertex_after_the_graphics_started(self):
+        # Without a display this file ends with 1 before the vertex is read.
+        proc = self.start(self.bad_vertex + b"\n")
+        code, out = self.finish(proc)
+        self.assertEqual(code, 106)
+        self.assertTrue(out.startswith(PROMPTS), out)
+        match = REPORT.fullmatch(out[len(PROMPTS):])
+        self.assertIsNotNone(match, out)
+        self.assertEqual(match.group(1), b"106")
+
+    def test_enter_on_the_terminal_during_the_picture(self):
+        run = TerminalRun(self.dir.path, env=self.env())
+        self.addCleanup(run.close)
+        run.read_until(PROMPTS)
+        run.wait_raw()
+        run.type(self.tetrahedron + b"\r")
+        find_window(run.proc.pid, self.xvfb.display)
+        run.wait_raw()
+        run.type(b"x\r")
+        self.assertEqual(run.finish(timeout=20), 0)
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+        self.assertEqual(run.output,
+                         CLEAR + PROMPTS + self.tetrahedron + b"\r\n" + CLEAR + b"x\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
