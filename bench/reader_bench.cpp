@@ -1,0 +1,147 @@
+// Reader throughput on a 100 MB model file that is mostly blanks and blank lines, side by side
+// with a plain buffered scan of the same bytes. The file is written to a temporary directory
+// at start and removed at the end.
+#include "model.h"
+#include "reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t TargetSize = 100'000'000;
+constexpr int Vertices = 20;
+constexpr int Values = 3 * Vertices + 9 + Vertices * Vertices;
+
+std::string ModelPath;
+size_t ModelSize = 0;
+
+// Seconds and bytes of every timed pass, for the ratio printed at the end.
+struct Tally {
+    double Seconds = 0;
+    double Bytes = 0;
+    double Rate() const { return Bytes / Seconds / 1e6; }
+};
+Tally ScanTally, GetcTally, ReaderTally;
+
+void WriteModelFile(const std::string& dir) {
+    ModelPath = dir + "/blanks.txt";
+    FILE* f = std::fopen(ModelPath.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    std::string head = "20 mostly blanks\r\n";
+    // Spaces, tabs and empty lines between every two values.
+    std::string block = "                \t\t    \r\n\r\n\r\n        \t                \r\n";
+    size_t gap = (TargetSize - head.size()) / Values;
+    std::string padding;
+    while (padding.size() + block.size() <= gap) padding += block;
+    padding.append(gap - padding.size(), ' ');
+    std::fwrite(head.data(), 1, head.size(), f);
+    ModelSize = head.size();
+    for (int v = 0; v < Values; ++v) {
+        // Coordinates, plane points, then a matrix of ones off the diagonal.
+        char value[32];
+        int m = v - (3 * Vertices + 9);
+        if (m < 0)
+            std::snprintf(value, sizeof value, "%d.25", v * 37 % 1000);
+        else
+            std::snprintf(value, sizeof value, "%d", m % (Vertices + 1) == 0 ? 0 : 1);
+        size_t length = std::strlen(value);
+        std::fwrite(value, 1, length, f);
+        std::fwrite(padding.data(), 1, padding.size(), f);
+        ModelSize += length + padding.size();
+    }
+    if (std::fclose(f) != 0) std::abort();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// What any program must do at least: read every byte through a buffer and look at it.
+void BM_PlainByteScan(benchmark::State& state) {
+    static unsigned char buffer[64 * 1024];
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int fd = open(ModelPath.c_str(), O_RDONLY);
+        size_t items = 0;
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            for (ssize_t i = 0; i < n; ++i) items += buffer[i] > 32;
+        close(fd);
+        benchmark::DoNotOptimize(items);
+        ScanTally.Seconds += Seconds(start);
+        ScanTally.Bytes += static_cast<double>(ModelSize);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
+}
+
+// The same through stdio, one getc per byte.
+void BM_GetcByteScan(benchmark::State& state) {
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        FILE* f = std::fopen(ModelPath.c_str(), "rb");
+        size_t items = 0;
+        int c;
+        while ((c = getc_unlocked(f)) != EOF) items += c > 32;
+        std::fclose(f);
+        benchmark::DoNotOptimize(items);
+        GetcTally.Seconds += Seconds(start);
+        GetcTally.Bytes += static_cast<double>(ModelSize);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
+}
+
+void BM_ModelReader(benchmark::State& state) {
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ResetModel();
+        OpenModelFile(ModelPath);
+        ReadVertexCount();
+        ReadVertices();
+        ReadPlanePoints();
+        ReadEdgeMatrix();
+        CloseModelFile();
+        ReaderTally.Seconds += Seconds(start);
+        ReaderTally.Bytes += static_cast<double>(ModelSize);
+        // The last value sits behind the last run of blanks, so the whole file was read.
+        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+            state.SkipWithError("the model was not read to its end");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
+}
+
+BENCHMARK(BM_PlainByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GetcByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ModelReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    char dir[] = "/tmp/polysection-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return 1;
+    WriteModelFile(dir);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    unlink(ModelPath.c_str());
+    rmdir(dir);
+    if (ScanTally.Seconds > 0 && GetcTally.Seconds > 0 && ReaderTally.Seconds > 0) {
+        std::printf("file %.1f MB on %ld cores\n", ModelSize / 1e6, sysconf(_SC_NPROCESSORS_ONLN));
+        std::printf("plain scan (read, 64 KiB buffer) %6.0f MB/s\n", ScanTally.Rate());
+        std::printf("getc scan (stdio)                %6.0f MB/s\n", GetcTally.Rate());
+        std::printf("model reader                     %6.0f MB/s: %.2fx the plain scan's time, "
+                    "%.2fx the getc scan's\n",
+                    ReaderTally.Rate(), ScanTally.Rate() / ReaderTally.Rate(),
+                    GetcTally.Rate() / ReaderTally.Rate());
+    }
+    return 0;
+}
