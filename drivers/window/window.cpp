@@ -75,7 +75,10 @@ int32_t Open(int32_t width, int32_t height) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return DriverNoDisplay;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit(); // drops the hints set above
+        return DriverNoDisplay;
+    }
 
     Width = width;
     Height = height;
