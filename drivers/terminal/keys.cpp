@@ -1,0 +1,37 @@
+// Raw bytes to keys the same way the console takes them from the window.
+#include "keys.h"
+
+bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverKeyEvent& key) {
+    size_t i = 0;
+    while (i < length) {
+        unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        if (c == '\r' || c == '\n') {
+            // CR LF from a terminal that sends both is one Enter.
+            if (c == '\r' && i < length && bytes[i] == '\n') ++i;
+            key = {DriverKeyEnter, 0};
+        } else if (c == 0x7F || c == 0x08) {
+            key = {DriverKeyBackspace, 0};
+        } else if (c == 0x03) {
+            key = {DriverKeyInterrupt, 0};
+        } else if (c == 0x1B) {
+            if (i < length && (bytes[i] == '[' || bytes[i] == 'O')) {
+                // A key's sequence arrives in one read: its final byte is 0x40 ... 0x7E.
+                ++i;
+                while (i < length) {
+                    unsigned char b = static_cast<unsigned char>(bytes[i++]);
+                    if (b >= 0x40 && b <= 0x7E) break;
+                }
+                continue;
+            }
+            key = {DriverKeyEscape, 0};
+        } else if (c >= 0x20) {
+            key = {DriverKeyChar, static_cast<char>(c)};
+        } else {
+            continue;
+        }
+        consumed = i;
+        return true;
+    }
+    consumed = i;
+    return false;
+}

@@ -1,0 +1,244 @@
+// The terminal driver: shows the picture inside the terminal the program runs in, for machines
+// without a window system. Alternate screen, cursor hidden while drawing, redrawn on resize.
+#include "driver_abi.h"
+#include "keys.h"
+#include "render.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What Open changes and Restore puts back; Restore may run in a signal handler.
+volatile sig_atomic_t ScreenTaken = 0;
+volatile sig_atomic_t TermiosTaken = 0;
+int OutFd = STDOUT_FILENO;
+int KeysFd = -1; // the terminal itself, read only when the console's input is not it
+termios SavedTermios;
+
+const char EnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+// Attributes off, whole screen scrolling, cursor shown, back to the main screen.
+const char LeaveScreen[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l";
+
+int ResizePipe[2] = {-1, -1};
+struct sigaction SavedResizeAction;
+bool ResizeHandled = false;
+
+int Width = 0, Height = 0;
+std::vector<uint8_t> Picture; // the last frame presented, for redraws
+uint8_t Palette[16][3];
+bool HavePicture = false;
+bool CursorShown = false;
+
+std::string PendingKeys; // bytes read from the terminal, not handed out yet
+
+void WriteAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, text, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void Write(const std::string& text) {
+    WriteAll(OutFd, text.data(), text.size());
+}
+
+void OnResize(int) {
+    int saved = errno;
+    char byte = 0;
+    ssize_t n = write(ResizePipe[1], &byte, 1);
+    (void)n;
+    errno = saved;
+}
+
+TerminalSize QuerySize() {
+    winsize ws{};
+    TerminalSize size{80, 24, 0, 0};
+    if (ioctl(OutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        size.Cols = ws.ws_col;
+        size.Rows = ws.ws_row;
+        if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+            size.CellWidth = ws.ws_xpixel / ws.ws_col;
+            size.CellHeight = ws.ws_ypixel / ws.ws_row;
+        }
+    }
+    return size;
+}
+
+void Draw() {
+    TerminalSize size = QuerySize();
+    std::string out = "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    CursorShown = false;
+    if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size);
+    // The echo of typed keys scrolls within the last row and leaves the picture alone.
+    std::string last = std::to_string(size.Rows);
+    if (size.Rows > 1) out += "\x1b[" + last + ";" + last + "r";
+    out += "\x1b[" + last + ";1H";
+    Write(out);
+}
+
+bool ConsoleIsTerminal() {
+    if (!isatty(STDOUT_FILENO)) return false;
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0) return false;
+    return true;
+}
+
+void ReleaseResize() {
+    if (ResizeHandled) sigaction(SIGWINCH, &SavedResizeAction, nullptr);
+    ResizeHandled = false;
+    for (int& fd : ResizePipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
+void Restore() {
+    if (ScreenTaken) WriteAll(OutFd, LeaveScreen, sizeof LeaveScreen - 1);
+    ScreenTaken = 0;
+    if (TermiosTaken) tcsetattr(KeysFd, TCSANOW, &SavedTermios);
+    TermiosTaken = 0;
+}
+
+void Close() {
+    Restore();
+    ReleaseResize();
+    if (KeysFd >= 0) close(KeysFd);
+    KeysFd = -1;
+    StopRenderer();
+    Picture.clear();
+    HavePicture = false;
+    PendingKeys.clear();
+}
+
+int32_t Open(int32_t width, int32_t height) {
+    if (ScreenTaken) return DriverOk;
+    if (!ConsoleIsTerminal()) return DriverNoDisplay;
+    // The console reads a terminal on its standard input itself; otherwise the keys come
+    // from the terminal we draw on.
+    bool stdinTerminal = isatty(STDIN_FILENO);
+    if (!stdinTerminal) {
+        KeysFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (KeysFd >= 0 && !isatty(KeysFd)) {
+            close(KeysFd);
+            KeysFd = -1;
+        }
+        if (KeysFd < 0) return DriverNoDisplay;
+    }
+    if (!StartRenderer()) {
+        Close();
+        return DriverNoDisplay;
+    }
+    if (pipe2(ResizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Close();
+        return DriverNoMemory;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ResizeHandled = sigaction(SIGWINCH, &action, &SavedResizeAction) == 0;
+
+    if (KeysFd >= 0 && tcgetattr(KeysFd, &SavedTermios) == 0) {
+        termios raw = SavedTermios;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        TermiosTaken = 1;
+        tcsetattr(KeysFd, TCSANOW, &raw);
+    }
+    Width = width;
+    Height = height;
+    WriteAll(OutFd, EnterScreen, sizeof EnterScreen - 1);
+    ScreenTaken = 1;
+    return DriverOk;
+}
+
+void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
+    if (!ScreenTaken) return;
+    Picture.assign(indices, indices + static_cast<size_t>(Width) * Height);
+    std::memcpy(Palette, palette, sizeof Palette);
+    HavePicture = true;
+    Draw();
+}
+
+void DrainResizes() {
+    char bytes[64];
+    while (read(ResizePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+DriverKeyEvent WaitKey(int32_t consoleFd) {
+    if (!ScreenTaken) return {DriverKeyClose, 0};
+    if (!CursorShown) {
+        Write("\x1b[?25h");
+        CursorShown = true;
+    }
+    for (;;) {
+        DriverKeyEvent key;
+        size_t used = 0;
+        bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key);
+        PendingKeys.erase(0, used);
+        if (found) return key;
+
+        pollfd fds[3];
+        nfds_t n = 0;
+        fds[n++] = {ResizePipe[0], POLLIN, 0};
+        int consoleAt = -1, keysAt = -1;
+        if (consoleFd >= 0) {
+            consoleAt = static_cast<int>(n);
+            fds[n++] = {consoleFd, POLLIN, 0};
+        }
+        if (KeysFd >= 0 && KeysFd != consoleFd) {
+            keysAt = static_cast<int>(n);
+            fds[n++] = {KeysFd, POLLIN, 0};
+        }
+        if (consoleAt < 0 && keysAt < 0) return {DriverKeyClose, 0};
+        if (poll(fds, n, -1) < 0) {
+            if (errno == EINTR) continue;
+            return {DriverKeyClose, 0};
+        }
+        if (fds[0].revents != 0) {
+            DrainResizes();
+            Draw();
+            Write("\x1b[?25h");
+            CursorShown = true;
+        }
+        // The console reads its own bytes; we only say that there are some.
+        if (consoleAt >= 0 && fds[consoleAt].revents != 0) return {DriverKeyConsole, 0};
+        if (keysAt >= 0 && fds[keysAt].revents != 0) {
+            char bytes[256];
+            ssize_t got = read(KeysFd, bytes, sizeof bytes);
+            if (got > 0) {
+                PendingKeys.append(bytes, static_cast<size_t>(got));
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // The terminal has gone away: nothing more will be typed.
+                return {DriverKeyClose, 0};
+            }
+        }
+    }
+}
+
+const DisplayDriver Driver = {
+    POLYSECTION_DRIVER_ABI_VERSION, "TERMINAL", Open, Present, WaitKey, Close, Restore,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const DisplayDriver*
+PolysectionDisplayDriver(uint32_t abiVersion) {
+    return abiVersion == POLYSECTION_DRIVER_ABI_VERSION ? &Driver : nullptr;
+}

@@ -1,0 +1,122 @@
+"""The terminal driver on its own, through a small program that shows a known picture with it
+and waits for Enter: where the picture lands, a redraw on resize, leaving through Restore, keys
+from the terminal when standard input is not one, and no display where there is no terminal.
+
+Usage: terminal_driver_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_pane import (GREEN, LIGHT_RED, WHITE, Tmux, colour_cells,  # noqa: E402
+                           parse_pane)
+
+SHOW, DRIVER = (os.path.abspath(a) for a in sys.argv[1:3])
+del sys.argv[1:3]
+
+
+def picture_box(rows):
+    """Left, top, width and height in cells of what the picture covers on the pane."""
+    cells = [c for colour in (WHITE, LIGHT_RED, GREEN) for c in colour_cells(rows, colour)]
+    left, right = min(x for x, _ in cells), max(x for x, _ in cells)
+    top, bottom = min(y for _, y in cells), max(y for _, y in cells)
+    return left, top, right - left + 1, bottom - top + 1
+
+
+class Shown:
+    """terminal_show in a tmux pane of cols x rows."""
+
+    def __init__(self, test, cols=80, rows=24, args="", stdin=None, env=""):
+        self.dir = tempfile.mkdtemp(prefix="polysection-terminal-")
+        test.addCleanup(shutil.rmtree, self.dir, True)
+        self.tmux = Tmux(cols, rows)
+        test.addCleanup(self.tmux.close)
+        command = "%s %s %s %s" % (env, shlex.quote(SHOW), shlex.quote(DRIVER), args)
+        if stdin:
+            command += " < " + stdin
+        self.tmux.start_recorded(command, self.dir)
+
+    def wait_picture(self, cols=None):
+        def ready(t):
+            rows = parse_pane(t.capture())
+            if t.show("#{alternate_on}") != "1" or not colour_cells(rows, LIGHT_RED):
+                return False
+            return cols is None or picture_box(rows)[2] > cols
+        self.tmux.wait_for(ready, "the picture")
+        return parse_pane(self.tmux.capture())
+
+
+class TerminalDriver(unittest.TestCase):
+    def check_picture(self, rows, pane_rows):
+        left, top, width, height = picture_box(rows)
+        self.assertLessEqual(top + height, pane_rows - 1, "the last row is not free")
+        # 640 x 480 on cells twice as tall as wide: the shape is kept.
+        self.assertAlmostEqual(width / height, 4 / 3 * 2, delta=0.15)
+
+        def place(colour):
+            return [((x - left + 0.5) * 640 / width, (y - top + 0.5) * 480 / height)
+                    for x, y in colour_cells(rows, colour)]
+        # The block at (40..280, 40..200); the green lines at y = 360 and x = 480. A cell
+        # covers up to 640 / width pixels across and 480 / height down.
+        cw, ch = 640 / width, 480 / height
+        red = place(LIGHT_RED)
+        self.assertTrue(red)
+        for x, y in red:
+            self.assertTrue(40 - cw <= x <= 280 + cw and 40 - ch <= y <= 200 + ch, (x, y))
+        green = place(GREEN)
+        self.assertTrue(green)
+        for x, y in green:
+            self.assertTrue(abs(y - 360) <= ch or abs(x - 480) <= cw, (x, y))
+        # Both lines whole, across and down the picture.
+        self.assertGreaterEqual(len({round(x) for x, y in green if abs(y - 360) <= ch}), width - 1)
+        self.assertGreaterEqual(len({round(y) for x, y in green if abs(x - 480) <= cw}), height - 1)
+
+    def test_picture_placed_and_redrawn_on_resize(self):
+        shown = Shown(self)
+        rows = shown.wait_picture()
+        self.check_picture(rows, 24)
+        narrow = picture_box(rows)[2]
+        shown.tmux.resize(120, 40)
+        rows = shown.wait_picture(cols=narrow)
+        self.check_picture(rows, 40)
+        self.assertEqual(shown.tmux.show("#{cursor_flag} #{cursor_y}"), "1 39")
+        shown.tmux.keys("Enter")
+        self.assertEqual(shown.tmux.recorded_exit(shown.dir), 0)
+        shown.tmux.assert_restored(self, shown.dir)
+        self.assertIn("key: enter", shown.tmux.plain())
+
+    def test_restore_puts_the_terminal_back(self):
+        shown = Shown(self, args="restore")
+        shown.wait_picture()
+        shown.tmux.keys("Enter")
+        self.assertEqual(shown.tmux.recorded_exit(shown.dir), 3)
+        shown.tmux.assert_restored(self, shown.dir)
+        self.assertIn("key: enter", shown.tmux.plain())
+
+    def test_keys_from_the_terminal_when_stdin_is_not_one(self):
+        shown = Shown(self, stdin="/dev/null")
+        shown.wait_picture()
+        shown.tmux.keys("-l", "xy")
+        shown.tmux.wait_for(lambda t: "xy" in t.plain(), "the typed keys")
+        shown.tmux.keys("Enter")
+        self.assertEqual(shown.tmux.recorded_exit(shown.dir), 0)
+        shown.tmux.assert_restored(self, shown.dir)
+        self.assertIn("key: enter", shown.tmux.plain())
+
+    def test_no_display_without_a_usable_terminal(self):
+        # Output into a pipe; a terminal without any capabilities. Nothing is written.
+        proc = subprocess.run([SHOW, DRIVER], capture_output=True, stdin=subprocess.DEVNULL,
+                              timeout=10)
+        self.assertEqual((proc.returncode, proc.stdout), (1, b"open: -2\n"))
+        shown = Shown(self, env="TERM=dumb")
+        self.assertEqual(shown.tmux.recorded_exit(shown.dir), 1)
+        self.assertEqual(shown.tmux.plain().strip(), "open: -2")
+
+
+if __name__ == "__main__":
+    unittest.main()

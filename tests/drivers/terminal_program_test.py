@@ -1,0 +1,154 @@
+"""The program on a terminal with no window system: the picture drawn in the terminal, Enter
+ends it, and the terminal is back as it was; a run-time error report stays readable; detection
+falls back to the terminal and, with neither a window system nor a terminal, gives up.
+
+Usage: terminal_program_test.py POLYSECTION TERMINAL_DRIVER EXAMPLES_DIR"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_pane import (GREEN, LIGHT_RED, WHITE, Tmux, colour_cells,  # noqa: E402
+                           parse_pane)
+
+PROGRAM, DRIVER, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:4])
+del sys.argv[1:4]
+
+COLS, ROWS = 80, 24
+MALFORMED = "4\r\n0 0 0\r\n100 0 0\r\n0 1O0 0\r\n0 0 100\r\n"
+
+
+def free_display():
+    """A display number nobody serves, so that a window system seems there but is not."""
+    n = 150
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    return ":%d" % n
+
+
+class Run:
+    """The program in a tmux pane, with the terminal's mode noted before and after."""
+
+    def __init__(self, test, program=PROGRAM, env_changes=None):
+        self.dir = tempfile.mkdtemp(prefix="polysection-terminal-")
+        test.addCleanup(shutil.rmtree, self.dir, True)
+        self.tmux = Tmux(COLS, ROWS)
+        test.addCleanup(self.tmux.close)
+        sets = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env_changes or {}).items())
+        self.tmux.start_recorded("%s %s" % (sets, shlex.quote(program)), self.dir)
+        self.tmux.wait_for(lambda t: "Введите" in t.plain(), "the prompt")
+
+    def model(self, name, text):
+        path = os.path.join(self.dir, name)
+        with open(path, "w", newline="") as f:
+            f.write(text)
+        return path
+
+    def type_path(self, path):
+        self.tmux.keys("-l", path)
+        self.tmux.keys("Enter")
+
+    def wait_picture(self):
+        self.tmux.wait_for(lambda t: t.show("#{alternate_on}") == "1" and
+                           colour_cells(parse_pane(t.capture()), WHITE), "the picture")
+
+    def exit_code(self):
+        return self.tmux.recorded_exit(self.dir)
+
+    def assert_terminal_restored(self, test):
+        self.tmux.assert_restored(test, self.dir)
+
+
+class ProgramOnTerminal(unittest.TestCase):
+    def test_picture_until_enter(self):
+        run = Run(self)
+        run.type_path(os.path.join(EXAMPLES, "tetrahedron.txt"))
+        run.wait_picture()
+        rows = parse_pane(run.tmux.capture())
+        picture = colour_cells(rows, WHITE)
+        left = min(x for x, _ in picture)
+        right = max(x for x, _ in picture)
+        bottom = max(y for _, y in picture)
+        self.assertLess(bottom, ROWS - 1, "the last row is not free")
+        # The shape is kept: a 640 x 480 picture on cells twice as tall as wide.
+        width = right - left + 1
+        self.assertAlmostEqual(width / (bottom + 1), 4 / 3 * 2, delta=0.2)
+
+        def place(cells):
+            # Where in the picture, in screen pixels.
+            return [((x - left + 0.5) * 640 / width, (y + 0.5) * 480 / (bottom + 1))
+                    for x, y in cells]
+
+        # The tetrahedron's section lies within (0..100, 380..480), its edges within
+        # (0..200, 280..480); a cell is about ten pixels wide and twenty tall.
+        section = place(colour_cells(rows, LIGHT_RED))
+        edges = place(colour_cells(rows, GREEN))
+        self.assertTrue(section, "no light red on the pane")
+        self.assertTrue(edges, "no green on the pane")
+        for x, y in section:
+            self.assertTrue(-10 <= x <= 110 and 360 <= y <= 480, (x, y))
+        for x, y in edges:
+            self.assertTrue(-10 <= x <= 210 and 260 <= y <= 480, (x, y))
+        self.assertTrue(any(x > 150 and y < 320 for x, y in edges), "the edge to (200, 280)")
+
+        # Typed keys are echoed in the free last row, where the cursor waits.
+        self.assertEqual(run.tmux.show("#{cursor_flag} #{cursor_y}"), "1 %d" % (ROWS - 1))
+        run.tmux.keys("-l", "ok")
+        run.tmux.wait_for(lambda t: t.plain().rstrip("\n").split("\n")[-1].strip() == "ok",
+                          "the echo in the last row")
+        run.tmux.keys("Enter")
+        self.assertEqual(run.exit_code(), 0)
+        run.assert_terminal_restored(self)
+
+    def test_runtime_error_report_readable(self):
+        run = Run(self)
+        run.type_path(run.model("bad.txt", MALFORMED))
+        self.assertEqual(run.exit_code(), 106)
+        run.assert_terminal_restored(self)
+        self.assertRegex(run.tmux.plain(), r"Runtime error 106 at 0000:[0-9A-F]{4}\.")
+
+
+class Detection(unittest.TestCase):
+    def fallback_to_terminal(self, program, env_changes):
+        run = Run(self, program=program, env_changes=env_changes)
+        run.type_path(os.path.join(EXAMPLES, "tetrahedron.txt"))
+        run.wait_picture()
+        self.assertTrue(colour_cells(parse_pane(run.tmux.capture()), LIGHT_RED))
+        run.tmux.keys("Enter")
+        self.assertEqual(run.exit_code(), 0)
+        run.assert_terminal_restored(self)
+
+    def test_window_driver_file_missing(self):
+        # An installed tree with only the terminal driver in it.
+        prefix = tempfile.mkdtemp(prefix="polysection-prefix-")
+        self.addCleanup(shutil.rmtree, prefix, True)
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "lib", "polysection", "bgi"))
+        program = os.path.join(prefix, "bin", "polysection")
+        shutil.copy2(PROGRAM, program)
+        shutil.copy2(DRIVER, os.path.join(prefix, "lib", "polysection", "bgi", "TERMINAL.BGI"))
+        self.fallback_to_terminal(program, {"DISPLAY": free_display()})
+
+    def test_window_system_unreachable(self):
+        self.fallback_to_terminal(PROGRAM, {"DISPLAY": free_display()})
+
+    def test_no_window_system_and_no_terminal(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        path = os.path.join(EXAMPLES, "tetrahedron.txt")
+        # A session of its own: no controlling terminal, so no /dev/tty either.
+        proc = subprocess.run([PROGRAM], input=(path + "\n\n").encode(), capture_output=True,
+                              env=env, start_new_session=True, timeout=10)
+        self.assertEqual(proc.returncode, 1)
+        self.assertTrue(proc.stderr.strip(), "no message says why")
+        self.assertNotIn(b"\x1b[?1049h", proc.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

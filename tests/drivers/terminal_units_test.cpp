@@ -1,0 +1,111 @@
+// The terminal driver's own pieces: shrinking the picture to the terminal, and raw keys.
+#include "keys.h"
+#include "resample.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Blank(int w, int h) {
+    return std::vector<uint8_t>(static_cast<size_t>(w) * h, 0);
+}
+
+TEST(TerminalResample, OnePixelLinesSurviveAShrink) {
+    const int w = 640, h = 480, dw = 61, dh = 46;
+    std::vector<uint8_t> src = Blank(w, h);
+    for (int x = 0; x < w; ++x) src[359 * w + x] = 2; // a horizontal green line
+    for (int y = 0; y < h; ++y) src[y * w + 477] = 8; // a vertical dark gray one
+    std::vector<uint8_t> dst = ResampleIndices(src.data(), w, h, dw, dh);
+    int row = 359 * dh / h, col = 477 * dw / w;
+    for (int x = 0; x < dw; ++x) {
+        if (x != col) {
+            EXPECT_EQ(dst[row * dw + x], 2) << "x " << x;
+        }
+    }
+    for (int y = 0; y < dh; ++y) {
+        if (y != row) {
+            EXPECT_EQ(dst[y * dw + col], 8) << "y " << y;
+        }
+    }
+    EXPECT_NE(dst[row * dw + col], 0);
+    // Away from the lines only the background is left.
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            if (y != row && x != col) {
+                ASSERT_EQ(dst[y * dw + x], 0) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(TerminalResample, EnlargingRepeatsPixels) {
+    const uint8_t src[2 * 2] = {1, 2, 3, 4};
+    std::vector<uint8_t> dst = ResampleIndices(src, 2, 2, 4, 6);
+    const uint8_t want[4 * 6] = {1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2,
+                                 3, 3, 4, 4, 3, 3, 4, 4, 3, 3, 4, 4};
+    EXPECT_EQ(dst, std::vector<uint8_t>(want, want + 24));
+}
+
+TEST(TerminalResample, RarestColourOfABoxWins) {
+    // One 4 x 2 box: five light red, two white, one green, nothing of the background.
+    const uint8_t src[4 * 2] = {12, 12, 15, 2, 12, 12, 15, 12};
+    EXPECT_EQ(ResampleIndices(src, 4, 2, 1, 1), std::vector<uint8_t>{2});
+    const uint8_t onlyBackground[4] = {0, 0, 0, 0};
+    EXPECT_EQ(ResampleIndices(onlyBackground, 2, 2, 1, 1), std::vector<uint8_t>{0});
+}
+
+// Every key the bytes of one read give, as text: E Enter, B Backspace, X Escape, C Ctrl-C.
+std::string Keys(const std::string& bytes) {
+    std::string seen;
+    size_t at = 0;
+    for (;;) {
+        DriverKeyEvent key{};
+        size_t used = 0;
+        bool found = NextTerminalKey(bytes.data() + at, bytes.size() - at, used, key);
+        at += used;
+        if (!found) break;
+        switch (key.Kind) {
+        case DriverKeyChar:
+            seen += key.Char;
+            break;
+        case DriverKeyEnter:
+            seen += "<E>";
+            break;
+        case DriverKeyBackspace:
+            seen += "<B>";
+            break;
+        case DriverKeyEscape:
+            seen += "<X>";
+            break;
+        case DriverKeyInterrupt:
+            seen += "<C>";
+            break;
+        default:
+            seen += "<?>";
+        }
+    }
+    EXPECT_EQ(at, bytes.size()) << "bytes left unread";
+    return seen;
+}
+
+TEST(TerminalKeys, RawBytesToKeys) {
+    const struct {
+        const char* bytes;
+        const char* keys;
+    } cases[] = {
+        {"ab\r", "ab<E>"},        {"a\r\nb\n", "a<E>b<E>"}, // CR LF is one Enter
+        {"x\x7F\x08", "x<B><B>"},                           // both backspace bytes
+        {"\x03", "<C>"},                                    // Ctrl-C
+        {"\x1b", "<X>"},                                    // Esc alone clears the line
+        {"a\x1b[A\x1bOPb", "ab"}, // cursor and function keys are swallowed
+        {"\x1b[1;5Cz", "z"},      // with parameters
+        {"\x01\x1f", ""},         // other control bytes count for nothing
+        {"\xd0\xaf", "\xd0\xaf"}, // UTF-8 bytes go through as typed
+    };
+    for (const auto& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
+}
+
+} // namespace
