@@ -4,12 +4,17 @@ from the terminal when standard input is not one, and no display where there is 
 
 Usage: terminal_driver_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
 
+import fcntl
 import os
+import select
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -116,6 +121,69 @@ class TerminalDriver(unittest.TestCase):
         shown = Shown(self, env="TERM=dumb")
         self.assertEqual(shown.tmux.recorded_exit(shown.dir), 1)
         self.assertEqual(shown.tmux.plain().strip(), "open: -2")
+
+
+def run_on_pty(env, cols=80, rows=24, timeout=10):
+    """terminal_show on a fresh pseudo-terminal of cols x rows cells (10 x 20 pixels each):
+    everything it printed until it waited for a key, then Enter; returns (output, exit code)."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, cols * 10, rows * 20))
+    proc = subprocess.Popen([SHOW, DRIVER], stdin=slave, stdout=slave, stderr=slave, env=env,
+                            start_new_session=True)
+    os.close(slave)
+    out = b""
+    deadline = time.monotonic() + timeout
+    sent = False
+    try:
+        while time.monotonic() < deadline:
+            # The cursor comes back on when the driver waits for keys.
+            if not sent and b"\x1b[?25h" in out:
+                os.write(master, b"\r")
+                sent = True
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                out += chunk
+            elif proc.poll() is not None:
+                break
+        return out, proc.wait(timeout=max(0.1, deadline - time.monotonic()))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        os.close(master)
+
+
+class CanvasMode(unittest.TestCase):
+    # What the terminal is said to be, and what only the mode it supports prints: the image's
+    # start, or the light red of the block in that mode's colours.
+    CASES = [
+        ({"TERM": "xterm-kitty"}, rb"\x1b_Ga=T", "kitty graphics"),
+        ({"TERM": "mlterm"}, rb"\x1bP[0-9;]*q", "sixels"),
+        ({"TERM": "xterm", "COLORTERM": "truecolor"}, rb"\x1b\[[0-9;]*[34]8;2;255;85;85m",
+         "true colour"),
+        ({"TERM": "xterm"}, rb"\x1b\[[0-9;]*[34]8;5;203m", "256 colours"),
+        ({"TERM": "linux"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours"),
+    ]
+
+    def test_best_mode_the_terminal_has(self):
+        for changes, marker, mode in self.CASES:
+            with self.subTest(mode):
+                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"}
+                env.update(changes)
+                out, rc = run_on_pty(env)
+                self.assertEqual(rc, 0, out[-200:])
+                self.assertRegex(out, marker)
+                self.assertIn(b"key: enter", out)
+                # Off the alternate screen again, cursor on, before the last words.
+                self.assertLess(out.rindex(b"\x1b[?1049l"), out.rindex(b"key: enter"))
+                if mode == "16 colours":
+                    self.assertNotRegex(out, rb"\x1b\[[0-9;]*[34]8;[25];")
 
 
 if __name__ == "__main__":

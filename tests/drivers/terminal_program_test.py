@@ -7,6 +7,7 @@ Usage: terminal_program_test.py POLYSECTION TERMINAL_DRIVER EXAMPLES_DIR"""
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -104,6 +105,25 @@ class ProgramOnTerminal(unittest.TestCase):
         run.tmux.keys("Enter")
         self.assertEqual(run.exit_code(), 0)
         run.assert_terminal_restored(self)
+
+    def test_interrupted_during_the_picture(self):
+        # Ctrl-C typed, or a signal from outside: the terminal comes back either way.
+        def sigterm(run):
+            shell = run.tmux.show("#{pane_pid}")
+            with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+                os.kill(int(f.read().split()[0]), signal.SIGTERM)
+
+        ways = [("Ctrl-C", lambda run: run.tmux.keys("C-c"), 255),
+                ("SIGTERM", sigterm, 128 + signal.SIGTERM)]
+        for name, interrupt, code in ways:
+            with self.subTest(name):
+                run = Run(self)
+                run.type_path(os.path.join(EXAMPLES, "tetrahedron.txt"))
+                run.wait_picture()
+                interrupt(run)
+                self.assertEqual(run.exit_code(), code)
+                run.assert_terminal_restored(self)
+                run.tmux.close()
 
     def test_runtime_error_report_readable(self):
         run = Run(self)
