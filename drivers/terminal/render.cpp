@@ -5,6 +5,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 ChafaTermInfo* TermInfo = nullptr;
 ChafaPixelMode PixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
 ChafaCanvasMode CanvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
-const char* ModeName = "";
 
 bool Have(ChafaTermSeq seq) {
     return chafa_term_info_have_seq(TermInfo, seq);
@@ -39,23 +39,19 @@ bool StartRenderer() {
 
     if (Have(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
         PixelMode = CHAFA_PIXEL_MODE_KITTY;
-        ModeName = "kitty";
     } else if (Have(CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
         PixelMode = CHAFA_PIXEL_MODE_SIXELS;
-        ModeName = "sixel";
     } else {
         PixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
     }
     // A canvas mode whose colour sequence the terminal lacks would print no colour at all.
     if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
         CanvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
-        if (PixelMode == CHAFA_PIXEL_MODE_SYMBOLS) ModeName = "truecolor";
     } else if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+        // Not the first 16: their shades are the terminal theme's, not ours.
         CanvasMode = CHAFA_CANVAS_MODE_INDEXED_240;
-        if (PixelMode == CHAFA_PIXEL_MODE_SYMBOLS) ModeName = "256";
     } else if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) {
         CanvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
-        if (PixelMode == CHAFA_PIXEL_MODE_SYMBOLS) ModeName = "16";
     } else if (PixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
         StopRenderer();
         return false;
@@ -66,10 +62,6 @@ bool StartRenderer() {
 void StopRenderer() {
     if (TermInfo != nullptr) chafa_term_info_unref(TermInfo);
     TermInfo = nullptr;
-}
-
-const char* RendererMode() {
-    return ModeName;
 }
 
 std::string RenderPicture(const uint8_t* indices, int width, int height,
@@ -130,6 +122,8 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
     int top = 1 + (areaRows - rows) / 2;
     int left = 1 + (areaCols - cols) / 2;
     std::string out;
+    // Clearing the screen leaves kitty's images behind; an earlier frame goes explicitly.
+    if (PixelMode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d\x1b\\";
     std::string_view text(printed->str, printed->len);
     if (symbols) {
         int row = top;

@@ -12,8 +12,6 @@ struct TerminalSize {
 // Learns from the environment what the terminal can do; false when it cannot show a picture.
 bool StartRenderer();
 void StopRenderer();
-// Which way the picture goes out, for the record: "kitty", "sixel", "truecolor", "256", "16".
-const char* RendererMode();
 
 // The escape text that draws the picture (indices[width*height] through palette[16]) fitted,
 // with its shape kept, into the terminal's rows above the last one.
