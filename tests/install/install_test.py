@@ -1,0 +1,73 @@
+"""Installs the build into a fresh prefix and runs the installed program from another
+directory: it finds its drivers beside itself, draws an installed example on a terminal, and
+ends with 0 on Enter. The man page and the examples are where they belong."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
+from ptyrun import ENTER_SCREEN, PROMPT_END, PtyRun, screen_left  # noqa: E402
+
+CMAKE, BUILD_DIR = sys.argv[1:3]
+del sys.argv[1:3]
+
+
+class InstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp(prefix="polysection-prefix-")
+        done = subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", cls.prefix],
+                              capture_output=True, timeout=120)
+        if done.returncode != 0:
+            shutil.rmtree(cls.prefix)
+            raise AssertionError("install failed: %s" % done.stderr.decode(errors="replace"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.prefix)
+
+    def path(self, *parts):
+        return os.path.join(self.prefix, *parts)
+
+    def test_layout(self):
+        self.assertTrue(os.access(self.path("bin", "polysection"), os.X_OK))
+        for driver in ("EGAVGA.BGI", "TERMINAL.BGI"):
+            self.assertTrue(os.path.isfile(self.path("lib", "polysection", "bgi", driver)), driver)
+        examples = os.listdir(self.path("share", "polysection", "examples"))
+        self.assertIn("tetrahedron.txt", examples)
+        man = subprocess.run(["man", "-l", self.path("share", "man", "man1", "polysection.1")],
+                             capture_output=True, env={"PATH": os.environ["PATH"],
+                                                       "MANPAGER": "cat", "MANWIDTH": "80"},
+                             timeout=30)
+        self.assertEqual(man.returncode, 0, man.stderr)
+        self.assertIn(b"EXIT STATUS", man.stdout.replace(b"\x08", b""))
+
+    def test_installed_program_draws_from_elsewhere(self):
+        # Another directory, holding no driver of its own.
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        model = self.path("share", "polysection", "examples", "tetrahedron.txt")
+        run = PtyRun([self.path("bin", "polysection")], cwd=elsewhere)
+        try:
+            run.read_until(PROMPT_END)
+            run.wait_raw()
+            run.type(model.encode() + b"\r")
+            run.read_until(ENTER_SCREEN)
+            run.wait_quiet()
+            run.wait_raw()
+            # Something was drawn: the picture's colours as 24-bit or 256-colour cells.
+            picture = run.output[run.output.rfind(ENTER_SCREEN):]
+            self.assertRegex(picture, rb"\x1b\[[0-9;]*(38|48);[25];")
+            run.type(b"\r")
+            self.assertEqual(run.finish(), 0, run.output[-300:])
+            self.assertTrue(screen_left(run.output))
+        finally:
+            run.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
