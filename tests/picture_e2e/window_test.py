@@ -26,14 +26,16 @@ def xwd(window, display):
                           timeout=10).stdout
 
 
-def settled_capture(window, display, timeout=10.0, pause=0.2):
-    """The window's dump once two dumps in a row, pause apart, are the same."""
+def settled_capture(window, display, timeout=10.0, pause=0.2, same=3):
+    """The window's dump once `same` dumps in a row, pause apart, are alike."""
     deadline = time.monotonic() + timeout
     last = xwd(window, display)
+    alike = 1
     while time.monotonic() < deadline:
         time.sleep(pause)
         now = xwd(window, display)
-        if now == last:
+        alike = alike + 1 if now == last else 1
+        if alike == same:
             return now
         last = now
     raise AssertionError("the window kept changing for %.0f s" % timeout)
