@@ -1,9 +1,15 @@
 # Front door: `make run` builds and starts the program, `make test` builds and runs every test.
+# `make asan` runs every test in a build with the address and undefined-behaviour sanitizers,
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test asan fuzz bench clean
 
 all: build
 
@@ -24,5 +30,28 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# SDL's message-bus reply under the private X server is the one leak that is not ours.
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DPOLYSECTION_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/drivers/lsan.supp:print_suppressions=0 \
+	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DPOLYSECTION_FUZZ=ON \
+	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
+	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture polysection
+	$(BENCH_BUILD)/bin/bench_reader
+	$(BENCH_BUILD)/bin/bench_picture
+	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
