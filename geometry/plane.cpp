@@ -2,17 +2,46 @@
 #include "model.h"
 #include "walk_trace.h"
 
+namespace {
+
+// p * q - r * s, the left product first.
+Real Minor(Real p, Real q, Real r, Real s) {
+    Real pq = p * q;
+    Real rs = r * s;
+    return pq - rs;
+}
+
+} // namespace
+
 void ComputePlane() {
     const Real x1 = PlanePoints[1].X, y1 = PlanePoints[1].Y, z1 = PlanePoints[1].Z;
     const Real x2 = PlanePoints[2].X, y2 = PlanePoints[2].Y, z2 = PlanePoints[2].Z;
     const Real x3 = PlanePoints[3].X, y3 = PlanePoints[3].Y, z3 = PlanePoints[3].Z;
     // Each sum strictly left to right, each product as (difference) * (coordinate), so
-    // that the rounding of every step is the same as in the old program.
-    CuttingPlane.A = ((z2 - z3) * y1 + (z3 - z1) * y2) + (z1 - z2) * y3;
-    CuttingPlane.B = ((x2 - x3) * z1 + (x3 - x1) * z2) + (x1 - x2) * z3;
-    CuttingPlane.C = ((y2 - y3) * x1 + (y3 - y1) * x2) + (y1 - y2) * x3;
-    CuttingPlane.D = Real(-1) * (((y2 * z3 - z2 * y3) * x1 + (y3 * z1 - z3 * y1) * x2) +
-                                 (y1 * z2 - z1 * y2) * x3);
+    // that the rounding of every step is the same as in the old program. The compiler may
+    // work the operands of one expression in either order, so each step that can overflow
+    // has its own statement: the report then names the step that overflows first.
+    Real first, second, third;
+    first = (z2 - z3) * y1;
+    second = (z3 - z1) * y2;
+    first = first + second;
+    third = (z1 - z2) * y3;
+    CuttingPlane.A = first + third;
+    first = (x2 - x3) * z1;
+    second = (x3 - x1) * z2;
+    first = first + second;
+    third = (x1 - x2) * z3;
+    CuttingPlane.B = first + third;
+    first = (y2 - y3) * x1;
+    second = (y3 - y1) * x2;
+    first = first + second;
+    third = (y1 - y2) * x3;
+    CuttingPlane.C = first + third;
+    first = Minor(y2, z3, z2, y3) * x1;
+    second = Minor(y3, z1, z3, y1) * x2;
+    first = first + second;
+    third = Minor(y1, z2, z1, y2) * x3;
+    CuttingPlane.D = Real(-1) * (first + third);
 }
 
 void IntersectEdge(int i, int j) {
@@ -26,10 +55,14 @@ void IntersectEdge(int i, int j) {
     const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
     const PlaneCoefficients& p = CuttingPlane;
 
-    Real den = ((xi - xj) * p.A + (yi - yj) * p.B) + (zi - zj) * p.C;
+    Real term = (xi - xj) * p.A;
+    Real den = term + (yi - yj) * p.B;
+    den = den + (zi - zj) * p.C;
     // Parallel to the plane or lying in it.
     if (den == Real(0)) return;
-    Real num = ((p.A * xi + p.D) + p.B * yi) + p.C * zi;
+    Real num = p.A * xi + p.D;
+    num = num + p.B * yi;
+    num = num + p.C * zi;
     Real t = num / den;
     // Both ends belong to the edge.
     if (t < Real(0) || t > Real(1)) return;

@@ -55,6 +55,55 @@ TEST_F(Plane, OverflowingProductIsError205) {
     }
 }
 
+// Sums and products are worked left to right, so the report names the first step that
+// overflows even when a later one would overflow elsewhere.
+TEST_F(Plane, FirstOverflowingStepIsReported) {
+    const Real max = MaxReal();
+    const Real big = Real(1 << 25) * Real(1 << 25) * Real(1 << 25) * Real(1 << 25); // 2^100
+    struct Case {
+        const char* What;
+        void (*Setup)(Real max, Real big);
+        void (*Run)();
+        uint16_t Site;
+    } cases[] = {
+        {"A: z2 - z3 before (z1 - z2) * y3",
+         [](Real max, Real) {
+             PlanePoints[1] = {Real(0), Real(1), Real(0)};
+             PlanePoints[2] = {Real(0), Real(0), max};
+             PlanePoints[3] = {Real(0), Real(2), -max};
+         },
+         ComputePlane, SiteRealSub},
+        {"den: xi - xj before (zi - zj) * C",
+         [](Real max, Real) {
+             SetVertices({{0, 0, 0}, {0, 0, 0}});
+             VertexX[1] = max;
+             VertexX[2] = -max;
+             VertexZ[2] = -max;
+             CuttingPlane = {Real(1), Real(0), Real(2), Real(0)};
+         },
+         [] { IntersectEdge(1, 2); }, SiteRealSub},
+        {"num: A * xi + D before C * zi",
+         [](Real max, Real big) {
+             SetVertices({{0, 0, 1 << 30}, {0, 0, (1 << 30) - 1}});
+             VertexX[1] = VertexX[2] = max;
+             CuttingPlane = {Real(1), Real(0), big, max};
+         },
+         [] { IntersectEdge(1, 2); }, SiteRealAdd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ResetModel();
+        c.Setup(max, big);
+        try {
+            c.Run();
+            ADD_FAILURE() << "no overflow";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Code, 205);
+            EXPECT_EQ(e.Site, c.Site);
+        }
+    }
+}
+
 // The plane z = 5, one edge from vertex 1 to vertex 2.
 class Intersect : public Plane {
   protected:
