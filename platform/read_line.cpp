@@ -117,20 +117,16 @@ void EndLine(LineEdit& line) {
 int PendingByte = -1;
 
 bool TerminalHasByte() {
-    return PendingByte >= 0 || BufferedBytes(StdinReader());
+    return PendingByte >= 0;
 }
 
-// The next byte typed (what the model reader left in the buffer first), or EndOfData.
+// The next byte typed, or EndOfData. What a model typed at the terminal left in the shared
+// buffer (the rest of its last line) belongs to the model file, not to this line: otherwise
+// that line end would answer the final wait and the picture would vanish at once.
 int ReadTerminalByte() {
     if (PendingByte >= 0) {
         int byte = PendingByte;
         PendingByte = -1;
-        return byte;
-    }
-    ByteReader& reader = StdinReader();
-    if (BufferedBytes(reader)) {
-        int byte = reader.Buffer[reader.Pos];
-        SkipByte(reader);
         return byte;
     }
     unsigned char byte;

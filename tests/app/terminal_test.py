@@ -3,6 +3,7 @@ and the terminal's mode put back on every way out."""
 
 import signal
 import termios
+import time
 import unittest
 
 import e2e
@@ -84,6 +85,23 @@ class TerminalTest(unittest.TestCase):
                 run.proc.send_signal(sig)
                 self.assertEqual(run.finish(), -sig)
                 self.assertModeRestored(run)
+
+    def test_model_typed_at_the_terminal_leaves_the_final_wait_alone(self):
+        # The line end after the last matrix entry belongs to the model, not to the final
+        # wait: the picture must stay until a new Enter.
+        run = TerminalRun(self.dir.path, env=e2e.base_env(TERM="xterm-256color"))
+        self.addCleanup(run.close)
+        run.read_until(PROMPTS)
+        run.wait_raw()
+        run.type(b"\r")
+        run.read_until(PROMPTS + b"\r\n")
+        run.type(e2e.TETRAHEDRON.replace("\r\n", "\n").encode())
+        run.wait_raw()
+        time.sleep(0.3)
+        self.assertIsNone(run.proc.poll(), "the picture closed without a new Enter")
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertModeRestored(run)
 
 
 if __name__ == "__main__":
