@@ -5,3 +5,7 @@
 
 // Never null: before opening and after closing it is a reader that is already at its end.
 extern ByteReader* ModelFile;
+
+// Where a malformed number is reported: the part of the file being read, or 0 for the
+// scanner's own locations.
+extern uint16_t NumberSite;

@@ -20,38 +20,49 @@ void OpenModelFile(const std::string& path) {
     int error = OpenByteReader(path.c_str(), reader);
     if (error != 0) RunError(error, SiteOpenModel);
     ModelFile = reader;
+    NumberSite = 0;
 }
 
+// Each part of the file reports a malformed number at its own location, so that the report
+// tells where in the file to look.
 void ReadVertexCount() {
+    NumberSite = SiteCountNumber;
     VertexCount = static_cast<int8_t>(static_cast<uint8_t>(ReadInteger()));
     SkipLine();
+    NumberSite = 0;
     // The tables hold 20 vertices, and the walk has no end for a negative count.
     if (VertexCount < 0 || VertexCount > MaxVertices) RunError(BadVertexCount, SiteVertexCount);
 }
 
 void ReadVertices() {
+    NumberSite = SiteVertexNumber;
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
         VertexZ[i] = ReadReal();
     }
+    NumberSite = 0;
 }
 
 void ReadPlanePoints() {
+    NumberSite = SitePlaneNumber;
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();
         PlanePoints[i].Z = ReadReal();
     }
+    NumberSite = 0;
 }
 
 void ReadEdgeMatrix() {
+    NumberSite = SiteMatrixNumber;
     for (int8_t i = 1; i <= VertexCount; ++i)
         for (int8_t j = 1; j <= VertexCount; ++j) {
             uint8_t entry = static_cast<uint8_t>(ReadInteger());
             EdgeMatrix[i][j] = entry;
             DrawMatrix[i][j] = entry;
         }
+    NumberSite = 0;
 }
 
 void CloseModelFile() {

@@ -104,12 +104,15 @@ bool ParseReal(const uint8_t* text, size_t length, Real& value) {
 
 } // namespace
 
+uint16_t NumberSite;
+
 int32_t ReadInteger() {
     uint8_t item[IntegerItemLimit];
     size_t length = NextItem(item, sizeof item);
     if (length == 0) return 0;
     int32_t value;
-    if (!ParseInteger(item, length, value)) RunError(BadNumber, SiteReadInteger);
+    if (!ParseInteger(item, length, value))
+        RunError(BadNumber, NumberSite != 0 ? NumberSite : uint16_t{SiteReadInteger});
     return value;
 }
 
@@ -118,7 +121,8 @@ Real ReadReal() {
     size_t length = NextItem(item, sizeof item);
     if (length == 0) return Real();
     Real value;
-    if (!ParseReal(item, length, value)) RunError(BadNumber, SiteReadReal);
+    if (!ParseReal(item, length, value))
+        RunError(BadNumber, NumberSite != 0 ? NumberSite : uint16_t{SiteReadReal});
     return value;
 }
 

@@ -17,6 +17,10 @@ enum ErrorSite : uint16_t {
     SiteReadInteger = 0x0203,
     SiteReadReal = 0x0204,
     SiteVertexCount = 0x0205,
+    SiteCountNumber = 0x0206,
+    SiteVertexNumber = 0x0207,
+    SitePlaneNumber = 0x0208,
+    SiteMatrixNumber = 0x0209,
     SiteConsoleWrite = 0x0301,
     SiteConsoleRead = 0x0302,
     SiteProjectX = 0x0401,
@@ -25,9 +29,10 @@ enum ErrorSite : uint16_t {
 
 // Every site, for checks that no two share a location.
 inline constexpr ErrorSite AllErrorSites[] = {
-    SiteRealAdd,     SiteRealSub,     SiteRealMul,      SiteRealDiv,      SiteRealDivZero,
-    SiteOpenModel,   SiteReadModel,   SiteReadInteger,  SiteReadReal,     SiteVertexCount,
-    SiteConsoleWrite, SiteConsoleRead, SiteProjectX,    SiteProjectY,
+    SiteRealAdd,     SiteRealSub,      SiteRealMul,     SiteRealDiv,      SiteRealDivZero,
+    SiteOpenModel,   SiteReadModel,    SiteReadInteger, SiteReadReal,     SiteVertexCount,
+    SiteCountNumber, SiteVertexNumber, SitePlaneNumber, SiteMatrixNumber, SiteConsoleWrite,
+    SiteConsoleRead, SiteProjectX,     SiteProjectY,
 };
 
 // Thrown to end the run; only main catches it, after every clean-up has had its chance.

@@ -141,21 +141,26 @@ TEST_F(ModelTest, VertexCountIsTheLowByteWithinTheTables) {
 
 TEST_F(ModelTest, MalformedItemsNameTheirSite) {
     OpenBytes("4tetrahedron\r\n");
-    EXPECT_RUN_ERROR(ReadVertexCount(), 106, SiteReadInteger);
+    EXPECT_RUN_ERROR(ReadVertexCount(), 106, SiteCountNumber);
     CloseModelFile();
 
     OpenBytes("2\r\n1 2 3 4 5 6\r\n1 2 3 4 5 6 7 8 9\r\n1 1.0");
     ReadVertexCount();
     ReadVertices();
     ReadPlanePoints();
-    EXPECT_RUN_ERROR(ReadEdgeMatrix(), 106, SiteReadInteger);
+    EXPECT_RUN_ERROR(ReadEdgeMatrix(), 106, SiteMatrixNumber);
     EXPECT_EQ(EdgeMatrix[1][1], 1);
     CloseModelFile();
 
     OpenBytes("1\r\n1 2,5 3");
     ReadVertexCount();
-    EXPECT_RUN_ERROR(ReadVertices(), 106, SiteReadReal);
+    EXPECT_RUN_ERROR(ReadVertices(), 106, SiteVertexNumber);
     EXPECT_EQ(ToDouble(VertexX[1]), 1);
+    CloseModelFile();
+
+    OpenBytes("0\r\n1 2 3 4 5 6 7 8 9e");
+    ReadVertexCount();
+    EXPECT_RUN_ERROR(ReadPlanePoints(), 106, SitePlaneNumber);
 }
 
 } // namespace
