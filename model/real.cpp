@@ -171,8 +171,8 @@ bool operator>=(Real a, Real b) {
     return !Less(a, b);
 }
 
-// The rounded magnitude must fit: 2147483647.5 rounds to 2^31 and fails, and so does -2^31
-// itself, which keeps the rule the same on both sides of zero.
+// A magnitude of 2^31 or more fails, -2^31 included; below that the rounded result must fit
+// in 32 bits: 2147483647.5 rounds to 2^31 and fails, -2147483647.5 gives -2^31.
 int32_t Round(Real value, uint16_t site) {
     if (value.Exp == 0) return 0;
     int scale = value.Exp - MantScale;
@@ -181,9 +181,8 @@ int32_t Round(Real value, uint16_t site) {
     int drop = -scale;
     if (drop > RealMantBits) return 0; // below one half
     uint64_t magnitude = (value.Mant + (uint64_t{1} << (drop - 1))) >> drop;
-    if (magnitude >= (uint64_t{1} << 31)) RunError(207, site);
-    int32_t result = static_cast<int32_t>(magnitude);
-    return value.Neg ? -result : result;
+    if (magnitude > (uint64_t{value.Neg} << 31) + INT32_MAX) RunError(207, site);
+    return value.Neg ? static_cast<int32_t>(0 - magnitude) : static_cast<int32_t>(magnitude);
 }
 
 double ToDouble(Real value) {

@@ -49,7 +49,7 @@ bool operator>(Real a, Real b);
 bool operator>=(Real a, Real b);
 
 // Nearest integer, halves away from zero; run-time error 207 at the given check site
-// when the rounded magnitude is 2^31 or more (|value| >= 2^31 - 0.5, -2^31 included).
+// when |value| >= 2^31, or when the rounded result does not fit in 32 bits (2^31 - 0.5).
 int32_t Round(Real value, uint16_t site);
 
 // Exact: every Real is a double.
