@@ -47,6 +47,14 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A driver is code run in the program: only a file of root's or the user's own, that nobody
+// else may change, is loaded (the current directory may be anybody's).
+bool Trusted(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    return (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & S_IWOTH) == 0;
+}
+
 // Loads and opens one adapter's driver. grOk, DriverNoDisplay (try the next), or a failure.
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     std::string path;
@@ -58,6 +66,7 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
         }
     }
     if (path.empty()) return grFileNotFound;
+    if (!Trusted(path)) return grInvalidDriver;
 
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return grInvalidDriver;

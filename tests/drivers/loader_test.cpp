@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,17 @@ TEST_F(DriverLoading, FilesThatAreNoDriverAreInvalid) {
     fake->ServedVersion = POLYSECTION_DRIVER_ABI_VERSION + 1;
     EXPECT_EQ(Start(dir), grInvalidDriver);
     EXPECT_EQ(fake->Opens, 0);
+}
+
+TEST_F(DriverLoading, DriversOthersMayChangeAreNotLoaded) {
+    std::string copy = dir + "/EGAVGA.BGI";
+    ASSERT_EQ(std::system(("cp '" FAKE_DRIVER "' '" + copy + "'").c_str()), 0);
+    ASSERT_EQ(chmod(copy.c_str(), 0666), 0);
+    EXPECT_EQ(Start(dir), grInvalidDriver);
+    EXPECT_EQ(GraphDriverFile(), copy);
+    EXPECT_FALSE(GraphActive());
+    ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+    EXPECT_EQ(Start(dir), grOk);
 }
 
 TEST_F(DriverLoading, DriverStatusBecomesTheResult) {
