@@ -20,8 +20,6 @@ FAILED = 99
 
 class ValgrindTest(unittest.TestCase):
     def setUp(self):
-        if shutil.which("valgrind") is None:
-            self.skipTest("valgrind is not installed")
         self.logs = tempfile.mkdtemp(prefix="polysection-valgrind-")
         self.addCleanup(shutil.rmtree, self.logs)
 
@@ -75,4 +73,7 @@ class ValgrindTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if shutil.which("valgrind") is None:
+        print("valgrind is not installed: skipped")
+        sys.exit(77)  # CTest's skip code for this test
     unittest.main()
