@@ -85,8 +85,10 @@ class ReadFaultTest(unittest.TestCase):
                 time.sleep(0.01)
             tty.setraw(run.slave)
             run.wait_blocked()
+            before = run.bytes_read()
             run.type(b"4 tetra")
-            run.wait_blocked()
+            # Every byte typed is taken and the next read waits: the hang-up meets that read.
+            run.wait_blocked(before, len(b"4 tetra"))
             run.close_master()
             code = run.finish()
             out = run.proc.stdout.read()

@@ -92,8 +92,14 @@ class PtyRun:
                 raise AssertionError("the terminal never went into raw mode")
             time.sleep(0.01)
 
-    def wait_blocked(self, timeout=10.0):
-        """Waits until the process sleeps, with its input all taken from the terminal."""
+    def bytes_read(self):
+        """How many bytes the process has read so far, from anything."""
+        with open("/proc/%d/io" % self.proc.pid) as f:
+            return int(f.read().split("rchar:")[1].split()[0])
+
+    def wait_blocked(self, read_since=None, at_least=0, timeout=10.0):
+        """Waits until the process sleeps with all input taken from the terminal, and (given
+        read_since, an earlier bytes_read) has read at least at_least bytes since then."""
         import fcntl
         import struct
         deadline = time.monotonic() + timeout
@@ -101,7 +107,8 @@ class PtyRun:
             queued = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
             with open("/proc/%d/stat" % self.proc.pid) as f:
                 state = f.read().rsplit(")", 1)[1].split()[0]
-            if queued == 0 and state == "S":
+            taken = read_since is None or self.bytes_read() - read_since >= at_least
+            if queued == 0 and state == "S" and taken:
                 return
             time.sleep(0.02)
         raise AssertionError("the program never waited for input")
