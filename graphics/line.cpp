@@ -4,22 +4,53 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
 
-// floor(a / b) for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
+constexpr int64_t NoStep = std::numeric_limits<int64_t>::max();
+
+// The first step i >= 0 whose minor offset floor((2 i dMinor + dMajor) / (2 dMajor)) is at
+// least k, for dMajor > 0: 2 i dMinor >= (2 k - 1) dMajor. NoStep when there is none.
+int64_t FirstStepReaching(int64_t k, int64_t dMajor, int64_t dMinor) {
+    if (k <= 0) return 0;
+    if (dMinor == 0) return NoStep;
+    int64_t need = (2 * k - 1) * dMajor;
+    return (need + 2 * dMinor - 1) / (2 * dMinor);
+}
+
+// One walk over steps from a start step: the framebuffer index of its pixel and the
+// remainder of its minor offset.
+struct Walker {
+    int64_t Index, Remainder;
+};
+
+// How a walker moves: the framebuffer index to the next step along the major axis, or
+// along both axes, and the remainder's growth and its limit.
+struct Steps {
+    int64_t Major, Both, Remainder, Divisor;
+};
+
+// Plots the walker's pixel and moves it one step. Everything by value: a byte store could
+// otherwise alias the walker and force it through memory.
+inline Walker Advance(Walker w, Steps s, uint8_t* pixels, uint8_t color) {
+    pixels[w.Index] = color;
+    w.Remainder += s.Remainder;
+    bool minorStep = w.Remainder >= s.Divisor;
+    w.Remainder = minorStep ? w.Remainder - s.Divisor : w.Remainder;
+    w.Index += minorStep ? s.Both : s.Major;
+    return w;
 }
 
 } // namespace
 
 // Pixel i of the line (i = 0 ... major length) lies at major + i and at minor plus
-// round-half-up(i * dMinor / dMajor). Only the steps whose major coordinate is on the screen are
-// walked, so a clipped line shows exactly the pixels of the whole line that fall on it.
-// Walking always towards the growing major coordinate makes a line the same both ways round.
+// round-half-up(i * dMinor / dMajor). Only the steps whose pixel is on the screen are walked,
+// so a clipped line shows exactly the pixels of the whole line that fall on it. Walking
+// always towards the growing major coordinate makes a line the same both ways round.
 void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) {
+    ScreenDirty = true;
     bool xMajorFirst = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
     if (xMajorFirst ? x2 < x1 : y2 < y1) {
         std::swap(x1, x2);
@@ -34,6 +65,10 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t majorLimit = xMajor ? ScreenWidth : ScreenHeight;
     int64_t minorLimit = xMajor ? ScreenHeight : ScreenWidth;
 
+    if (dMajor == 0) {
+        if (x1 >= 0 && x1 < ScreenWidth && y1 >= 0 && y1 < ScreenHeight) Screen[y1][x1] = color;
+        return;
+    }
     // Steps i with 0 <= major0 + sMajor * i < majorLimit.
     int64_t first, last;
     if (sMajor > 0) {
@@ -43,19 +78,40 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
         first = major0 - (majorLimit - 1);
         last = major0;
     }
-    first = std::max<int64_t>(first, 0);
-    last = std::min(last, dMajor);
-    for (int64_t i = first; i <= last; ++i) {
-        int64_t offset = dMajor == 0 ? 0 : FloorDiv(2 * i * dMinor + dMajor, 2 * dMajor);
-        int64_t minor = minor0 + sMinor * offset;
-        if (minor < 0 || minor >= minorLimit) continue;
-        int64_t major = major0 + sMajor * i;
-        if (xMajor)
-            Screen[minor][major] = color;
-        else
-            Screen[major][minor] = color;
+    // The minor offset never falls as i grows, so the steps whose minor coordinate is on
+    // the screen are one run too: offsets from low to high.
+    int64_t low = sMinor > 0 ? -minor0 : minor0 - (minorLimit - 1);
+    int64_t high = sMinor > 0 ? minorLimit - 1 - minor0 : minor0;
+    first = std::max({first, int64_t{0}, FirstStepReaching(low, dMajor, dMinor)});
+    int64_t beyond = FirstStepReaching(high + 1, dMajor, dMinor);
+    last = std::min({last, dMajor, beyond == NoStep ? NoStep : beyond - 1});
+    if (first > last) return;
+
+    // The minor offset of step i is the quotient of (2 i dMinor + dMajor) by 2 dMajor. Each
+    // walker finds it once with a division, then steps quotient and remainder; as
+    // 2 dMinor <= 2 dMajor, the quotient grows by at most one a step. Four walkers over four
+    // parts of the run keep the processor busy with independent work.
+    const int64_t divisor = 2 * dMajor, step = 2 * dMinor;
+    const int64_t majorStride = xMajor ? sMajor : sMajor * ScreenWidth;
+    const int64_t minorStride = xMajor ? sMinor * ScreenWidth : sMinor;
+    auto start = [&](int64_t i) {
+        int64_t numerator = 2 * i * dMinor + dMajor;
+        int64_t major = major0 + sMajor * i, minor = minor0 + sMinor * (numerator / divisor);
+        int64_t index = xMajor ? minor * ScreenWidth + major : major * ScreenWidth + minor;
+        return Walker{index, numerator % divisor};
+    };
+    uint8_t* const pixels = &Screen[0][0];
+    const Steps steps{majorStride, majorStride + minorStride, step, divisor};
+    const int64_t count = last - first + 1, part = count / 4;
+    Walker a = start(first), b = start(first + part), c = start(first + 2 * part),
+           d = start(first + 3 * part);
+    for (int64_t n = 0; n < part; ++n) {
+        a = Advance(a, steps, pixels, color);
+        b = Advance(b, steps, pixels, color);
+        c = Advance(c, steps, pixels, color);
+        d = Advance(d, steps, pixels, color);
     }
-    ScreenDirty = true;
+    for (int64_t n = 4 * part; n < count; ++n) d = Advance(d, steps, pixels, color);
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

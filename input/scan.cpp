@@ -3,12 +3,41 @@
 #include "reader.h"
 #include "runerror.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int DataEndByte = 26;
 constexpr int BadNumber = 106;
 constexpr size_t IntegerItemLimit = 32;
 constexpr size_t RealItemLimit = 64;
+
+constexpr uint64_t EachByte = 0x0101010101010101u;
+constexpr uint64_t HighBits = 0x80 * EachByte;
+
+// True when none of the eight bytes of w stops the skip: none is above 32 (bytes of 128 and
+// more included) and none is 26. Byte order does not matter.
+bool AllSeparators(uint64_t w) {
+    // Bit 7 of a byte: set when its low seven bits are above 32, or when it was set already.
+    // No carry crosses into the next byte: 0x7F + 0x5F < 0x100.
+    uint64_t above = (((w & ~HighBits) + 0x5F * EachByte) | w) & HighBits;
+    // A zero byte of x is a byte 26 of w.
+    uint64_t x = w ^ (DataEndByte * EachByte);
+    uint64_t end = (x - EachByte) & ~x & HighBits;
+    return (above | end) == 0;
+}
+
+// The first position from pos on, before len, whose byte is not a separator; len if none.
+size_t SkipSeparators(const uint8_t* buffer, size_t pos, size_t len) {
+    // Eight at a time while a whole word is separators, then byte by byte.
+    for (; pos + 8 <= len; pos += 8) {
+        uint64_t w;
+        std::memcpy(&w, buffer + pos, 8);
+        if (!AllSeparators(w)) break;
+    }
+    while (pos < len && buffer[pos] <= 32 && buffer[pos] != DataEndByte) ++pos;
+    return pos;
+}
 
 // Skips separators (bytes 0 ... 32 except 26), then collects at most limit bytes above 32.
 // Returns the item's length; 0 means the data end (byte 26, which stays unread, or the end).
@@ -17,7 +46,7 @@ size_t NextItem(uint8_t* item, size_t limit) {
     for (;;) {
         const uint8_t* buffer = reader.Buffer;
         size_t pos = reader.Pos, len = reader.Len;
-        while (pos < len && buffer[pos] <= 32 && buffer[pos] != DataEndByte) ++pos;
+        pos = SkipSeparators(buffer, pos, len);
         reader.Pos = pos;
         if (pos < len) break;
         if (FillBuffer(reader, SiteReadModel) == EndOfData) return 0;

@@ -15,11 +15,40 @@ constexpr int MantScale = RealBias + RealMantBits - 1;
 // Extra low bits carried by the sum so that the aligned addend stays exact whenever it can
 // still reach the rounding position.
 constexpr int SumGuardBits = 80;
+// Operands this many binary places apart or closer are summed exactly in 64 bits.
+constexpr int FastSumBits = 64 - 1 - RealMantBits;
 
 int BitLength(UInt128 x) {
     uint64_t high = static_cast<uint64_t>(x >> 64);
     if (high != 0) return 128 - std::countl_zero(high);
     return 64 - std::countl_zero(static_cast<uint64_t>(x));
+}
+
+// TryRoundToReal for an exact sig of at most 64 bits, in 64-bit steps. A tie (the dropped
+// bits exactly one half) goes away from zero like any larger remainder: only the highest
+// dropped bit decides.
+Real RoundedExact64(bool neg, uint64_t sig, int exp2, uint16_t site) {
+    Real out;
+    if (sig == 0) return out;
+    int length = 64 - std::countl_zero(sig);
+    int exp = exp2 + length - RealMantBits + MantScale;
+    uint64_t mant;
+    if (length > RealMantBits) {
+        int drop = length - RealMantBits;
+        mant = (sig >> drop) + ((sig >> (drop - 1)) & 1);
+        if (mant == MantLimit) {
+            mant = HiddenBit;
+            ++exp;
+        }
+    } else {
+        mant = sig << (RealMantBits - length);
+    }
+    if (exp > 255) RunError(205, site);
+    if (exp < 1) return out;
+    out.Exp = static_cast<uint8_t>(exp);
+    out.Neg = neg;
+    out.Mant = mant;
+    return out;
 }
 
 Real Rounded(bool neg, UInt128 sig, int exp2, bool sticky, uint16_t site) {
@@ -41,6 +70,12 @@ Real AddSigned(Real a, Real b, uint16_t site) {
     if (a.Exp < b.Exp || (a.Exp == b.Exp && a.Mant < b.Mant)) std::swap(a, b);
     // |a| >= |b| now, so the result takes a's sign.
     int shift = a.Exp - b.Exp;
+    if (shift <= FastSumBits) {
+        // Both aligned exactly in 64 bits: 2^63 + 2^63 at most.
+        uint64_t big = a.Mant << FastSumBits, small = b.Mant << (FastSumBits - shift);
+        uint64_t sig = a.Neg == b.Neg ? big + small : big - small;
+        return RoundedExact64(a.Neg, sig, a.Exp - MantScale - FastSumBits, site);
+    }
     UInt128 big = static_cast<UInt128>(a.Mant) << SumGuardBits;
     UInt128 small = 0;
     bool sticky = false;
@@ -69,7 +104,8 @@ Real::Real(int32_t value) {
     if (value == 0) return;
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
                                    : static_cast<uint64_t>(value);
-    TryRoundToReal(value < 0, magnitude, 0, false, *this);
+    // At most 32 bits: exact, and far from the limits.
+    *this = RoundedExact64(value < 0, magnitude, 0, SiteRealAdd);
 }
 
 Real MakeReal(bool neg, uint8_t exp, uint64_t fraction39) {
@@ -138,8 +174,10 @@ Real operator-(Real a) {
 
 Real operator*(Real a, Real b) {
     if (a.Exp == 0 || b.Exp == 0) return Real();
+    // The exact product has 79 or 80 bits; its top 64 carry the rounding bit and above.
     UInt128 product = static_cast<UInt128>(a.Mant) * b.Mant;
-    return Rounded(a.Neg != b.Neg, product, a.Exp + b.Exp - 2 * MantScale, false, SiteRealMul);
+    uint64_t top = static_cast<uint64_t>(product >> 16);
+    return RoundedExact64(a.Neg != b.Neg, top, a.Exp + b.Exp - 2 * MantScale + 16, SiteRealMul);
 }
 
 Real operator/(Real a, Real b) {

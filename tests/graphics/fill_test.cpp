@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -177,6 +180,79 @@ TEST(FillPoly, EmptyFillClearsToIndexZeroAndSolidFillCovers) {
     EXPECT_EQ(GetPixel(50, 50), 0);
     EXPECT_EQ(GetPixel(20, 50), Yellow);
     EXPECT_EQ(GetPixel(15, 50), Blue);
+}
+
+// The fill as first written: every edge tested on every row, one pixel at a time. The pattern
+// cell is taken from the inside of a filled screen.
+void ReferenceFill(uint8_t* screen, const Polygon& p, const uint8_t (&cell)[8][8]) {
+    int32_t top = p[0].Y, bottom = p[0].Y;
+    for (const PointType& q : p) {
+        top = std::min<int32_t>(top, q.Y);
+        bottom = std::max<int32_t>(bottom, q.Y);
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, ScreenHeight - 1);
+    std::vector<double> crossings;
+    for (int32_t y = top; y <= bottom; ++y) {
+        crossings.clear();
+        for (size_t k = 0; k < p.size(); ++k) {
+            const PointType& a = p[k];
+            const PointType& b = p[(k + 1) % p.size()];
+            int64_t ya = a.Y, yb = b.Y;
+            if ((2 * ya < 2 * y + 1) == (2 * yb < 2 * y + 1)) continue;
+            int64_t num = (2 * int64_t{y} + 1 - 2 * ya) * (int64_t{b.X} - a.X);
+            crossings.push_back(a.X +
+                                static_cast<double>(num) / static_cast<double>(2 * (yb - ya)));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            double left = std::ceil(crossings[k] - 0.5), right = std::ceil(crossings[k + 1] - 0.5);
+            int32_t from = static_cast<int32_t>(std::max(left, 0.0));
+            int32_t to = static_cast<int32_t>(std::min(right, double{ScreenWidth}));
+            for (int32_t x = from; x < to; ++x) screen[y * ScreenWidth + x] = cell[y & 7][x & 7];
+        }
+    }
+}
+
+// Random polygons, on and off the screen, with flat edges, repeated corners and crossings,
+// against the per-pixel fill; the outline comes from Line, checked on its own.
+TEST(FillPoly, SpanFillGivesThePixelsOfThePerPixelFill) {
+    std::mt19937 random(7031);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    static uint8_t expected[ScreenHeight * ScreenWidth], outline[ScreenHeight * ScreenWidth];
+    int mismatched = 0;
+    for (uint16_t pattern : {SolidFill, BkSlashFill, EmptyFill}) {
+        uint8_t cell[8][8];
+        Fill({{0, 0}, {639, 0}, {639, 479}, {0, 479}}, pattern);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) cell[y][x] = GetPixel(8 + x, 8 + y);
+        for (int n = 0; n < 150 && mismatched < 3; ++n) {
+            Polygon p(size_t(pick(3, n % 5 == 0 ? 120 : 12)));
+            int range = n % 3 == 0 ? 2000 : 400;
+            for (size_t k = 0; k < p.size(); ++k) {
+                p[k] = {int16_t(320 + pick(-range, range)), int16_t(240 + pick(-range, range))};
+                if (k > 0 && pick(0, 5) == 0) p[k].Y = p[k - 1].Y; // a flat edge
+                if (pick(0, 9) == 0) p[k] = p[0];
+            }
+            InitMemoryGraph();
+            SetColor(DarkGray);
+            for (size_t k = 0; k < p.size(); ++k)
+                Line(p[k].X, p[k].Y, p[(k + 1) % p.size()].X, p[(k + 1) % p.size()].Y);
+            std::memcpy(outline, Framebuffer(), sizeof outline);
+            std::memset(expected, 0, sizeof expected);
+            ReferenceFill(expected, p, cell);
+            for (size_t k = 0; k < sizeof expected; ++k)
+                if (outline[k]) expected[k] = outline[k];
+            Fill(p, pattern);
+            if (std::memcmp(Framebuffer(), expected, sizeof expected) != 0) {
+                ++mismatched;
+                ADD_FAILURE() << "pattern " << pattern << ", " << p.size() << " corners from "
+                              << p[0].X << "," << p[0].Y;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -86,6 +90,68 @@ TEST(Line, FarCoordinatesAreClippedAndTooLongLinesAreNotDrawn) {
     EXPECT_TRUE(DrawOne(-500, -20, 1200, -1).empty()) << "above the screen";
     EXPECT_TRUE(DrawOne(640, 0, 900, 479).empty()) << "right of the screen";
     EXPECT_EQ(DrawOne(0, 480, 16, 480).size(), 0u) << "the row just below the last one";
+}
+
+// The rasteriser as first written, one division per pixel: the pixels the stepped walk must
+// reproduce.
+void ReferenceSegment(uint8_t* screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    bool xMajorFirst = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
+    if (xMajorFirst ? x2 < x1 : y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
+    int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    bool xMajor = dx >= dy;
+    int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+    int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    int64_t sMajor = xMajor ? sx : sy, sMinor = xMajor ? sy : sx;
+    int64_t majorLimit = xMajor ? ScreenWidth : ScreenHeight;
+    int64_t minorLimit = xMajor ? ScreenHeight : ScreenWidth;
+    int64_t first = sMajor > 0 ? -major0 : major0 - (majorLimit - 1);
+    int64_t last = sMajor > 0 ? majorLimit - 1 - major0 : major0;
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, dMajor);
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t offset = dMajor == 0 ? 0 : floorDiv(2 * i * dMinor + dMajor, 2 * dMajor);
+        int64_t minor = minor0 + sMinor * offset;
+        if (minor < 0 || minor >= minorLimit) continue;
+        int64_t major = major0 + sMajor * i;
+        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        screen[y * ScreenWidth + x] = Yellow;
+    }
+}
+
+// Short, long, steep, flat, on the screen, across its borders and far outside it.
+TEST(Line, SteppedWalkGivesThePixelsOfOneDivisionPerPixel) {
+    std::mt19937 random(20240611);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    static uint8_t expected[ScreenHeight * ScreenWidth];
+    int mismatched = 0;
+    for (int n = 0; n < 4000 && mismatched < 5; ++n) {
+        int range = n % 4 == 0 ? 16000 : n % 4 == 1 ? 1000 : 700;
+        int x1 = pick(-range, range) + 320, y1 = pick(-range, range) + 240;
+        int x2, y2;
+        if (n % 3 == 0) { // short, steep or flat
+            x2 = x1 + pick(-12, 12);
+            y2 = y1 + pick(-12, 12);
+        } else {
+            x2 = pick(-range, range) + 320;
+            y2 = pick(-range, range) + 240;
+        }
+        std::memset(expected, 0, sizeof expected);
+        ReferenceSegment(expected, x1, y1, x2, y2);
+        InitMemoryGraph();
+        SetColor(Yellow);
+        Line(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
+        if (std::memcmp(Framebuffer(), expected, sizeof expected) != 0) {
+            ++mismatched;
+            ADD_FAILURE() << x1 << "," << y1 << " - " << x2 << "," << y2;
+        }
+    }
 }
 
 } // namespace

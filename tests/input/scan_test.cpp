@@ -237,4 +237,34 @@ TEST_F(ScanTest, ItemsSpanBufferBlocks) {
     EXPECT_EQ(ReadInteger(), 0);
 }
 
+// The skip takes eight bytes at a time: whatever ends it must be found at every place in a
+// word, after every separator, and where a run of separators meets a block's end.
+TEST_F(ScanTest, SkipStopsAtTheFirstItemByteOrCtrlZWhereverItLies) {
+    std::string separators;
+    for (int byte = 0; byte <= 32; ++byte)
+        if (byte != 26) separators += char(byte);
+    struct Stop {
+        char Byte;
+        int32_t Value; // what ReadInteger gives, or -1 for the malformed-number error
+    } stops[] = {{'7', 7},     {'!', -1},    {'\x7f', -1}, {'\x80', -1},
+                 {'\xa0', -1}, {'\xff', -1}, {'\x1a', 0}};
+    for (const Stop& stop : stops)
+        for (size_t gap = 0; gap <= 24; ++gap)
+            for (size_t block : {size_t{0}, size_t{64 * 1024 - 12}}) {
+                SCOPED_TRACE(testing::Message() << "byte " << int(uint8_t(stop.Byte)) << " after "
+                                                << block + gap << " separators");
+                std::string bytes(block, ' ');
+                for (size_t k = 0; k < gap; ++k) bytes += separators[(k + gap) % separators.size()];
+                // Separators after it too, so that it may be the only stop in its word.
+                OpenBytes(bytes + std::string(1, stop.Byte) + std::string(9, '\t') + "9");
+                if (stop.Value < 0) {
+                    EXPECT_RUN_ERROR(ReadInteger(), 106, SiteReadInteger);
+                } else {
+                    EXPECT_EQ(ReadInteger(), stop.Value);
+                    EXPECT_EQ(ReadInteger(), stop.Value == 0 ? 0 : 9);
+                }
+                CloseModelFile();
+            }
+}
+
 } // namespace
