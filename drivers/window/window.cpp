@@ -2,6 +2,7 @@
 #include "driver_abi.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@ std::vector<uint32_t> Picture; // the last frame presented, ARGB, for redraws
 std::deque<char> PendingText;  // bytes of a text event not handed out yet
 uint32_t ConsoleEvent = 0;     // our SDL user event: the console became readable
 int32_t ConsoleRound = 0;      // tells a late event of an earlier wait from the current one
+int XFd = -1;                  // the window system's connection, when it is X: waited on directly
 
 void Redraw() {
     SDL_UpdateTexture(Texture, nullptr, Picture.data(), Width * 4);
@@ -56,6 +58,7 @@ void CloseWindow() {
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
+    XFd = -1;
     PendingText.clear();
     SDL_Quit();
 }
@@ -99,6 +102,10 @@ int32_t Open(int32_t width, int32_t height) {
         CloseWindow();
         return DriverNoDisplay;
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+        XFd = ConnectionNumber(info.info.x11.display);
     Picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
     SDL_StartTextInput();
     Redraw();
@@ -130,56 +137,105 @@ void WatchConsole(int fd, int stopFd, int32_t round) {
     SDL_PushEvent(&event);
 }
 
+// What one event means to the caller: true with key set when it ends the wait.
+bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
+    switch (e.type) {
+    case SDL_QUIT:
+        key = {DriverKeyClose, 0};
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            key = {DriverKeyClose, 0};
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            Redraw();
+            break;
+        }
+        return false;
+    case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = {DriverKeyEnter, 0};
+            return true;
+        case SDLK_BACKSPACE:
+            key = {DriverKeyBackspace, 0};
+            return true;
+        case SDLK_ESCAPE:
+            key = {DriverKeyEscape, 0};
+            return true;
+        case SDLK_c:
+            if (e.key.keysym.mod & KMOD_CTRL) {
+                key = {DriverKeyInterrupt, 0};
+                return true;
+            }
+            break;
+        }
+        return false;
+    case SDL_TEXTINPUT:
+        for (const char* p = e.text.text; *p; ++p)
+            if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) PendingText.push_back(*p);
+        return false;
+    default:
+        if (e.type == ConsoleEvent && e.user.code == ConsoleRound) {
+            key = {DriverKeyConsole, 0};
+            return true;
+        }
+        return false;
+    }
+}
+
+bool TakePendingText(DriverKeyEvent& key) {
+    if (PendingText.empty()) return false;
+    key = {DriverKeyChar, PendingText.front()};
+    PendingText.pop_front();
+    return true;
+}
+
 DriverKeyEvent NextEvent() {
     SDL_Event e;
+    DriverKeyEvent key{};
     for (;;) {
-        if (!PendingText.empty()) {
-            char c = PendingText.front();
-            PendingText.pop_front();
-            return {DriverKeyChar, c};
-        }
+        if (TakePendingText(key)) return key;
         if (SDL_WaitEvent(&e) == 0) return {DriverKeyClose, 0};
-        switch (e.type) {
-        case SDL_QUIT:
-            return {DriverKeyClose, 0};
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                return {DriverKeyClose, 0};
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                Redraw();
-                break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                return {DriverKeyEnter, 0};
-            case SDLK_BACKSPACE:
-                return {DriverKeyBackspace, 0};
-            case SDLK_ESCAPE:
-                return {DriverKeyEscape, 0};
-            case SDLK_c:
-                if (e.key.keysym.mod & KMOD_CTRL) return {DriverKeyInterrupt, 0};
-                break;
-            }
-            break;
-        case SDL_TEXTINPUT:
-            for (const char* p = e.text.text; *p; ++p)
-                if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) PendingText.push_back(*p);
-            break;
-        default:
-            if (e.type == ConsoleEvent && e.user.code == ConsoleRound) return {DriverKeyConsole, 0};
+        if (TakeEvent(e, key)) return key;
+    }
+}
+
+// On X the wait is a poll of our own on the server's connection and the console. SDL's own
+// wait is woken through a second connection to the server, and that message may reach the
+// server after the window is gone: the error it gets back ends the process as the display
+// closes.
+DriverKeyEvent WaitOnX(int consoleFd) {
+    SDL_Event e;
+    DriverKeyEvent key{};
+    for (;;) {
+        if (TakePendingText(key)) return key;
+        // Handling an event may talk to the server and queue more; wait only after a pump
+        // that brought nothing, when every event read is handled and the connection is dry.
+        SDL_PumpEvents();
+        bool any = false;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            any = true;
+            if (TakeEvent(e, key)) return key;
         }
+        if (any) continue;
+        pollfd fds[2] = {{XFd, POLLIN, 0}, {consoleFd, POLLIN, 0}};
+        int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return {DriverKeyClose, 0};
+        if (consoleFd >= 0 && fds[1].revents != 0) return {DriverKeyConsole, 0};
     }
 }
 
 DriverKeyEvent WaitKey(int32_t consoleFd) {
     if (Window == nullptr) return {DriverKeyClose, 0};
+    if (XFd >= 0) return WaitOnX(consoleFd);
     if (!PendingText.empty() || consoleFd < 0) return NextEvent();
     int stop[2];
     if (pipe(stop) != 0) return NextEvent();
