@@ -1,5 +1,5 @@
-"""The real program on every example under a private X server: once the window has settled,
-it must show exactly what render_model draws in memory; Return in the window ends the run
+"""The real program on every example under a private X server: the window must come to show
+exactly what render_model draws in memory, and keep it; Return in the window ends the run
 with 0.
 
 Usage: window_test.py RENDER_MODEL POLYSECTION
@@ -26,19 +26,23 @@ def xwd(window, display):
                           timeout=10).stdout
 
 
-def settled_capture(window, display, timeout=10.0, pause=0.2, same=3):
-    """The window's dump once `same` dumps in a row, pause apart, are alike."""
+def shown_and_kept(window, display, expected, timeout=10.0, pause=0.2, same=3):
+    """(width, height, rgb) of the window once it shows expected and keeps it for `same` dumps
+    in a row, pause apart; or of the last dump, once timeout has passed without that. The
+    window maps before the program has drawn anything, so a still window alone proves
+    nothing: the program may just not have had its turn yet."""
     deadline = time.monotonic() + timeout
-    last = xwd(window, display)
-    alike = 1
-    while time.monotonic() < deadline:
+    last, alike = None, 0
+    while True:
+        dump = xwd(window, display)
+        if dump != last:
+            # Decoding is slow: only a new dump is decoded.
+            last, (width, height, shown) = dump, parse_xwd(dump)
+            alike = 0
+        alike = alike + 1 if shown == expected else 0
+        if alike == same or time.monotonic() > deadline:
+            return width, height, shown
         time.sleep(pause)
-        now = xwd(window, display)
-        alike = alike + 1 if now == last else 1
-        if alike == same:
-            return now
-        last = now
-    raise AssertionError("the window kept changing for %.0f s" % timeout)
 
 
 class ProgramWindow(unittest.TestCase):
@@ -71,7 +75,7 @@ class ProgramWindow(unittest.TestCase):
                 proc = self.run_example(path)
                 display = self.xvfb.display
                 window = find_window(proc.pid, display)
-                width, height, shown = parse_xwd(settled_capture(window, display))
+                width, height, shown = shown_and_kept(window, display, expected)
                 self.assertIsNone(proc.poll(), "the run ended before Return")
                 self.assertEqual((width, height), (pictures.WIDTH, pictures.HEIGHT))
                 wrong = pictures.difference(expected, shown)
