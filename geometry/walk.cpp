@@ -20,6 +20,13 @@ void WalkEdges() {
     int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
     if (count <= 0) return;
 
+    // The walk only ever clears entries, so counting what is left tells the same as
+    // AllEdgesUsed without scanning the whole matrix after every step.
+    int left = 0;
+    for (int r = 1; r <= count; ++r)
+        for (int c = 1; c <= count; ++c)
+            if (EdgeMatrix[r][c] != 0) ++left;
+
     int8_t j = 1;
     int8_t k = 0;
     for (;;) {
@@ -32,7 +39,9 @@ void WalkEdges() {
             }
         }
         if (j <= count) {
+            if (EdgeMatrix[j][i] != 0) --left;
             EdgeMatrix[j][i] = 0;
+            if (EdgeMatrix[i][j] != 0) --left;
             EdgeMatrix[i][j] = 0;
             IntersectEdge(i, j);
         } else {
@@ -43,6 +52,6 @@ void WalkEdges() {
             j = k;
             if (k > count) return;
         }
-        if (AllEdgesUsed()) return;
+        if (left == 0) return;
     }
 }
