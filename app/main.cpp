@@ -1,11 +1,10 @@
 // The run from start to end: the dialogue, the model file, the picture, the final Enter.
 #include "cleanup.h"
 #include "console.h"
-#include "geometry.h"
 #include "graph.h"
-#include "picture.h"
 #include "reader.h"
 #include "runerror.h"
+#include "steps.h"
 
 #include <csignal>
 #include <string>
@@ -65,15 +64,7 @@ void Run() {
         throw QuietExit{GraphicsFailed};
     }
 
-    ReadVertices();
-    ComputeScale();
-    ReadPlanePoints();
-    ComputePlane();
-    ReadEdgeMatrix();
-    WalkEdges();
-    BuildSectionPolygon();
-    DrawSection();
-    DrawWireframe();
+    ReadAndDrawModel();
     CloseModelFile();
     ReadLine();
     CloseGraph();

@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "reader.h"
 #include "runerror.h"
+#include "steps.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OpenModelFile(path);
         ReadVertexCount();
         InitMemoryGraph();
-        ReadVertices();
-        ComputeScale();
-        ReadPlanePoints();
-        ComputePlane();
-        ReadEdgeMatrix();
-        WalkEdges();
-        BuildSectionPolygon();
-        DrawSection();
-        DrawWireframe();
+        ReadAndDrawModel();
         complete = true;
     } catch (const RuntimeError& error) {
         if (!ExpectedRunError(error.Code)) Finding("a run-time error no model file may cause");

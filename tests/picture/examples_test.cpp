@@ -4,6 +4,7 @@
 #include "picture.h"
 #include "polygon_check.h"
 #include "reader.h"
+#include "steps.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,7 @@ TEST_P(Examples, SectionAndSolidLieOnScreen) {
     std::string path = std::string(EXAMPLES_DIR) + "/" + GetParam() + ".txt";
     OpenModelFile(path);
     ReadVertexCount();
-    ReadVertices();
-    ComputeScale();
-    ReadPlanePoints();
-    ComputePlane();
-    ReadEdgeMatrix();
-    WalkEdges();
-    BuildSectionPolygon();
-    DrawSection();
-    DrawWireframe();
+    ReadAndDrawModel();
     CloseModelFile();
 
     ASSERT_GE(SectionCount, 3);

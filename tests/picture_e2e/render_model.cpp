@@ -9,6 +9,7 @@
 #include "picture.h"
 #include "reader.h"
 #include "runerror.h"
+#include "steps.h"
 
 #include <cstdio>
 #include <string>
@@ -20,15 +21,7 @@ void Render(const std::string& path) {
     OpenModelFile(path);
     ReadVertexCount();
     InitMemoryGraph();
-    ReadVertices();
-    ComputeScale();
-    ReadPlanePoints();
-    ComputePlane();
-    ReadEdgeMatrix();
-    WalkEdges();
-    BuildSectionPolygon();
-    DrawSection();
-    DrawWireframe();
+    ReadAndDrawModel();
     CloseModelFile();
 }
 
