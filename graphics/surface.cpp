@@ -44,9 +44,9 @@ void ResetSurface() {
     ScreenDirty = true;
 }
 
-void PresentNow() {
+void PresentIfDirty() {
     const DisplayDriver* driver = ActiveDriver;
-    if (driver == nullptr) return;
+    if (driver == nullptr || !ScreenDirty) return;
     uint8_t palette[16][3];
     for (int i = 0; i < 16; ++i) {
         RgbColor c = ShownColor(static_cast<uint8_t>(i));
@@ -58,14 +58,11 @@ void PresentNow() {
     ScreenDirty = false;
 }
 
-void PresentIfDirty() {
-    if (ScreenDirty) PresentNow();
-}
-
 void SetBkColor(uint16_t color) {
     if (!SurfaceActive) return;
     BkColor = color & 15;
-    PresentNow();
+    // Shown with the rest of the picture at the next wait for a key, not half drawn now.
+    ScreenDirty = true;
 }
 
 void SetColor(uint16_t color) {

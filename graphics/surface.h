@@ -15,9 +15,9 @@ extern const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
 
 // Default state after InitGraph: cleared screen, white lines, solid white fill, black background.
 void ResetSurface();
-// Sends the picture to the loaded driver when something was drawn since the last time.
+// Sends the picture to the loaded driver when something was drawn since the last time. Called
+// only before a wait for a key, so the display shows each picture once, finished.
 void PresentIfDirty();
-void PresentNow();
 
 // The loaded display driver, or null in memory mode.
 extern const DisplayDriver* volatile ActiveDriver;

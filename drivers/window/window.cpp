@@ -108,7 +108,7 @@ int32_t Open(int32_t width, int32_t height) {
         XFd = ConnectionNumber(info.info.x11.display);
     Picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
     SDL_StartTextInput();
-    Redraw();
+    // Nothing is drawn yet: the first frame shown is the finished picture.
     return DriverOk;
 }
 

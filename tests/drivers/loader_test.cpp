@@ -112,7 +112,10 @@ TEST_F(DriverLoading, PresentsLazilyAndPassesKeysOn) {
     EXPECT_EQ(fake->Presents, 1) << "nothing new drawn, nothing shown again";
 
     SetBkColor(White);
-    EXPECT_EQ(fake->Presents, 2) << "a new background shows at once";
+    EXPECT_EQ(fake->Presents, 1) << "a new background waits for the rest of the picture";
+    fake->NextKind = DriverKeyEnter;
+    WaitGraphKey(-1);
+    EXPECT_EQ(fake->Presents, 2);
     EXPECT_EQ(fake->Palette[0][0], 255);
     EXPECT_EQ(fake->Palette[0][1], 255);
     EXPECT_EQ(fake->Palette[0][2], 255);
