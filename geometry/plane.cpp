@@ -18,7 +18,7 @@ void ComputePlane() {
     const Real x2 = PlanePoints[2].X, y2 = PlanePoints[2].Y, z2 = PlanePoints[2].Z;
     const Real x3 = PlanePoints[3].X, y3 = PlanePoints[3].Y, z3 = PlanePoints[3].Z;
     // Each sum strictly left to right, each product as (difference) * (coordinate), so
-    // that the rounding of every step is the same as in the old program. The compiler may
+    // that every step is rounded at the same place in every build. The compiler may
     // work the operands of one expression in either order, so each step that can overflow
     // has its own statement: the report then names the step that overflows first.
     Real first, second, third;

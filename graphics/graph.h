@@ -62,7 +62,7 @@ void FillPoly(uint16_t numPoints, const PointType* polyPoints);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void CloseGraph();
 
-// --- Beyond the old calls: what the console, the tests and the benchmarks need. ---
+// --- Beyond the graphics calls: what the console, the tests and the benchmarks need. ---
 
 // Starts the surface with no display at all: drawing goes to the framebuffer only.
 void InitMemoryGraph();

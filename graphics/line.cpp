@@ -116,7 +116,7 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (!SurfaceActive) return;
-    // The old surface measured the extent in 16 bits; a longer edge never showed.
+    // The surface measures an edge's extent in 16 bits; a longer edge is not drawn.
     if (std::abs(int32_t{x2} - x1) > 32767 || std::abs(int32_t{y2} - y1) > 32767) return;
     DrawSegment(x1, y1, x2, y2, DrawColor);
 }

@@ -88,7 +88,7 @@ bool ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
             if (++significant > 8) return false;
             bits = bits << 4 | uint32_t(digit);
         }
-        // A 32-bit pattern: $FFFFFFFF is -1, and the sign wraps like the old negation.
+        // A 32-bit pattern: $FFFFFFFF is -1, and a minus sign negates it modulo 2^32.
         value = static_cast<int32_t>(neg ? 0u - bits : bits);
         return true;
     }

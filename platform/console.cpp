@@ -82,7 +82,7 @@ int WriteErrorNumber(int error) {
     case EIO:
         return DeviceWriteFault;
     default:
-        return OldErrorNumber(error);
+        return SystemErrorCode(error);
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The old runtime's device errors are reported as 150 plus these numbers.
+// A device fault is reported as 150 plus the device's error number.
 constexpr int DeviceErrorBase = 150;
 constexpr int DriveNotReady = 2;
 constexpr int ReadFault = 11;
@@ -37,7 +37,7 @@ ByteReader& StdinReader() {
     return reader;
 }
 
-int OldErrorNumber(int systemError) {
+int SystemErrorCode(int systemError) {
     switch (systemError) {
     case ENOENT:
         return 2;
@@ -73,7 +73,7 @@ int OpenByteReader(const char* path, ByteReader*& reader) {
             break;
         }
     }
-    if (slot == nullptr) return OldErrorNumber(EMFILE);
+    if (slot == nullptr) return SystemErrorCode(EMFILE);
 
     int fd;
     do fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -81,15 +81,15 @@ int OpenByteReader(const char* path, ByteReader*& reader) {
     if (fd < 0) {
         int error = errno;
         // A missing directory on the way is "path not found", not "file not found".
-        if (error == ENOENT && !ParentExists(path)) return OldErrorNumber(ENOTDIR);
-        return OldErrorNumber(error);
+        if (error == ENOENT && !ParentExists(path)) return SystemErrorCode(ENOTDIR);
+        return SystemErrorCode(error);
     }
-    // Linux opens a directory for reading; the old system refused it.
+    // Linux opens a directory for reading; the program refuses it as access denied.
     struct stat info;
     int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
     if (error != 0) {
         close(fd);
-        return OldErrorNumber(error);
+        return SystemErrorCode(error);
     }
     slot->Fd = fd;
     slot->AtEnd = false;
@@ -114,7 +114,7 @@ int FillBuffer(ByteReader& reader, uint16_t site) {
     ssize_t count;
     do count = read(reader.Fd, reader.Buffer, sizeof reader.Buffer);
     while (count < 0 && errno == EINTR);
-    if (count < 0) RunError(OldErrorNumber(errno), site);
+    if (count < 0) RunError(SystemErrorCode(errno), site);
     reader.Pos = 0;
     reader.Len = static_cast<size_t>(count);
     if (count == 0) {

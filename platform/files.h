@@ -1,4 +1,4 @@
-// Files with the old runtime's error numbers, read forward through a buffer.
+// Files read forward through a buffer; failures as the program's error codes.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ constexpr int EndOfData = -1;
 ByteReader& StdinReader();
 
 // Opens path for reading; an empty path gives the standard input's reader.
-// Returns 0, or the old error number (2, 3, 4, 5, 150 + device error, or the system's own).
+// Returns 0, or the error code (2, 3, 4, 5, 150 + device error, or the system's own).
 int OpenByteReader(const char* path, ByteReader*& reader);
 // Closes a reader from OpenByteReader; the standard input is left open.
 void CloseByteReader(ByteReader* reader);
@@ -38,5 +38,5 @@ inline void SkipByte(ByteReader& reader) { ++reader.Pos; }
 // True when bytes are waiting in the buffer (so no read would block).
 inline bool BufferedBytes(const ByteReader& reader) { return reader.Pos < reader.Len; }
 
-// Maps a system errno from open() or read() onto the old error numbers.
-int OldErrorNumber(int systemError);
+// Maps a system errno from open() or read() onto the program's error codes.
+int SystemErrorCode(int systemError);

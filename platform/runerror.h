@@ -1,4 +1,4 @@
-// Ending the run with a run-time error: the report line and the exit code of the old runtime.
+// Ending the run with a run-time error: the report line and the exit code.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ inline void SetPlanePoints(Vertex p1, Vertex p2, Vertex p3) {
     PlanePoints[3] = {Real(p3.X), Real(p3.Y), Real(p3.Z)};
 }
 
-// The Overview's tetrahedron, cut by x + y + z = 50.
+// The tetrahedron of examples/tetrahedron.txt, cut by x + y + z = 50.
 inline void SetTetrahedron() {
     SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}});
     SetEdges({{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}});

@@ -21,7 +21,7 @@ int LowestFreeFd() {
     return fd;
 }
 
-TEST_F(OpenTest, FailuresMapOntoTheOldCodes) {
+TEST_F(OpenTest, FailuresMapOntoErrorCodes) {
     fs::path dir = ScratchDirectory() / "open";
     fs::create_directories(dir / "sub");
     std::string file = WriteScratchFile("1");

@@ -38,7 +38,7 @@ class References(unittest.TestCase):
                 self.assertIn(f[:-len(".ppm.gz")], names)
 
     def test_tetrahedron_section_lands_at_the_bottom_left(self):
-        # The worked example: the corners (50,0,0), (0,50,0), (0,0,50) project to these, the
+        # The README's sample file: the corners (50,0,0), (0,50,0), (0,0,50) project to these, the
         # first just below the last screen row.
         corners, _ = pictures.render(RENDER_MODEL, os.path.join(pictures.EXAMPLES,
                                                                 "tetrahedron.txt"))
