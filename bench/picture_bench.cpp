@@ -3,6 +3,7 @@
 #include "graph.h"
 #include "model.h"
 #include "picture.h"
+#include "steps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ uint8_t SavedMatrix[MaxVertices + 1][MaxVertices + 1];
 // 20 vertices on a zig-zag ring, alternately below and above the plane z = 100 + x/100, every
 // pair an edge: the plane cuts 100 of the 190 edges, as many as any plane can.
 void LoadWorstCase() {
-    ResetModel();
+    ResetRun();
     VertexCount = MaxVertices;
     for (int i = 1; i <= MaxVertices; ++i) {
         double a = 2 * M_PI * i / MaxVertices;
@@ -39,12 +40,7 @@ void BM_WorstCasePicture(benchmark::State& state) {
         for (int i = 1; i <= MaxVertices; ++i)
             for (int j = 1; j <= MaxVertices; ++j)
                 EdgeMatrix[i][j] = DrawMatrix[i][j] = SavedMatrix[i][j];
-        ComputeScale();
-        ComputePlane();
-        WalkEdges();
-        BuildSectionPolygon();
-        DrawSection();
-        DrawWireframe();
+        DrawModel();
         benchmark::DoNotOptimize(Framebuffer());
     }
     state.counters["section_points"] = SectionCount;

@@ -1,5 +1,9 @@
 #include "fuzz_model.h"
+#include "graph.h"
 #include "model.h"
+#include "reader.h"
+#include "runerror.h"
+#include "steps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,25 @@ bool WellFormed(const Real& r) {
 }
 
 } // namespace
+
+int RunFuzzTarget(const FuzzTarget& target, const uint8_t* data, size_t size) {
+    ResetRun();
+    std::string path = ModelPathFor(data, size);
+    bool complete = false;
+    try {
+        OpenModelFile(path);
+        ReadVertexCount();
+        target.Run();
+        complete = true;
+    } catch (const RuntimeError& error) {
+        if (!target.Expected(error.Code)) Finding(target.Unexpected);
+    }
+    CloseModelFile();
+    CheckValues();
+    target.Check(complete);
+    CloseGraph();
+    return 0;
+}
 
 std::string ModelPathFor(const uint8_t* data, size_t size) {
     int fd = MemoryFile();

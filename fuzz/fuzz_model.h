@@ -1,9 +1,26 @@
-// Handing fuzz input to the reader as the model file, and the checks every target shares.
+// The skeleton every fuzz target shares: the bytes as the model file, a fresh run, the expected
+// run-time errors, and the checks on the values; each target says only what it runs and checks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+struct FuzzTarget {
+    // The steps after the model file is open and its vertex count read.
+    void (*Run)();
+    // The run-time errors a model file may end these steps with.
+    bool (*Expected)(int code);
+    // The finding when another one ends them.
+    const char* Unexpected;
+    // The target's own checks once the file is closed; complete when Run ended normally.
+    void (*Check)(bool complete);
+};
+
+// Starts from the run state of a fresh process, opens the bytes as the model file, reads its
+// vertex count and runs the target; then CheckValues, the target's checks, and the surface
+// closed. Returns 0, as libFuzzer wants; a finding aborts.
+int RunFuzzTarget(const FuzzTarget& target, const uint8_t* data, size_t size);
 
 // Puts the bytes into an in-memory file and returns a path that opens it from its start.
 std::string ModelPathFor(const uint8_t* data, size_t size);

@@ -2,17 +2,20 @@
 // into the memory surface, in the order of a run. A run-time error is an expected end; a crash,
 // a hang, an access outside a table or any other way out is a finding.
 #include "fuzz_model.h"
-#include "geometry.h"
 #include "graph.h"
 #include "model.h"
 #include "picture.h"
-#include "reader.h"
-#include "runerror.h"
 #include "steps.h"
 
 namespace {
 
-void CheckPicture() {
+void DrawInMemory() {
+    InitMemoryGraph();
+    ReadAndDrawModel();
+}
+
+void CheckPicture(bool complete) {
+    if (!complete) return;
     if (PolygonCount < 0 || PolygonCount > MaxSectionPoints) Finding("polygon count out of range");
     if (SectionCount != PolygonCount && !(SectionCount == 0 && PolygonCount == 1))
         Finding("section count and polygon corners disagree");
@@ -21,24 +24,11 @@ void CheckPicture() {
         if (pixels[i] > 15) Finding("a pixel outside the 16 colours");
 }
 
+const FuzzTarget Pipeline = {DrawInMemory, ExpectedRunError,
+                             "a run-time error no model file may cause", CheckPicture};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResetModel();
-    std::string path = ModelPathFor(data, size);
-    bool complete = false;
-    try {
-        OpenModelFile(path);
-        ReadVertexCount();
-        InitMemoryGraph();
-        ReadAndDrawModel();
-        complete = true;
-    } catch (const RuntimeError& error) {
-        if (!ExpectedRunError(error.Code)) Finding("a run-time error no model file may cause");
-    }
-    CloseModelFile();
-    CheckValues();
-    if (complete) CheckPicture();
-    CloseGraph();
-    return 0;
+    return RunFuzzTarget(Pipeline, data, size);
 }

@@ -3,13 +3,25 @@
 #include "fuzz_model.h"
 #include "model.h"
 #include "reader.h"
-#include "runerror.h"
 
 namespace {
 
-void CheckUnusedStayZero() {
+void ReadModel() {
+    ReadVertices();
+    ReadPlanePoints();
+    ReadEdgeMatrix();
+}
+
+// Numbers too large are malformed numbers to the reader, never an arithmetic fault.
+bool ReaderError(int code) {
+    return code == 106 || code == 201;
+}
+
+void CheckUnusedStayZero(bool complete) {
+    if (complete && (VertexCount < 0 || VertexCount > MaxVertices))
+        Finding("a vertex count outside the tables was accepted");
     // A refused count leaves nothing read; the rows it names are then the empty range.
-    int n = VertexCount < 0 ? 0 : VertexCount > MaxVertices ? MaxVertices : VertexCount;
+    const int n = UsedVertexCount();
     for (int i = n + 1; i <= MaxVertices; ++i)
         if (VertexX[i] != Real() || VertexY[i] != Real() || VertexZ[i] != Real())
             Finding("vertex written beyond the vertex count");
@@ -21,28 +33,11 @@ void CheckUnusedStayZero() {
         }
 }
 
+const FuzzTarget Reader = {ReadModel, ReaderError,
+                           "the reader ended with a code that is not its own", CheckUnusedStayZero};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResetModel();
-    std::string path = ModelPathFor(data, size);
-    bool complete = false;
-    try {
-        OpenModelFile(path);
-        ReadVertexCount();
-        ReadVertices();
-        ReadPlanePoints();
-        ReadEdgeMatrix();
-        complete = true;
-    } catch (const RuntimeError& error) {
-        // Numbers too large are malformed numbers to the reader, never an arithmetic fault.
-        if (error.Code != 106 && error.Code != 201)
-            Finding("the reader ended with a code that is not its own");
-    }
-    CloseModelFile();
-    if (complete && (VertexCount < 0 || VertexCount > MaxVertices))
-        Finding("a vertex count outside the tables was accepted");
-    CheckValues();
-    CheckUnusedStayZero();
-    return 0;
+    return RunFuzzTarget(Reader, data, size);
 }

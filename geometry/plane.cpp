@@ -1,6 +1,5 @@
 #include "geometry.h"
 #include "model.h"
-#include "walk_trace.h"
 
 namespace {
 
@@ -42,35 +41,4 @@ void ComputePlane() {
     first = first + second;
     third = Minor(y1, z2, z1, y2) * x3;
     CuttingPlane.D = Real(-1) * (first + third);
-}
-
-void IntersectEdge(int i, int j) {
-    if (WalkTraceOn && WalkTraceCount < MaxSectionPoints) {
-        ++WalkTraceCount;
-        WalkTrace[WalkTraceCount][0] = static_cast<uint8_t>(i);
-        WalkTrace[WalkTraceCount][1] = static_cast<uint8_t>(j);
-    }
-    if (i < 1 || i > MaxVertices || j < 1 || j > MaxVertices) return;
-    const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
-    const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
-    const PlaneCoefficients& p = CuttingPlane;
-
-    Real term = (xi - xj) * p.A;
-    Real den = term + (yi - yj) * p.B;
-    den = den + (zi - zj) * p.C;
-    // Parallel to the plane or lying in it.
-    if (den == Real(0)) return;
-    Real num = p.A * xi + p.D;
-    num = num + p.B * yi;
-    num = num + p.C * zi;
-    Real t = num / den;
-    // Both ends belong to the edge.
-    if (t < Real(0) || t > Real(1)) return;
-    // The walk removes at most one edge per vertex pair, so this never triggers.
-    if (SectionCount >= MaxSectionPoints) return;
-
-    ++SectionCount;
-    SectionPoints[SectionCount].X = (xj - xi) * t + xi;
-    SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
-    SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
 }

@@ -8,7 +8,7 @@ Real ScaleY;
 void ComputeScale() {
     Real maxX = VertexX[1], minX = VertexX[1];
     Real maxY = VertexY[1], minY = VertexY[1];
-    int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
+    const int count = UsedVertexCount();
     for (int i = 2; i <= count; ++i) {
         if (VertexX[i] > maxX) maxX = VertexX[i];
         if (VertexX[i] < minX) minX = VertexX[i];

@@ -1,4 +1,4 @@
-// The edges handed to IntersectEdge, in order, recorded only while WalkTraceOn is set
+// The edges the walk hands to IntersectEdge, in order, recorded only while WalkTraceOn is set
 // (the tests watch the walk through it).
 #pragma once
 

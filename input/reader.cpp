@@ -69,3 +69,8 @@ void CloseModelFile() {
     CloseByteReader(ModelFile);
     ModelFile = &ClosedFile;
 }
+
+void ResetReader() {
+    CloseModelFile();
+    NumberSite = 0;
+}

@@ -11,6 +11,11 @@ PlaneCoefficients CuttingPlane;
 ModelPoint SectionPoints[MaxSectionPoints + 1];
 int16_t SectionCount;
 
+int UsedVertexCount() {
+    if (VertexCount < 0) return 0;
+    return VertexCount > MaxVertices ? MaxVertices : VertexCount;
+}
+
 void ResetModel() {
     VertexCount = 0;
     for (int i = 0; i <= MaxVertices; ++i) {

@@ -36,5 +36,9 @@ extern PlaneCoefficients CuttingPlane;
 extern ModelPoint SectionPoints[MaxSectionPoints + 1];
 extern int16_t SectionCount;
 
-// Back to the state at the start of a run (for tests and for running the pipeline twice).
+// Reads VertexCount. The rows and columns of the tables that belong to the model, 0 ... 20:
+// a count the reader would refuse names none (below 0) or all of them (above 20).
+int UsedVertexCount();
+
+// Writes every table above back to zero, as at the start of a run.
 void ResetModel();

@@ -4,9 +4,18 @@
 #include "graph.h"
 #include "model.h"
 
+// The corners handed to FillPoly, 1 ... PolygonCount, set by BuildSectionPolygon.
 extern ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 extern int16_t PolygonCount;
 
+// Reads SectionPoints, SectionCount, CuttingPlane, ScaleX, ScaleY; lowers SectionCount by one
+// for each exact repeat of an earlier point, writes PolygonPoints and PolygonCount (at least 1),
+// and sets the background to white. Raises 205 and 207 through ProjectPoint.
 void BuildSectionPolygon();
+// Reads SectionCount and PolygonPoints; draws the hatched, outlined polygon on the surface.
 void DrawSection();
+// Reads DrawMatrix, the vertices, ScaleX, ScaleY; draws each entry equal to 1 as a green line
+// on the surface and clears its mirror entry. Raises 205 and 207 through ProjectPoint.
 void DrawWireframe();
+// Writes PolygonPoints and PolygonCount back to their state at the start of a run.
+void ResetPicture();

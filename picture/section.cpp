@@ -46,6 +46,11 @@ void BuildSectionPolygon() {
     }
 }
 
+void ResetPicture() {
+    for (auto& p : PolygonPoints) p = ScreenPoint();
+    PolygonCount = 0;
+}
+
 void DrawSection() {
     SetFillStyle(BkSlashFill, LightRed);
     SetColor(DarkGray);

@@ -4,7 +4,7 @@
 
 void DrawWireframe() {
     SetColor(Green);
-    int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
+    const int count = UsedVertexCount();
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
             if (DrawMatrix[i][j] != 1) continue;

@@ -9,14 +9,17 @@
 
 namespace {
 
+// Empty tables and an empty trace that records, for each case.
+void StartWalk() {
+    ResetModel();
+    ResetGeometry();
+    WalkTraceOn = true;
+}
+
 class Walk : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetModel();
-        WalkTraceOn = true;
-        WalkTraceCount = 0;
-    }
-    void TearDown() override { WalkTraceOn = false; }
+    void SetUp() override { StartWalk(); }
+    void TearDown() override { ResetGeometry(); }
 
     // The walk's IntersectEdge calls as "i-j i-j ...".
     static std::string Calls() {
@@ -66,7 +69,7 @@ TEST_F(Walk, Orders) {
          "1-2 1-3"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        StartWalk();
         c.Set();
         WalkEdges();
         EXPECT_EQ(Calls(), c.Calls) << c.Name;
@@ -137,7 +140,7 @@ TEST_F(Walk, EntriesOtherThanOneAreNeverTakenAndTheWalkEnds) {
 
 TEST_F(Walk, NoVerticesNoCall) {
     for (int count : {0, -1, -56}) {
-        SetUp();
+        StartWalk();
         VertexCount = static_cast<int8_t>(count);
         EdgeMatrix[1][2] = EdgeMatrix[2][1] = 1;
         WalkEdges();

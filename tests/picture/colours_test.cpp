@@ -1,5 +1,6 @@
 #include "geometry.h"
 #include "graph.h"
+#include "memory_surface.h"
 #include "model.h"
 #include "picture.h"
 #include "solids.h"
@@ -34,25 +35,15 @@ int CountColour(uint8_t colour) {
     return count;
 }
 
-class Colours : public ::testing::Test {
+class Colours : public MemorySurface {
   protected:
-    void SetUp() override {
-        ResetModel();
-        InitMemoryGraph();
-    }
-    void TearDown() override { CloseGraph(); }
-
     // A square pyramid with its base upright and its apex in depth: a large quadrilateral
     // section in the middle of the screen.
     static void DrawPyramid() {
         SetVertices({{80, 40, 0}, {480, 40, 0}, {480, 440, 0}, {80, 440, 0}, {280, 240, 80}});
         SetEdges({{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 5}, {3, 5}, {4, 5}});
         SetPlanePoints({0, 0, 20}, {100, 0, 20}, {0, 480, 60});
-        ComputeScale();
-        ComputePlane();
-        WalkEdges();
-        BuildSectionPolygon();
-        DrawSection();
+        DrawModel(StepSection);
     }
 };
 
@@ -126,22 +117,23 @@ TEST_F(Colours, EdgesAreGreenOverTheSection) {
 TEST_F(Colours, NoSectionDrawsNothingButTheBackground) {
     SetTetrahedron();
     SetPlanePoints({0, 0, 500}, {1, 0, 500}, {0, 1, 500});
-    ComputeScale();
-    ComputePlane();
-    WalkEdges();
-    BuildSectionPolygon();
-    DrawSection();
+    DrawModel(StepSection);
     EXPECT_EQ(CountColour(0), ScreenWidth * ScreenHeight);
     EXPECT_TRUE(SameRgb(ShownColor(0), ShownColor(White)));
+}
+
+// Three points on one line of depth, one model unit to the pixel.
+void SetDepthLine() {
+    SetVertices({{0, 0, 100}, {0, 0, 150}, {0, 0, 200}});
+    ScaleX = Real(1);
+    ScaleY = Real(1);
 }
 
 class Wireframe : public Colours {
   protected:
     void SetUp() override {
         Colours::SetUp();
-        SetVertices({{0, 0, 100}, {0, 0, 150}, {0, 0, 200}});
-        ScaleX = Real(1);
-        ScaleY = Real(1);
+        SetDepthLine();
     }
 };
 
@@ -169,8 +161,8 @@ TEST_F(Wireframe, OnlyEntriesEqualToOneDraw) {
         {1, 2, 255, 0, 255},
     };
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
+        StartMemoryRun();
+        SetDepthLine();
         DrawMatrix[c.Row][c.Col] = static_cast<uint8_t>(c.Value);
         DrawWireframe();
         EXPECT_EQ(CountColour(Green), c.GreenPixels) << c.Row << "," << c.Col << "=" << c.Value;

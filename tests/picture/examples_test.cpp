@@ -1,5 +1,6 @@
 #include "geometry.h"
 #include "graph.h"
+#include "memory_surface.h"
 #include "model.h"
 #include "picture.h"
 #include "polygon_check.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-class Examples : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        ResetModel();
-        InitMemoryGraph();
-    }
-    void TearDown() override { CloseGraph(); }
-};
+class Examples : public MemorySurface, public ::testing::WithParamInterface<const char*> {};
 
 bool OnScreen(PointType p) {
     return p.X >= 0 && p.X < ScreenWidth && p.Y >= 0 && p.Y < ScreenHeight;

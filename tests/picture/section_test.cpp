@@ -1,5 +1,6 @@
 #include "geometry.h"
 #include "graph.h"
+#include "memory_surface.h"
 #include "model.h"
 #include "picture.h"
 #include "polygon_check.h"
@@ -14,21 +15,10 @@
 
 namespace {
 
-class Section : public ::testing::Test {
+class Section : public MemorySurface {
   protected:
-    void SetUp() override {
-        ResetModel();
-        InitMemoryGraph();
-    }
-    void TearDown() override { CloseGraph(); }
-
     // Everything up to the polygon, as the program runs it.
-    static void Build() {
-        ComputeScale();
-        ComputePlane();
-        WalkEdges();
-        BuildSectionPolygon();
-    }
+    static void Build() { DrawModel(StepPolygon); }
 
     static std::vector<std::pair<int, int>> Corners() {
         std::vector<std::pair<int, int>> corners;
@@ -60,8 +50,7 @@ TEST_F(Section, NoSectionLeavesTheZeroPointFirst) {
         {"collinear points", {0, 0, 0}, {10, 10, 10}, {20, 20, 20}},
     };
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
+        StartMemoryRun();
         SetTetrahedron();
         SetPlanePoints(c.P1, c.P2, c.P3);
         Build();
@@ -73,9 +62,7 @@ TEST_F(Section, NoSectionLeavesTheZeroPointFirst) {
 TEST_F(Section, PlaneThroughTheApexOnlyKeepsOneCorner) {
     SetSquarePyramid();
     SetPlanePoints({0, 0, 100}, {1, 0, 100}, {0, 1, 100});
-    ComputeScale();
-    ComputePlane();
-    WalkEdges();
+    DrawModel(StepWalk);
     ASSERT_EQ(SectionCount, 4); // once per lateral edge
     BuildSectionPolygon();
     EXPECT_EQ(SectionCount, 1);
@@ -86,8 +73,7 @@ TEST_F(Section, PlaneThroughTheApexOnlyKeepsOneCorner) {
 TEST_F(Section, BoxCutAcrossItsVerticalsKeepsWalkOrder) {
     // Verticals 1-5, 6-2, 3-7, 4-8 in that order go round the box, one way or the other.
     for (int width : {200, -200}) {
-        TearDown();
-        SetUp();
+        StartMemoryRun();
         SetBox(width, 200, 480);
         SetPlanePoints({0, 0, 240}, {1, 0, 240}, {0, 1, 240});
         Build();
@@ -117,9 +103,7 @@ TEST_F(Section, CrossedWalkOrderIsPutRound) {
     // x = 50 meets the edges 1-2, 3-4, 5-6, 7-8 in that order: a bow-tie if joined so.
     SetBox(100, 100, 100);
     SetPlanePoints({50, 0, 0}, {50, 1, 0}, {50, 0, 1});
-    ComputeScale();
-    ComputePlane();
-    WalkEdges();
+    DrawModel(StepWalk);
     ASSERT_EQ(SectionCount, 4);
     std::vector<Corner> walked;
     for (int n = 1; n <= 4; ++n) {
