@@ -2,6 +2,7 @@
 #include "cleanup.h"
 #include "console.h"
 #include "graph.h"
+#include "graph_line.h"
 #include "reader.h"
 #include "runerror.h"
 #include "steps.h"
@@ -66,7 +67,7 @@ void Run() {
 
     ReadAndDrawModel();
     CloseModelFile();
-    ReadLine();
+    ReadGraphLine();
     CloseGraph();
 }
 

@@ -2,8 +2,8 @@
 // is a Real worked in the order written; an overflowing step raises run-time error 205.
 #pragma once
 
-#include "graph.h"
 #include "real.h"
+#include "screen.h"
 
 // Model units per pixel on each axis, set by ComputeScale.
 extern Real ScaleX;

@@ -2,16 +2,10 @@
 // of colour indices, and a display driver loaded at run time to show it.
 #pragma once
 
+#include "screen.h"
+
 #include <cstdint>
 #include <string>
-
-struct PointType {
-    int16_t X, Y;
-};
-using ScreenPoint = PointType;
-
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 480;
 
 // Driver ids for InitGraph, and what detection reports back.
 constexpr int16_t Detect = 0;

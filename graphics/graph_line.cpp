@@ -1,0 +1,64 @@
+// The final wait: a line typed on the console or in the display, while the picture is shown.
+#include "graph_line.h"
+
+#include "console.h"
+#include "files.h"
+#include "graph.h"
+#include "line_edit.h"
+#include "runerror.h"
+
+#include <unistd.h>
+
+namespace {
+
+// Keys come from the display, and the console's bytes still count.
+std::string GraphLine(LineEdit& line, bool terminal) {
+    ByteReader& reader = StdinReader();
+    for (;;) {
+        if (terminal && TerminalHasByte()) {
+            if (TerminalByte(line, ReadTerminalByte())) return line.Text;
+            continue;
+        }
+        if (!terminal && BufferedBytes(reader)) {
+            if (PipedByte(line, PeekByte(reader, SiteConsoleRead), false)) return line.Text;
+            continue;
+        }
+        // A pipe at its end has nothing more to give: from then on only the display.
+        int consoleFd = terminal || !reader.AtEnd ? STDIN_FILENO : -1;
+        GraphKey key = WaitGraphKey(consoleFd);
+        switch (key.Kind) {
+        case KeyEnter:
+        case KeyClose:
+            EndLine(line);
+            return line.Text;
+        case KeyInterrupt:
+            Interrupted();
+        case KeyChar:
+            if (static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F)
+                AddByte(line, static_cast<unsigned char>(key.Char));
+            break;
+        case KeyBackspace:
+            DeleteLast(line);
+            break;
+        case KeyEscape:
+            ClearLine(line);
+            break;
+        case KeyConsole:
+            if (terminal) {
+                int byte = ReadTerminalByte();
+                if (byte == EndOfData || TerminalByte(line, byte)) return line.Text;
+            } else {
+                // Readable: this fills the buffer, or finds the end, without waiting.
+                PeekByte(reader, SiteConsoleRead);
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::string ReadGraphLine() {
+    if (!GraphActive()) return ReadLine();
+    return EditLine(GraphLine, true);
+}

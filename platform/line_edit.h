@@ -1,0 +1,41 @@
+// The line editor's pieces, for the readers of a typed line: the text console's own and the
+// graphics phase's, which also takes the display's keys.
+#pragma once
+
+#include <string>
+
+// The line being typed. Characters are counted, not bytes: in UTF-8 a character's
+// continuation bytes go with it, kept or dropped together.
+struct LineEdit {
+    std::string Text;
+    size_t Chars = 0;
+    bool LastKept = true;
+    bool Echo = false;
+    bool Utf8 = true;
+};
+
+// Adds one byte (beyond 126 characters it is dropped), echoed when the line echoes.
+void AddByte(LineEdit& line, unsigned char byte);
+// Removes the last character, echoing its erasure.
+void DeleteLast(LineEdit& line);
+// Removes every character, echoing their erasure.
+void ClearLine(LineEdit& line);
+// Echoes the line end.
+void EndLine(LineEdit& line);
+// Ctrl-C: echoes it and ends the run with 255.
+[[noreturn]] void Interrupted();
+
+// True when a byte of the terminal is already taken and waiting, so no read would block.
+bool TerminalHasByte();
+// The next byte typed on the terminal, or EndOfData; a failed read raises a run-time error.
+int ReadTerminalByte();
+// Edits the line with one byte typed on the terminal; true when it ended the line.
+bool TerminalByte(LineEdit& line, int byte);
+// Edits the line with one byte of piped input, already peeked (not consumed); true when it
+// ended the line. mayWait allows waiting to see whether an LF follows a CR.
+bool PipedByte(LineEdit& line, int byte, bool mayWait);
+
+// Reads one line with read(line, terminal): the standard input in raw mode for the time of it
+// when it is a terminal (terminal is then true), put back on every way out. The line echoes
+// on a terminal, and always when echoAlways is set.
+std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), bool echoAlways);
