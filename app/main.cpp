@@ -1,6 +1,7 @@
 // The run from start to end: the dialogue, the model file, the picture, the final Enter.
 #include "cleanup.h"
 #include "console.h"
+#include "explain.h"
 #include "graph.h"
 #include "graph_line.h"
 #include "reader.h"
@@ -82,6 +83,7 @@ int main() {
     } catch (const RuntimeError& error) {
         RunCleanups();
         WriteReport(error);
+        ExplainRunError(error);
         return error.Code & 0xFF;
     } catch (const QuietExit& exit) {
         RunCleanups();

@@ -1,8 +1,10 @@
 #include "geometry.h"
 #include "model.h"
+#include "step.h"
 
 void IntersectEdge(int i, int j) {
     if (i < 1 || i > MaxVertices || j < 1 || j > MaxVertices) return;
+    CurrentStep = {StepIntersect, static_cast<int16_t>(i), static_cast<int16_t>(j)};
     const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
     const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
     const PlaneCoefficients& p = CuttingPlane;

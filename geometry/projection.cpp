@@ -1,6 +1,7 @@
 #include "geometry.h"
 #include "model.h"
 #include "runerror.h"
+#include "step.h"
 
 Real ScaleX;
 Real ScaleY;
@@ -16,8 +17,11 @@ void ComputeScale() {
         if (VertexY[i] < minY) minY = VertexY[i];
     }
     // Range over screen size: wider models are stretched, and the minimum is not subtracted.
+    CurrentStep = {StepScale, 1, 0};
     ScaleX = (maxX - minX) / Real(ScreenWidth);
+    CurrentStep = {StepScale, 2, 0};
     ScaleY = (maxY - minY) / Real(ScreenHeight);
+    CurrentStep = {};
 }
 
 ScreenPoint ProjectPoint(Real x, Real y, Real z) {

@@ -6,19 +6,27 @@
 namespace {
 
 // Stands in for the model file while none is open: every read finds the end.
-ByteReader ClosedFile{.Fd = -1, .AtEnd = true, .Pos = 0, .Len = 0, .Buffer = {}};
+ByteReader ClosedFile = [] {
+    ByteReader closed{};
+    closed.AtEnd = true;
+    return closed;
+}();
 
 constexpr int BadVertexCount = 201;
 
 } // namespace
 
 ByteReader* ModelFile = &ClosedFile;
+std::string ModelFilePath;
+int32_t CountAsRead;
 
 // The path is used as typed, whatever its length.
 void OpenModelFile(const std::string& path) {
     ByteReader* reader = nullptr;
     int error = OpenByteReader(path.c_str(), reader);
+    ModelFilePath = path;
     if (error != 0) RunError(error, SiteOpenModel);
+    StartTextPlaces(*reader);
     ModelFile = reader;
     NumberSite = 0;
 }
@@ -27,7 +35,9 @@ void OpenModelFile(const std::string& path) {
 // tells where in the file to look.
 void ReadVertexCount() {
     NumberSite = SiteCountNumber;
-    VertexCount = static_cast<int8_t>(static_cast<uint8_t>(ReadInteger()));
+    NumberIndex = 0;
+    CountAsRead = ReadInteger();
+    VertexCount = static_cast<int8_t>(static_cast<uint8_t>(CountAsRead));
     SkipLine();
     NumberSite = 0;
     // The tables hold 20 vertices, and the walk has no end for a negative count.
@@ -36,6 +46,7 @@ void ReadVertexCount() {
 
 void ReadVertices() {
     NumberSite = SiteVertexNumber;
+    NumberIndex = 0;
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
@@ -46,6 +57,7 @@ void ReadVertices() {
 
 void ReadPlanePoints() {
     NumberSite = SitePlaneNumber;
+    NumberIndex = 0;
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();
@@ -56,6 +68,7 @@ void ReadPlanePoints() {
 
 void ReadEdgeMatrix() {
     NumberSite = SiteMatrixNumber;
+    NumberIndex = 0;
     for (int8_t i = 1; i <= VertexCount; ++i)
         for (int8_t j = 1; j <= VertexCount; ++j) {
             uint8_t entry = static_cast<uint8_t>(ReadInteger());

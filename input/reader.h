@@ -3,6 +3,7 @@
 // raises the run-time error of its cause (161 for an I/O error) at SiteReadModel.
 #pragma once
 
+#include "files.h"
 #include "real.h"
 
 #include <cstdint>
@@ -33,3 +34,33 @@ int32_t ReadInteger();
 Real ReadReal();
 // Reads up to the end of the line (CR, CR LF or LF), byte 26 or the end of the file.
 void SkipLine();
+
+// Why a number failed (run-time error 106).
+enum NumberFault : uint8_t {
+    NumberOk,
+    NumberForm,     // not in the syntax of its kind
+    NumberRange,    // an integer beyond 32 bits, or a real above the largest
+    NumberDigits,   // more digits than a Real can count
+    NumberExponent, // the exponent outside -63 ... 63
+    NumberScale,    // the exponent less the fraction's digits outside -74 ... 38
+};
+
+// What the reader knew when a number failed, kept for the explanation of the error.
+struct BadNumberRecord {
+    uint16_t Part = 0; // SiteCountNumber, SiteVertexNumber, ... or 0 outside the four parts
+    int Index = 0;     // which value of its part, from 0
+    bool IsReal = false;
+    NumberFault Fault = NumberOk;
+    uint8_t Text[64] = {};
+    size_t Length = 0;
+    size_t Limit = 0;      // the longest item of its kind: a text this long may have been cut
+    bool AtOrigin = false; // the item is the first bytes of the file
+    bool Placed = false;   // Place is known
+    TextPlace Place;
+};
+extern BadNumberRecord LastBadNumber;
+
+// The path given to OpenModelFile (empty: the standard input), and the vertex count as read,
+// before it was cut to 8 bits.
+extern std::string ModelFilePath;
+extern int32_t CountAsRead;

@@ -3,6 +3,7 @@
 #include "reader.h"
 #include "runerror.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -73,85 +74,114 @@ int HexDigit(uint8_t c) {
 }
 
 // [+|-] (digits | $ hexdigits), the whole of text.
-bool ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
+NumberFault ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
     size_t i = 0;
     bool neg = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
     if (i < length && text[i] == '$') {
-        if (++i == length) return false;
+        if (++i == length) return NumberForm;
         uint32_t bits = 0;
         int significant = 0;
         for (; i < length; ++i) {
             int digit = HexDigit(text[i]);
-            if (digit < 0) return false;
+            if (digit < 0) return NumberForm;
             if (significant == 0 && digit == 0) continue;
-            if (++significant > 8) return false;
+            if (++significant > 8) return NumberRange;
             bits = bits << 4 | uint32_t(digit);
         }
         // A 32-bit pattern: $FFFFFFFF is -1, and a minus sign negates it modulo 2^32.
         value = static_cast<int32_t>(neg ? 0u - bits : bits);
-        return true;
+        return NumberOk;
     }
-    if (i == length) return false;
+    if (i == length) return NumberForm;
     uint64_t magnitude = 0;
     for (; i < length; ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!IsDigit(text[i])) return NumberForm;
         magnitude = magnitude * 10 + uint64_t(text[i] - '0');
-        if (magnitude > 2147483648u) return false;
+        // The rest must still be digits for the fault to be the range.
+        if (magnitude > 2147483648u) {
+            while (++i < length)
+                if (!IsDigit(text[i])) return NumberForm;
+            return NumberRange;
+        }
     }
-    if (!neg && magnitude > 2147483647u) return false;
+    if (!neg && magnitude > 2147483647u) return NumberRange;
     uint32_t bits = static_cast<uint32_t>(magnitude);
     value = static_cast<int32_t>(neg ? 0u - bits : bits);
-    return true;
+    return NumberOk;
 }
 
 // [+|-] digits [. digits] [E exponent], with a point required when no digit precedes it.
-bool ParseReal(const uint8_t* text, size_t length, Real& value) {
+NumberFault ParseReal(const uint8_t* text, size_t length, Real& value) {
     size_t i = 0;
     bool neg = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
     Mantissa mantissa;
     int integerDigits = 0, fractionDigits = 0;
     for (; i < length && IsDigit(text[i]); ++i, ++integerDigits)
-        if (!AddMantissaDigit(mantissa, text[i] - '0')) return false;
+        if (!AddMantissaDigit(mantissa, text[i] - '0')) return NumberDigits;
     bool point = i < length && text[i] == '.';
     if (point)
         for (++i; i < length && IsDigit(text[i]); ++i, ++fractionDigits)
-            if (!AddMantissaDigit(mantissa, text[i] - '0')) return false;
-    if (!point && integerDigits == 0) return false;
+            if (!AddMantissaDigit(mantissa, text[i] - '0')) return NumberDigits;
+    if (!point && integerDigits == 0) return NumberForm;
     int32_t exponent = 0;
     if (i < length && (text[i] == 'E' || text[i] == 'e')) {
-        if (!ParseInteger(text + i + 1, length - i - 1, exponent)) return false;
-        if (exponent < -63 || exponent > 63) return false;
+        NumberFault fault = ParseInteger(text + i + 1, length - i - 1, exponent);
+        if (fault == NumberForm) return NumberForm;
+        if (fault != NumberOk || exponent < -63 || exponent > 63) return NumberExponent;
         i = length;
     }
-    if (i != length) return false;
+    if (i != length) return NumberForm;
     int scale = exponent - fractionDigits;
-    if (scale < -74 || scale > 38) return false;
-    return DecimalToReal(neg, mantissa.Exact, scale, value);
+    if (scale < -74 || scale > 38) return NumberScale;
+    return DecimalToReal(neg, mantissa.Exact, scale, value) ? NumberOk : NumberRange;
+}
+
+// Keeps what the explanation of a failed number needs; the run is ending, so the file's
+// start may be read again for the item's line and column.
+[[noreturn]] void FailNumber(const uint8_t* item, size_t length, size_t limit, bool isReal,
+                             NumberFault fault, uint16_t scannerSite) {
+    BadNumberRecord& record = LastBadNumber;
+    const ByteReader& reader = *ModelFile;
+    uint64_t start = reader.Offset + reader.Pos - length;
+    record.Part = NumberSite;
+    record.Index = NumberIndex - 1;
+    record.IsReal = isReal;
+    record.Fault = fault;
+    record.Length = std::min(length, sizeof record.Text);
+    std::memcpy(record.Text, item, record.Length);
+    record.Limit = limit;
+    record.AtOrigin = start == reader.Origin;
+    record.Placed = FindTextPlace(reader, start, record.Place);
+    RunError(BadNumber, NumberSite != 0 ? NumberSite : scannerSite);
 }
 
 } // namespace
 
 uint16_t NumberSite;
+int NumberIndex;
+BadNumberRecord LastBadNumber;
 
 int32_t ReadInteger() {
     uint8_t item[IntegerItemLimit];
+    ++NumberIndex;
     size_t length = NextItem(item, sizeof item);
     if (length == 0) return 0;
     int32_t value;
-    if (!ParseInteger(item, length, value))
-        RunError(BadNumber, NumberSite != 0 ? NumberSite : uint16_t{SiteReadInteger});
+    if (NumberFault fault = ParseInteger(item, length, value); fault != NumberOk)
+        FailNumber(item, length, sizeof item, false, fault, SiteReadInteger);
     return value;
 }
 
 Real ReadReal() {
     uint8_t item[RealItemLimit];
+    ++NumberIndex;
     size_t length = NextItem(item, sizeof item);
     if (length == 0) return Real();
     Real value;
-    if (!ParseReal(item, length, value))
-        RunError(BadNumber, NumberSite != 0 ? NumberSite : uint16_t{SiteReadReal});
+    if (NumberFault fault = ParseReal(item, length, value); fault != NumberOk)
+        FailNumber(item, length, sizeof item, true, fault, SiteReadReal);
     return value;
 }
 

@@ -1,6 +1,7 @@
 #include "corner_order.h"
 #include "geometry.h"
 #include "picture.h"
+#include "step.h"
 
 ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 int16_t PolygonCount;
@@ -11,7 +12,9 @@ bool SamePoint(const ModelPoint& a, const ModelPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
-ScreenPoint Project(const ModelPoint& p) {
+ScreenPoint ProjectCorner(int16_t index) {
+    CurrentStep = {StepProjectSection, index, 0};
+    const ModelPoint& p = SectionPoints[index];
     return ProjectPoint(p.X, p.Y, p.Z);
 }
 
@@ -38,12 +41,13 @@ void BuildSectionPolygon() {
     OrderCorners(corners, cornerCount);
 
     // The first slot is filled even with no section: the zero point, off the bottom edge.
-    PolygonPoints[1] = Project(SectionPoints[corners[0]]);
+    PolygonPoints[1] = ProjectCorner(corners[0]);
     PolygonCount = 1;
     for (int c = 1; c < cornerCount; ++c) {
         ++PolygonCount;
-        PolygonPoints[PolygonCount] = Project(SectionPoints[corners[c]]);
+        PolygonPoints[PolygonCount] = ProjectCorner(corners[c]);
     }
+    CurrentStep = {};
 }
 
 void ResetPicture() {

@@ -45,11 +45,11 @@ void ChooseCharset() {
         return;
     iconv_t cd = iconv_open(codeset, "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return;
-    if (!Converts(cd, "Введите путь")) {
-        iconv_close(cd);
-        return;
-    }
-    ToLocale = cd;
+    bool cyrillic = Converts(cd, "Введите путь");
+    iconv_close(cd);
+    if (!cyrillic) return;
+    // A sign the set lacks (the quotes of an error line in KOI8-R) becomes its nearest.
+    ToLocale = iconv_open((std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8");
 }
 
 // The text in the user's character set; a text it cannot hold goes out as it is.
@@ -110,6 +110,7 @@ int WriteAll(int fd, const char* data, size_t length) {
 
 void ConsoleWrite(const char* data, size_t length) {
     if (int error = WriteAll(STDOUT_FILENO, data, length)) {
+        LastSystemError = error;
         RunError(WriteErrorNumber(error), SiteConsoleWrite);
     }
 }

@@ -1,6 +1,7 @@
 #include "files.h"
 #include "runerror.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,10 +31,22 @@ bool ParentExists(const char* path) {
     return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The failure's errno is kept for the explanation; the number returned is the old one.
+int Failed(int systemError) {
+    LastSystemError = systemError;
+    return SystemErrorCode(systemError);
+}
+
 } // namespace
 
+int LastSystemError;
+
 ByteReader& StdinReader() {
-    static ByteReader reader{.Fd = STDIN_FILENO, .AtEnd = false, .Pos = 0, .Len = 0, .Buffer = {}};
+    static ByteReader reader = [] {
+        ByteReader stdinReader{};
+        stdinReader.Fd = STDIN_FILENO;
+        return stdinReader;
+    }();
     return reader;
 }
 
@@ -73,7 +86,7 @@ int OpenByteReader(const char* path, ByteReader*& reader) {
             break;
         }
     }
-    if (slot == nullptr) return SystemErrorCode(EMFILE);
+    if (slot == nullptr) return Failed(EMFILE);
 
     int fd;
     do fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -81,26 +94,33 @@ int OpenByteReader(const char* path, ByteReader*& reader) {
     if (fd < 0) {
         int error = errno;
         // A missing directory on the way is "path not found", not "file not found".
-        if (error == ENOENT && !ParentExists(path)) return SystemErrorCode(ENOTDIR);
-        return SystemErrorCode(error);
+        if (error == ENOENT && !ParentExists(path)) {
+            LastSystemError = ENOENT;
+            return SystemErrorCode(ENOTDIR);
+        }
+        return Failed(error);
     }
     // Linux opens a directory for reading; the program refuses it as access denied.
     struct stat info;
     int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
     if (error != 0) {
         close(fd);
-        return SystemErrorCode(error);
+        return Failed(error);
     }
     slot->Fd = fd;
     slot->AtEnd = false;
     slot->Pos = 0;
     slot->Len = 0;
+    slot->Offset = 0;
+    slot->Counting = false;
     reader = slot;
     return 0;
 }
 
 void CloseByteReader(ByteReader* reader) {
-    if (reader == nullptr || reader == &StdinReader() || reader->Fd < 0) return;
+    if (reader == nullptr || reader->Fd < 0) return;
+    reader->Counting = false;
+    if (reader == &StdinReader()) return;
     close(reader->Fd);
     reader->Fd = -1;
     reader->AtEnd = false;
@@ -111,15 +131,84 @@ void CloseByteReader(ByteReader* reader) {
 int FillBuffer(ByteReader& reader, uint16_t site) {
     if (reader.Pos < reader.Len) return reader.Buffer[reader.Pos];
     if (reader.AtEnd || reader.Fd < 0) return EndOfData;
+    if (reader.Counting) {
+        AdvanceTextPlace(reader.Counted, reader.Buffer + reader.CountFrom,
+                         reader.Len - reader.CountFrom);
+        reader.CountFrom = 0;
+    }
+    reader.Offset += reader.Len;
+    reader.Pos = 0;
+    reader.Len = 0;
     ssize_t count;
     do count = read(reader.Fd, reader.Buffer, sizeof reader.Buffer);
     while (count < 0 && errno == EINTR);
-    if (count < 0) RunError(SystemErrorCode(errno), site);
-    reader.Pos = 0;
+    if (count < 0) RunError(Failed(errno), site);
     reader.Len = static_cast<size_t>(count);
     if (count == 0) {
         reader.AtEnd = true;
         return EndOfData;
     }
     return reader.Buffer[0];
+}
+
+void AdvanceTextPlace(TextPlace& place, const uint8_t* data, size_t length) {
+    if (length == 0) return;
+    size_t lineStart = 0;
+    bool ended = false;
+    bool afterCr = place.AfterCr;
+    for (size_t i = 0; i < length; ++i) {
+        uint8_t byte = data[i];
+        if (byte == '\r' || (byte == '\n' && !afterCr)) ++place.Line;
+        if (byte == '\r' || byte == '\n') {
+            lineStart = i + 1;
+            ended = true;
+        }
+        afterCr = byte == '\r';
+    }
+    place.Column = ended ? 1 + (length - lineStart) : place.Column + length;
+    place.AfterCr = afterCr;
+}
+
+void StartTextPlaces(ByteReader& reader) {
+    reader.Origin = reader.Offset + reader.Pos;
+    // The standard input's offsets are not the file's, and it may not be read twice.
+    struct stat info;
+    reader.Counting =
+        &reader == &StdinReader() || fstat(reader.Fd, &info) != 0 || !S_ISREG(info.st_mode);
+    reader.CountFrom = reader.Pos;
+    reader.Counted = TextPlace();
+}
+
+bool FindTextPlace(const ByteReader& reader, uint64_t at, TextPlace& place) {
+    place = TextPlace();
+    if (at < reader.Origin) return false;
+    if (reader.Counting) {
+        place = reader.Counted;
+        uint64_t counted = reader.Offset + reader.CountFrom;
+        if (at >= counted) {
+            size_t length = static_cast<size_t>(
+                std::min<uint64_t>(at - counted, reader.Len - reader.CountFrom));
+            AdvanceTextPlace(place, reader.Buffer + reader.CountFrom, length);
+        } else {
+            // Only item bytes lie between at and the counted end: the same line.
+            uint64_t back = counted - at;
+            if (place.Column <= back) return false;
+            place.Column -= back;
+        }
+        place.AfterCr = false;
+        return true;
+    }
+    // A failure is being explained: reading the file's start again costs nothing that counts.
+    static uint8_t chunk[64 * 1024];
+    for (uint64_t from = reader.Origin; from < at;) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, at - from));
+        ssize_t count;
+        do count = pread(reader.Fd, chunk, want, static_cast<off_t>(from));
+        while (count < 0 && errno == EINTR);
+        if (count <= 0) return false;
+        AdvanceTextPlace(place, chunk, static_cast<size_t>(count));
+        from += static_cast<uint64_t>(count);
+    }
+    place.AfterCr = false;
+    return true;
 }

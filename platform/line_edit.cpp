@@ -129,7 +129,9 @@ int ReadTerminalByte() {
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
         if (n == 0) return EndOfData;
-        if (errno != EINTR) RunError(SystemErrorCode(errno), SiteConsoleRead);
+        if (errno == EINTR) continue;
+        LastSystemError = errno;
+        RunError(SystemErrorCode(errno), SiteConsoleRead);
     }
 }
 

@@ -80,6 +80,40 @@ class PipedRun(unittest.TestCase):
             with self.subTest(line_end=line_end):
                 self.assertReport(e2e.run_piped(line_end + b"4x\n"), 106)
 
+    def test_each_error_explained_on_standard_error_and_the_report_unchanged(self):
+        d = self.dir.path
+        bom = self.dir.file("bom.txt", b"\xef\xbb\xbf4 tetrahedron\r\n")
+        cases = [
+            ("missing file, trailing space", os.path.join(d, "cube.txt ").encode(), 2,
+             "Не удалось открыть файл «%s/cube.txt »: такого файла нет." % d),
+            ("missing directory", os.path.join(d, "exmaples", "cube.txt").encode(), 3,
+             "Не удалось открыть файл «%s/exmaples/cube.txt»: нет каталога «%s/exmaples»."
+             % (d, d)),
+            ("a directory", d.encode(), 5, "Не удалось открыть файл «%s»: это каталог, а не файл."
+             % d),
+            ("count", self.bad_count.encode(), 106,
+             "Файл «%s», строка 1, столбец 1: «4x» — не целое число (число вершин)."
+             % self.bad_count),
+            ("byte-order mark", bom.encode(), 106,
+             "Файл «%s», строка 1, столбец 1: «\\xEF\\xBB\\xBF4» — не целое число (число "
+             "вершин): файл начинается с метки порядка байтов UTF-8 (EF BB BF), сохраните его "
+             "без неё." % bom),
+            ("too many vertices", self.too_many.encode(), 201,
+             "Файл «%s»: число вершин 21 вне допустимого диапазона 0 … 20." % self.too_many),
+        ]
+        for name, path, code, line in cases:
+            with self.subTest(name):
+                result = e2e.run_piped(path + b"\n")
+                self.assertReport(result, code)
+                self.assertEqual(result.stderr.decode(), line + "\n")
+        # The model on standard input, after the empty path line of the same stream.
+        result = e2e.run_piped(b"\n\r\n  4,0\r\n")
+        self.assertReport(result, 106)
+        self.assertEqual(result.stderr.decode(),
+                         "Стандартный ввод, строка 2, столбец 3: «4,0» — не целое число (число "
+                         "вершин): запятая вместо точки? Дробную часть отделяет точка (1.5), а "
+                         "числа — пробелы.\n")
+
     def test_graphics_unavailable_says_why_and_reads_no_further(self):
         result = e2e.run_piped(self.bad_vertex.encode() + b"\n")
         self.assertEqual(result.returncode, 1, result)

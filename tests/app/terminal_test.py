@@ -37,9 +37,12 @@ class TerminalTest(unittest.TestCase):
         self.assertModeRestored(run)
         tail = run.output[len(CLEAR + PROMPTS):]
         self.assertTrue(tail.startswith(echo + b"\r\n" + CLEAR), tail)
-        match = REPORT.fullmatch(tail[len(echo + b"\r\n" + CLEAR):])
+        # The report, then the explanation the standard error adds on the same terminal.
+        rest = tail[len(echo + b"\r\n" + CLEAR):]
+        match = REPORT.match(rest)
         self.assertIsNotNone(match, tail)
         self.assertEqual(int(match.group(1)), code)
+        self.assertRegex(rest[match.end():].decode(), r"\A[^\r\n]+\.\n\Z")
 
     def test_editing_keys(self):
         # The line must come out as exactly the model file's path, which fails with 106.

@@ -1,0 +1,326 @@
+#include "explain.h"
+
+#include "console.h"
+#include "files.h"
+#include "model.h"
+#include "reader.h"
+#include "step.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string LargestReal = "около 1.7E38";
+
+// The system's reasons in Russian; the ones a model file meets, the rest by number.
+std::string SystemText(int error) {
+    switch (error) {
+    case ENOENT:
+        return "такого файла нет";
+    case ENOTDIR:
+        return "часть пути не каталог";
+    case EISDIR:
+        return "это каталог, а не файл";
+    case EACCES:
+    case EPERM:
+        return "нет прав на чтение";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case ENXIO:
+    case ENODEV:
+        return "нет такого устройства";
+    case ENOMEDIUM:
+        return "в устройстве нет носителя";
+    case ELOOP:
+        return "слишком много символьных ссылок подряд";
+    case ENAMETOOLONG:
+        return "слишком длинное имя";
+    case ENOMEM:
+        return "не хватает памяти";
+    case EOVERFLOW:
+    case EFBIG:
+        return "файл слишком велик";
+    case EPIPE:
+        return "читающая сторона канала закрыта";
+    case ENOSPC:
+        return "на устройстве нет места";
+    case EDQUOT:
+        return "исчерпана дисковая квота";
+    case EBADF:
+        return "поток закрыт";
+    case EAGAIN:
+        return "ресурс временно недоступен";
+    case EINVAL:
+        return "недопустимый аргумент";
+    default:
+        return "системная ошибка " + std::to_string(error);
+    }
+}
+
+// The length of the valid UTF-8 character at text[i], or 0.
+size_t Utf8Length(const uint8_t* text, size_t length, size_t i) {
+    uint8_t lead = text[i];
+    size_t size = lead < 0x80                   ? 1
+                  : lead >= 0xC2 && lead < 0xE0 ? 2
+                  : lead >= 0xE0 && lead < 0xF0 ? 3
+                  : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                : 0;
+    if (size == 0 || i + size > length) return 0;
+    for (size_t k = 1; k < size; ++k)
+        if ((text[i + k] & 0xC0) != 0x80) return 0;
+    uint32_t code = size == 1 ? lead : lead & (0x7F >> size);
+    for (size_t k = 1; k < size; ++k) code = code << 6 | (text[i + k] & 0x3F);
+    // Overlong forms and surrogates are no characters.
+    static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Least[size] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return 0;
+    return size;
+}
+
+// Text between visible quotes; control bytes, bytes that are no UTF-8 and the invisible
+// byte-order mark are written as \xHH, so that nothing in it hides.
+std::string Quoted(const uint8_t* text, size_t length) {
+    std::string out = "«";
+    for (size_t i = 0; i < length;) {
+        size_t size = Utf8Length(text, length, i);
+        bool invisible =
+            size == 0 || (size == 1 && (text[i] < 32 || text[i] == 127)) ||
+            (size == 3 && text[i] == 0xEF && text[i + 1] == 0xBB && text[i + 2] == 0xBF);
+        if (invisible) {
+            for (size_t k = 0; k < (size == 0 ? 1 : size); ++k) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", text[i + k]);
+                out += hex;
+            }
+            i += size == 0 ? 1 : size;
+        } else {
+            out.append(reinterpret_cast<const char*>(text + i), size);
+            i += size;
+        }
+    }
+    return out + "»";
+}
+
+std::string Quoted(const std::string& text) {
+    return Quoted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// The first directory on the path that is missing (or, wantDirectory false, that is no
+// directory), as written in the path; empty when none is.
+std::string FirstBadDirectory(const std::string& path, bool missing) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        struct stat info;
+        bool exists = stat(prefix.c_str(), &info) == 0;
+        if (missing ? !exists : exists && !S_ISDIR(info.st_mode)) return prefix;
+    }
+    return "";
+}
+
+std::string OpenFailure(int code) {
+    std::string head = "Не удалось открыть файл " + Quoted(ModelFilePath) + ": ";
+    int error = LastSystemError;
+    if (code == 3) {
+        std::string dir = FirstBadDirectory(ModelFilePath, error == ENOENT);
+        if (error == ENOENT)
+            return head + (dir.empty() ? "нет каталога на пути" : "нет каталога " + Quoted(dir));
+        return head + (dir.empty() ? "часть пути не каталог" : Quoted(dir) + " не каталог");
+    }
+    return head + SystemText(error);
+}
+
+std::string ModelName() {
+    return ModelFilePath.empty() ? "Стандартный ввод" : "Файл " + Quoted(ModelFilePath);
+}
+
+bool Contains(const BadNumberRecord& n, const char* chars) {
+    for (size_t i = 0; i < n.Length; ++i)
+        for (const char* c = chars; *c != '\0'; ++c)
+            if (n.Text[i] == static_cast<uint8_t>(*c)) return true;
+    return false;
+}
+
+// Which value of the model the number was meant to be.
+std::string NumberRole(const BadNumberRecord& n) {
+    static const char* const Axis[] = {"x", "y", "z"};
+    switch (n.Part) {
+    case SiteCountNumber:
+        return "число вершин";
+    case SiteVertexNumber:
+        return "вершина " + std::to_string(n.Index / 3 + 1) + ", координата " + Axis[n.Index % 3];
+    case SitePlaneNumber:
+        return "точка плоскости " + std::to_string(n.Index / 3 + 1) + ", координата " +
+               Axis[n.Index % 3];
+    case SiteMatrixNumber: {
+        int size = VertexCount > 0 ? VertexCount : 1;
+        return "матрица смежности, строка " + std::to_string(n.Index / size + 1) + ", столбец " +
+               std::to_string(n.Index % size + 1);
+    }
+    default:
+        return n.IsReal ? "вещественное число" : "целое число";
+    }
+}
+
+// The verdict on the text, then the mistake it most likely is.
+std::string NumberVerdict(const BadNumberRecord& n, std::string& hint) {
+    std::string notNumber = n.IsReal ? "не число" : "не целое число";
+    switch (n.Fault) {
+    case NumberRange:
+        return n.IsReal ? "больше наибольшего числа (" + LargestReal + ")"
+                        : "вне диапазона -2147483648 … 2147483647 ($ и не больше 8 цифр)";
+    case NumberDigits:
+        return "слишком много цифр: значащих должно быть не больше 38";
+    case NumberExponent:
+        return "показатель вне -63 … 63";
+    case NumberScale:
+        return "порядок (показатель минус число цифр после точки) вне -74 … 38";
+    default:
+        break;
+    }
+    if (n.Length >= 3 && n.Text[0] == 0xEF && n.Text[1] == 0xBB && n.Text[2] == 0xBF)
+        hint = n.AtOrigin ? "файл начинается с метки порядка байтов UTF-8 (EF BB BF), "
+                            "сохраните его без неё"
+                          : "в тексте метка порядка байтов UTF-8 (EF BB BF)";
+    else if (Contains(n, ","))
+        hint = "запятая вместо точки? Дробную часть отделяет точка (1.5), а числа — пробелы";
+    else if (n.Length >= n.Limit)
+        hint = "длиннее " + std::to_string(n.Limit) + " знаков, прочитано только начало";
+    else if (!n.IsReal && n.Text[0] != '$' && Contains(n, ".eE"))
+        hint = "здесь нужно целое, без точки и показателя";
+    return notNumber;
+}
+
+std::string BadNumberText() {
+    const BadNumberRecord& n = LastBadNumber;
+    std::string where = ModelName();
+    if (n.Placed)
+        where += ", строка " + std::to_string(n.Place.Line) + ", столбец " +
+                 std::to_string(n.Place.Column);
+    std::string hint;
+    std::string verdict = NumberVerdict(n, hint);
+    std::string line =
+        where + ": " + Quoted(n.Text, n.Length) + " — " + verdict + " (" + NumberRole(n) + ")";
+    return hint.empty() ? line : line + ": " + hint;
+}
+
+std::string CountText() {
+    std::string count = "число вершин " + std::to_string(CountAsRead);
+    if (CountAsRead != VertexCount)
+        count += " (в восьми битах " + std::to_string(VertexCount) + ")";
+    return ModelName() + ": " + count + " вне допустимого диапазона 0 … " +
+           std::to_string(MaxVertices);
+}
+
+double Magnitude(Real value) {
+    return std::fabs(ToDouble(value));
+}
+
+// "координата z точки 2": the largest coordinate of the points named, the first on a tie.
+std::string LargestCoordinate(const ModelPoint* points, std::initializer_list<int> which,
+                              const char* noun) {
+    static const char* const Axis[] = {"x", "y", "z"};
+    int best = *which.begin(), axis = 0;
+    double largest = -1;
+    for (int i : which) {
+        const Real values[] = {points[i].X, points[i].Y, points[i].Z};
+        for (int a = 0; a < 3; ++a)
+            if (Magnitude(values[a]) > largest) {
+                largest = Magnitude(values[a]);
+                best = i;
+                axis = a;
+            }
+    }
+    return std::string("координата ") + Axis[axis] + " " + noun + " " + std::to_string(best);
+}
+
+ModelPoint Vertex(int i) {
+    return ModelPoint{VertexX[i], VertexY[i], VertexZ[i]};
+}
+
+std::string StepText(const StepRecord& step) {
+    switch (step.Kind) {
+    case StepScale: {
+        const Real* values = step.First == 1 ? VertexX : VertexY;
+        int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
+        int low = 1, high = 1;
+        for (int i = 2; i <= count; ++i) {
+            if (values[i] < values[low]) low = i;
+            if (values[i] > values[high]) high = i;
+        }
+        return std::string("при вычислении масштаба: размах координат ") +
+               (step.First == 1 ? "x" : "y") + " вершин " + std::to_string(low) + " и " +
+               std::to_string(high);
+    }
+    case StepPlane:
+        return std::string("при вычислении плоскости по трём точкам (коэффициент ") +
+               "ABCD"[(step.First - 1) & 3] + "); больше всех " +
+               LargestCoordinate(PlanePoints, {1, 2, 3}, "точки");
+    case StepIntersect: {
+        ModelPoint ends[MaxVertices + 1];
+        ends[step.First] = Vertex(step.First);
+        ends[step.Second] = Vertex(step.Second);
+        std::string largest = LargestCoordinate(ends, {step.First, step.Second}, "вершины");
+        return "при пересечении ребра " + std::to_string(step.First) + "–" +
+               std::to_string(step.Second) + " с плоскостью; больше всех " + largest;
+    }
+    case StepProjectVertex:
+        return "при проецировании вершины " + std::to_string(step.First);
+    case StepProjectSection:
+        return "при проецировании точки сечения " + std::to_string(step.First);
+    default:
+        return "";
+    }
+}
+
+std::string OverflowText(const RuntimeError& error) {
+    std::string step = StepText(CurrentStep);
+    if (error.Code == 207) {
+        const char* axis = error.Site == SiteProjectX ? "x" : error.Site == SiteProjectY ? "y" : "";
+        std::string what = std::string("экранная координата ") + axis;
+        return "Переполнение " + (step.empty() ? "при округлении" : step) + ": " + what +
+               " не помещается в 32-битное целое";
+    }
+    return "Переполнение " + (step.empty() ? "вещественного числа" : step) +
+           ": результат больше наибольшего числа (" + LargestReal + ")";
+}
+
+} // namespace
+
+std::string RunErrorExplanation(const RuntimeError& error) {
+    switch (error.Site) {
+    case SiteOpenModel:
+        return OpenFailure(error.Code) + ".";
+    case SiteReadModel:
+        return (ModelFilePath.empty()
+                    ? std::string("Не удалось прочитать модель со стандартного ввода")
+                    : "Не удалось прочитать файл " + Quoted(ModelFilePath)) +
+               ": " + SystemText(LastSystemError) + ".";
+    case SiteConsoleRead:
+        return "Не удалось прочитать строку со стандартного ввода: " + SystemText(LastSystemError) +
+               ".";
+    case SiteConsoleWrite:
+        return "Не удалось вывести текст на стандартный вывод: " + SystemText(LastSystemError) +
+               ".";
+    case SiteVertexCount:
+        return CountText() + ".";
+    case SiteRealDivZero:
+        return "Деление на ноль.";
+    default:
+        break;
+    }
+    if (error.Code == 106) return BadNumberText() + ".";
+    if (error.Code == 205 || error.Code == 207) return OverflowText(error) + ".";
+    return "Ошибка выполнения " + std::to_string(error.Code) + ".";
+}
+
+void ExplainRunError(const RuntimeError& error, const std::string& name) {
+    std::string line = RunErrorExplanation(error);
+    WriteErrorLine(name.empty() ? line : name + ": " + line);
+}

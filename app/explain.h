@@ -1,0 +1,17 @@
+// What a run-time error means, in one Russian line for a person: the report line on the
+// standard output keeps only the code and the location.
+#pragma once
+
+#include "runerror.h"
+
+#include <string>
+
+// The explanation of error, from what the reader, the files and the steps recorded when it
+// was raised: the path and the reason it could not be opened or read, the line, column,
+// value and text of a malformed number with the likely mistake, the vertex count and its
+// range, the step and the vertex or point of an overflow. UTF-8, no line end.
+std::string RunErrorExplanation(const RuntimeError& error);
+
+// Writes the explanation to the standard error as one line; with a name (several models in
+// one run) the line starts "name: ". Call it after the clean-ups and the report.
+void ExplainRunError(const RuntimeError& error, const std::string& name = "");

@@ -1,0 +1,3 @@
+#include "step.h"
+
+StepRecord CurrentStep;
