@@ -246,7 +246,7 @@ ModelPoint Vertex(int i) {
 
 std::string StepText(const StepRecord& step) {
     switch (step.Kind) {
-    case StepScale: {
+    case ComputingScale: {
         const Real* values = step.First == 1 ? VertexX : VertexY;
         int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
         int low = 1, high = 1;
@@ -258,11 +258,11 @@ std::string StepText(const StepRecord& step) {
                (step.First == 1 ? "x" : "y") + " вершин " + std::to_string(low) + " и " +
                std::to_string(high);
     }
-    case StepPlane:
+    case ComputingPlane:
         return std::string("при вычислении плоскости по трём точкам (коэффициент ") +
                "ABCD"[(step.First - 1) & 3] + "); больше всех " +
                LargestCoordinate(PlanePoints, {1, 2, 3}, "точки");
-    case StepIntersect: {
+    case ComputingCut: {
         ModelPoint ends[MaxVertices + 1];
         ends[step.First] = Vertex(step.First);
         ends[step.Second] = Vertex(step.Second);
@@ -270,9 +270,9 @@ std::string StepText(const StepRecord& step) {
         return "при пересечении ребра " + std::to_string(step.First) + "–" +
                std::to_string(step.Second) + " с плоскостью; больше всех " + largest;
     }
-    case StepProjectVertex:
+    case ComputingVertex:
         return "при проецировании вершины " + std::to_string(step.First);
-    case StepProjectSection:
+    case ComputingSectionPoint:
         return "при проецировании точки сечения " + std::to_string(step.First);
     default:
         return "";

@@ -4,7 +4,7 @@
 
 void IntersectEdge(int i, int j) {
     if (i < 1 || i > MaxVertices || j < 1 || j > MaxVertices) return;
-    CurrentStep = {StepIntersect, static_cast<int16_t>(i), static_cast<int16_t>(j)};
+    CurrentStep = {ComputingCut, static_cast<int16_t>(i), static_cast<int16_t>(j)};
     const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
     const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
     const PlaneCoefficients& p = CuttingPlane;

@@ -22,25 +22,25 @@ void ComputePlane() {
     // work the operands of one expression in either order, so each step that can overflow
     // has its own statement: the report then names the step that overflows first.
     Real first, second, third;
-    CurrentStep = {StepPlane, 1, 0};
+    CurrentStep = {ComputingPlane, 1, 0};
     first = (z2 - z3) * y1;
     second = (z3 - z1) * y2;
     first = first + second;
     third = (z1 - z2) * y3;
     CuttingPlane.A = first + third;
-    CurrentStep = {StepPlane, 2, 0};
+    CurrentStep = {ComputingPlane, 2, 0};
     first = (x2 - x3) * z1;
     second = (x3 - x1) * z2;
     first = first + second;
     third = (x1 - x2) * z3;
     CuttingPlane.B = first + third;
-    CurrentStep = {StepPlane, 3, 0};
+    CurrentStep = {ComputingPlane, 3, 0};
     first = (y2 - y3) * x1;
     second = (y3 - y1) * x2;
     first = first + second;
     third = (y1 - y2) * x3;
     CuttingPlane.C = first + third;
-    CurrentStep = {StepPlane, 4, 0};
+    CurrentStep = {ComputingPlane, 4, 0};
     first = Minor(y2, z3, z2, y3) * x1;
     second = Minor(y3, z1, z3, y1) * x2;
     first = first + second;

@@ -17,9 +17,9 @@ void ComputeScale() {
         if (VertexY[i] < minY) minY = VertexY[i];
     }
     // Range over screen size: wider models are stretched, and the minimum is not subtracted.
-    CurrentStep = {StepScale, 1, 0};
+    CurrentStep = {ComputingScale, 1, 0};
     ScaleX = (maxX - minX) / Real(ScreenWidth);
-    CurrentStep = {StepScale, 2, 0};
+    CurrentStep = {ComputingScale, 2, 0};
     ScaleY = (maxY - minY) / Real(ScreenHeight);
     CurrentStep = {};
 }

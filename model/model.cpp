@@ -1,4 +1,5 @@
 #include "model.h"
+#include "step.h"
 
 int8_t VertexCount;
 Real VertexX[MaxVertices + 1];
@@ -17,6 +18,7 @@ int UsedVertexCount() {
 }
 
 void ResetModel() {
+    CurrentStep = {};
     VertexCount = 0;
     for (int i = 0; i <= MaxVertices; ++i) {
         VertexX[i] = VertexY[i] = VertexZ[i] = Real();

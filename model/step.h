@@ -6,17 +6,17 @@
 
 #include <cstdint>
 
-enum StepKind : uint8_t {
-    StepNone,
-    StepScale,          // First: 1 for the x range, 2 for the y range
-    StepPlane,          // First: the coefficient, 1 ... 4 for A ... D
-    StepIntersect,      // the edge First-Second
-    StepProjectVertex,  // vertex First
-    StepProjectSection, // section point First
+enum ComputingKind : uint8_t {
+    ComputingNone,
+    ComputingScale,        // First: 1 for the x range, 2 for the y range
+    ComputingPlane,        // First: the coefficient, 1 ... 4 for A ... D
+    ComputingCut,          // the edge First-Second
+    ComputingVertex,       // vertex First
+    ComputingSectionPoint, // section point First
 };
 
 struct StepRecord {
-    StepKind Kind = StepNone;
+    ComputingKind Kind = ComputingNone;
     int16_t First = 0;
     int16_t Second = 0;
 };

@@ -13,7 +13,7 @@ bool SamePoint(const ModelPoint& a, const ModelPoint& b) {
 }
 
 ScreenPoint ProjectCorner(int16_t index) {
-    CurrentStep = {StepProjectSection, index, 0};
+    CurrentStep = {ComputingSectionPoint, index, 0};
     const ModelPoint& p = SectionPoints[index];
     return ProjectPoint(p.X, p.Y, p.Z);
 }

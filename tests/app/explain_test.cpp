@@ -160,7 +160,7 @@ TEST(Explanation, OverflowNamesTheStepAndTheVertexOrPoint) {
     }
     // Nothing is being computed once a picture is drawn: no later overflow is blamed on it.
     ExplanationOfRun(WriteScratchFile("4\r\n" + Tetrahedron + TetrahedronPlane + "0 1\r\n"), -1);
-    EXPECT_EQ(CurrentStep.Kind, StepNone);
+    EXPECT_EQ(CurrentStep.Kind, ComputingNone);
 }
 
 TEST(Explanation, ReadAndConsoleFailuresGiveTheSystemsReason) {
