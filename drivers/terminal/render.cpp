@@ -1,148 +1,87 @@
-// Drawing through chafa: the canvas mode from what the detected terminal has sequences for.
+// Where the picture goes on the screen and at what size, for each way of showing it.
 #include "render.h"
+#include "cells.h"
+#include "kitty.h"
 #include "resample.h"
-
-#include <chafa.h>
+#include "sixel.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-ChafaTermInfo* TermInfo = nullptr;
-ChafaPixelMode PixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-ChafaCanvasMode CanvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
-
-bool Have(ChafaTermSeq seq) {
-    return chafa_term_info_have_seq(TermInfo, seq);
-}
-
-// Where the terminal hides its cell size, a common one; only the shape matters for symbols.
-void CellGeometry(const TerminalSize& size, int& cellW, int& cellH) {
-    cellW = size.CellWidth > 0 ? size.CellWidth : 10;
-    cellH = size.CellHeight > 0 ? size.CellHeight : 20;
-}
 
 std::string Cursor(int row, int col) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
+
+// The sixel image's size: the largest of the picture's shape that fits, its height rounded up
+// to whole six-row bands still inside the area and the terminal's limit.
+void SixelSize(int width, int height, int maxW, int maxH, int& w, int& h) {
+    w = std::min(maxW, static_cast<int>(static_cast<int64_t>(maxH) * width / height));
+    h = static_cast<int>(static_cast<int64_t>(w) * height / width);
+    if (CeilDiv(h, 6) * 6 > maxH) {
+        h = maxH / 6 * 6;
+        w = static_cast<int>(static_cast<int64_t>(h) * width / height);
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+}
+
 } // namespace
 
-bool StartRenderer() {
-    StopRenderer();
-    gchar** env = g_get_environ();
-    TermInfo = chafa_term_db_detect(chafa_term_db_get_default(), env);
-    g_strfreev(env);
-    if (TermInfo == nullptr) return false;
-
-    if (Have(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-        PixelMode = CHAFA_PIXEL_MODE_KITTY;
-    } else if (Have(CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-        PixelMode = CHAFA_PIXEL_MODE_SIXELS;
-    } else {
-        PixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-    }
-    // A canvas mode whose colour sequence the terminal lacks would print no colour at all.
-    if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-        CanvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
-    } else if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-        // Not the first 16: their shades are the terminal theme's, not ours.
-        CanvasMode = CHAFA_CANVAS_MODE_INDEXED_240;
-    } else if (Have(CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) {
-        CanvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
-    } else if (PixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        StopRenderer();
-        return false;
-    }
-    return true;
-}
-
-void StopRenderer() {
-    if (TermInfo != nullptr) chafa_term_info_unref(TermInfo);
-    TermInfo = nullptr;
-}
-
 std::string RenderPicture(const uint8_t* indices, int width, int height,
-                          const uint8_t (*palette)[3], const TerminalSize& size) {
-    if (TermInfo == nullptr) return {};
-    int cellW, cellH;
-    CellGeometry(size, cellW, cellH);
+                          const uint8_t (*palette)[3], const TerminalSize& size,
+                          const TerminalTraits& traits) {
+    int cellW = 10, cellH = 20;
+    if (size.CellWidth > 0 && size.CellHeight > 0) {
+        cellW = size.CellWidth;
+        cellH = size.CellHeight;
+    } else if (traits.CellWidth > 0 && traits.CellHeight > 0) {
+        cellW = traits.CellWidth;
+        cellH = traits.CellHeight;
+    }
     // The last row stays free for the keys the console echoes.
     int areaCols = std::max(1, size.Cols);
     int areaRows = std::max(1, size.Rows - 1);
-    int cols = areaCols, rows = areaRows;
-    chafa_calc_canvas_geometry(width, height, &cols, &rows,
-                               static_cast<float>(cellW) / static_cast<float>(cellH), TRUE, FALSE);
-    cols = std::clamp(cols, 1, areaCols);
-    rows = std::clamp(rows, 1, areaRows);
+    int64_t areaW = static_cast<int64_t>(areaCols) * cellW;
+    int64_t areaH = static_cast<int64_t>(areaRows) * cellH;
+    std::string out;
 
-    // Chafa works on 8 x 8 pixels per symbol cell; images get the cells' real pixels.
-    bool symbols = PixelMode == CHAFA_PIXEL_MODE_SYMBOLS;
-    int pixW = cols * (symbols ? 8 : cellW);
-    int pixH = rows * (symbols ? 8 : cellH);
-    std::vector<uint8_t> fitted;
-    if (symbols) {
-        // Two square pixels per cell, upper and lower half: every cell is then exact in its
-        // two colours, and a one-pixel line stays at least half a cell thick.
-        std::vector<uint8_t> halves = ResampleIndices(indices, width, height, cols, rows * 2);
-        fitted = ResampleIndices(halves.data(), cols, rows * 2, pixW, pixH);
-    } else {
-        fitted = ResampleIndices(indices, width, height, pixW, pixH);
-    }
-    std::vector<uint8_t> rgba(fitted.size() * 4);
-    for (size_t k = 0; k < fitted.size(); ++k) {
-        const uint8_t* rgb = palette[fitted[k] & 15];
-        rgba[4 * k] = rgb[0];
-        rgba[4 * k + 1] = rgb[1];
-        rgba[4 * k + 2] = rgb[2];
-        rgba[4 * k + 3] = 255;
+    if (traits.Graphics == GraphicsKind::Sixel) {
+        int maxW = static_cast<int>(std::min<int64_t>(areaW, 1 << 15));
+        int maxH = static_cast<int>(std::min<int64_t>(areaH, 1 << 15));
+        if (traits.SixelMaxWidth > 0) maxW = std::min(maxW, traits.SixelMaxWidth);
+        if (traits.SixelMaxHeight > 0) maxH = std::min(maxH, traits.SixelMaxHeight);
+        int w, h;
+        SixelSize(width, height, maxW, std::max(maxH, 6), w, h);
+        std::vector<uint8_t> fitted = ResampleIndices(indices, width, height, w, h);
+        int top = 1 + std::max(0, areaRows - CeilDiv(CeilDiv(h, 6) * 6, cellH)) / 2;
+        int left = 1 + std::max(0, areaCols - CeilDiv(w, cellW)) / 2;
+        out = Cursor(top, left);
+        int registers = traits.SixelRegisters > 0 ? traits.SixelRegisters : 16;
+        if (AppendSixel(out, fitted.data(), w, h, palette, registers)) return out;
+        out.clear(); // too few registers for the colours: cells show them all
     }
 
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, cols, rows);
-    chafa_canvas_config_set_cell_geometry(config, cellW, cellH);
-    chafa_canvas_config_set_pixel_mode(config, PixelMode);
-    chafa_canvas_config_set_canvas_mode(config, CanvasMode);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_work_factor(config, 1.0f);
-    ChafaSymbolMap* map = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config, map);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pixW, pixH,
-                                 pixW * 4);
-    GString* printed = chafa_canvas_print(canvas, TermInfo);
-
-    // Centred in the area; symbol rows each go to their own place, an image starts at the top.
+    // Cells (and kitty's image stretched over them) of the picture's shape in pixels.
+    double scale =
+        std::min(static_cast<double>(areaW) / width, static_cast<double>(areaH) / height);
+    int cols = std::clamp(static_cast<int>(width * scale / cellW + 0.5), 1, areaCols);
+    int rows = std::clamp(static_cast<int>(height * scale / cellH + 0.5), 1, areaRows);
     int top = 1 + (areaRows - rows) / 2;
     int left = 1 + (areaCols - cols) / 2;
-    std::string out;
-    // Clearing the screen leaves kitty's images behind; an earlier frame goes explicitly.
-    if (PixelMode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d\x1b\\";
-    std::string_view text(printed->str, printed->len);
-    if (symbols) {
-        int row = top;
-        while (!text.empty()) {
-            size_t end = text.find('\n');
-            out += Cursor(row++, left);
-            out += text.substr(0, end);
-            if (end == std::string_view::npos) break;
-            text.remove_prefix(end + 1);
-        }
-    } else {
-        out += Cursor(top, left);
-        out += text;
+    if (traits.Graphics == GraphicsKind::Kitty) {
+        out = Cursor(top, left);
+        AppendKitty(out, indices, width, height, palette, cols, rows);
+        return out;
     }
-    out += "\x1b[0m";
-
-    g_string_free(printed, TRUE);
-    chafa_canvas_unref(canvas);
-    chafa_symbol_map_unref(map);
-    chafa_canvas_config_unref(config);
+    // Two pixels per cell, upper and lower half: a one-pixel line stays at least half a cell
+    // thick, and every cell is exact in its two colours.
+    std::vector<uint8_t> halves = ResampleIndices(indices, width, height, cols, rows * 2);
+    AppendCells(out, halves.data(), cols, rows, palette, traits.Colours, top, left);
     return out;
 }

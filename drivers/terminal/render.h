@@ -1,5 +1,7 @@
-// Turning the picture into what the terminal prints, with the terminal's own capabilities.
+// Turning the picture into what the terminal prints, in the best way the terminal has.
 #pragma once
+
+#include "probe.h"
 
 #include <cstdint>
 #include <string>
@@ -9,11 +11,9 @@ struct TerminalSize {
     int CellWidth, CellHeight; // in pixels, 0 when the terminal does not tell
 };
 
-// Learns from the environment what the terminal can do; false when it cannot show a picture.
-bool StartRenderer();
-void StopRenderer();
-
 // The escape text that draws the picture (indices[width*height] through palette[16]) fitted,
-// with its shape kept, into the terminal's rows above the last one.
+// with its shape kept, into the terminal's rows above the last one. The terminal's own cell
+// size wins over the traits'; with neither, cells of 10 x 20 pixels.
 std::string RenderPicture(const uint8_t* indices, int width, int height,
-                          const uint8_t (*palette)[3], const TerminalSize& size);
+                          const uint8_t (*palette)[3], const TerminalSize& size,
+                          const TerminalTraits& traits);

@@ -2,6 +2,8 @@
 // without a window system. Alternate screen, cursor hidden while drawing, redrawn on resize.
 #include "driver_abi.h"
 #include "keys.h"
+#include "kitty.h"
+#include "probe.h"
 #include "render.h"
 
 #include <cerrno>
@@ -21,6 +23,7 @@ namespace {
 // What Open changes and Restore puts back; Restore may run in a signal handler.
 volatile sig_atomic_t ScreenTaken = 0;
 volatile sig_atomic_t TermiosTaken = 0;
+volatile sig_atomic_t KittyShown = 0; // an image of ours is in the terminal
 int OutFd = STDOUT_FILENO;
 int KeysFd = -1; // the terminal itself, read only when the console's input is not it
 termios SavedTermios;
@@ -40,6 +43,10 @@ bool HavePicture = false;
 bool CursorShown = false;
 
 std::string PendingKeys; // bytes read from the terminal, not handed out yet
+
+TerminalTraits Traits;
+// Long enough for a terminal on this machine or a near one; a slower one is taken by its name.
+constexpr int AnswerWaitMs = 50;
 
 void WriteAll(int fd, const char* text, size_t length) {
     while (length > 0) {
@@ -81,12 +88,32 @@ void Draw() {
     TerminalSize size = QuerySize();
     std::string out = "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
     CursorShown = false;
-    if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size);
+    // Clearing the screen leaves kitty's images behind; an earlier frame goes explicitly.
+    if (Traits.Graphics == GraphicsKind::Kitty) {
+        out.insert(0, KittyDelete());
+        KittyShown = 1;
+    }
+    if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size, Traits);
     // The echo of typed keys scrolls within the last row and leaves the picture alone.
     std::string last = std::to_string(size.Rows);
     if (size.Rows > 1) out += "\x1b[" + last + ";" + last + "r";
     out += "\x1b[" + last + ";1H";
     Write(out);
+}
+
+// Asks the terminal what it can show. Keys typed meanwhile go back to the terminal's input
+// when the console reads it, else to the keys handed out here.
+void Ask(int inFd) {
+    std::string typed;
+    TerminalAnswers answers = AskTerminal(inFd, OutFd, AnswerWaitMs, typed);
+    winsize ws{};
+    int cols = 0, rows = 0;
+    if (ioctl(OutFd, TIOCGWINSZ, &ws) == 0) cols = ws.ws_col, rows = ws.ws_row;
+    Traits = CombineTraits(Traits, answers, cols, rows);
+    size_t k = 0;
+    if (inFd == STDIN_FILENO)
+        while (k < typed.size() && ioctl(inFd, TIOCSTI, &typed[k]) == 0) ++k;
+    PendingKeys.append(typed, k, std::string::npos);
 }
 
 bool ConsoleIsTerminal() {
@@ -106,6 +133,12 @@ void ReleaseResize() {
 }
 
 void Restore() {
+    RestoreAfterAsk();
+    if (KittyShown) {
+        const char* erase = KittyDelete();
+        WriteAll(OutFd, erase, strlen(erase));
+    }
+    KittyShown = 0;
     if (ScreenTaken) WriteAll(OutFd, LeaveScreen, sizeof LeaveScreen - 1);
     ScreenTaken = 0;
     if (TermiosTaken) tcsetattr(KeysFd, TCSANOW, &SavedTermios);
@@ -117,7 +150,6 @@ void Close() {
     ReleaseResize();
     if (KeysFd >= 0) close(KeysFd);
     KeysFd = -1;
-    StopRenderer();
     Picture.clear();
     HavePicture = false;
     PendingKeys.clear();
@@ -137,10 +169,12 @@ int32_t Open(int32_t width, int32_t height) {
         }
         if (KeysFd < 0) return DriverNoDisplay;
     }
-    if (!StartRenderer()) {
+    Traits = TraitsFromEnvironment();
+    if (!Traits.CanShow) {
         Close();
         return DriverNoDisplay;
     }
+    Ask(stdinTerminal ? STDIN_FILENO : KeysFd);
     if (pipe2(ResizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         Close();
         return DriverNoMemory;

@@ -1,0 +1,16 @@
+// The picture through kitty's graphics commands: a small PNG, scaled by the terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The image's number in the terminal, to replace and to delete it.
+constexpr uint32_t KittyImageId = 4077;
+
+// Appends indices (width x height) through palette[16] as one PNG image stretched over cols x
+// rows cells from the cursor, which does not move. The terminal sends no answer.
+void AppendKitty(std::string& out, const uint8_t* indices, int width, int height,
+                 const uint8_t (*palette)[3], int cols, int rows);
+
+// The command that deletes the image and its data.
+const char* KittyDelete();

@@ -1,0 +1,50 @@
+// What the terminal can show: asked of the terminal itself, else read from the environment.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class GraphicsKind { Symbols, Sixel, Kitty };
+enum class ColourDepth { Basic16, Indexed256, Direct };
+
+struct TerminalTraits {
+    GraphicsKind Graphics = GraphicsKind::Symbols;
+    ColourDepth Colours = ColourDepth::Basic16;
+    bool CanShow = false; // false: no colour at all, nothing to draw with
+    int CellWidth = 0;    // pixels, 0 when nobody said
+    int CellHeight = 0;
+    int SixelMaxWidth = 0; // the largest sixel image, 0 when not limited by an answer
+    int SixelMaxHeight = 0;
+    int SixelRegisters = 0; // colour registers, 0 when not said
+};
+
+// The terminal's answers to the questions ProbeQuestions() asks.
+struct TerminalAnswers {
+    bool Attributes = false; // the primary device attributes came: every answer is in
+    bool Sixel = false;      // attribute 4
+    bool Kitty = false;      // kitty's graphics answered OK
+    int CellWidth = 0, CellHeight = 0;
+    int WindowWidth = 0, WindowHeight = 0; // the text area in pixels
+    int SixelMaxWidth = 0, SixelMaxHeight = 0, SixelRegisters = 0;
+};
+
+// The rules by environment variable alone, for a terminal that does not answer.
+TerminalTraits TraitsFromEnvironment();
+
+// The questions, in one write; the device attributes come last, so their answer closes the rest.
+const std::string& ProbeQuestions();
+
+// Takes the answers out of bytes read from the terminal. Complete answers are removed; bytes
+// that are no answer (typed ahead) go to other; an answer cut off at the end stays in bytes.
+void TakeAnswers(std::string& bytes, TerminalAnswers& answers, std::string& other);
+
+// The environment's traits corrected by what the terminal said (when it said anything).
+TerminalTraits CombineTraits(TerminalTraits traits, const TerminalAnswers& answers, int cols,
+                             int rows);
+
+// Asks the terminal (questions to outFd, answers from inFd, both the same terminal) and waits
+// at most waitMs for the answers, with echo off meanwhile. Bytes typed meanwhile go to typed.
+TerminalAnswers AskTerminal(int inFd, int outFd, int waitMs, std::string& typed);
+
+// Puts back the terminal mode an ask interrupted by a signal left; async-signal-safe.
+void RestoreAfterAsk();
