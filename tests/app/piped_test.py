@@ -5,19 +5,21 @@ import shutil
 import subprocess
 import unittest
 
-import e2e
-from e2e import PROMPTS, REPORT
+import program
+from program import PROMPTS, REPORT
+
+BINARY = program.arguments(1)
 
 
 class PipedRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = e2e.ModelDir()
+        cls.dir = program.ModelDir()
         cls.bad_count = cls.dir.file("bad_count.txt", "4x\r\n")
         cls.too_many = cls.dir.file("too_many.txt", "21\r\n")
         # A malformed vertex right after the count: read only once the graphics are on.
         cls.bad_vertex = cls.dir.file("bad_vertex.txt", "4\r\n0 0 zz\r\n")
-        cls.tetrahedron = cls.dir.file("tetrahedron.txt", e2e.TETRAHEDRON)
+        cls.tetrahedron = cls.dir.file("tetrahedron.txt", program.TETRAHEDRON)
 
     @classmethod
     def tearDownClass(cls):
@@ -33,9 +35,9 @@ class PipedRun(unittest.TestCase):
 
     def test_prompts_exactly_in_utf8_and_in_the_c_locale(self):
         # The C locale cannot hold Cyrillic: the prompts still go out as UTF-8.
-        for env in (e2e.base_env(), e2e.base_env(LANG="C"), e2e.base_env(LANG=None)):
+        for env in (program.env(), program.env(LANG="C"), program.env(LANG=None)):
             with self.subTest(lang=env.get("LANG")):
-                result = e2e.run_piped(b"/nonexistent-polysection-dir/x\n", env=env)
+                result = program.run_piped(BINARY, b"/nonexistent-polysection-dir/x\n", environ=env)
                 # No screen clearing on a pipe: the output starts with the first prompt.
                 self.assertReport(result, 3)
 
@@ -48,8 +50,8 @@ class PipedRun(unittest.TestCase):
         if made.returncode not in (0, 1) or not os.path.isdir(
                 os.path.join(locales, "ru_RU.KOI8-R")):
             self.skipTest("cannot build a KOI8-R locale here")
-        env = e2e.base_env(LOCPATH=locales, LC_ALL="ru_RU.KOI8-R")
-        result = e2e.run_piped(b"/nonexistent-polysection-dir/x\n", env=env)
+        env = program.env(LOCPATH=locales, LC_ALL="ru_RU.KOI8-R")
+        result = program.run_piped(BINARY, b"/nonexistent-polysection-dir/x\n", environ=env)
         self.assertEqual(result.returncode, 3)
         expected = PROMPTS.decode("utf-8").encode("koi8-r")
         self.assertTrue(result.stdout.startswith(expected), result.stdout)
@@ -65,7 +67,7 @@ class PipedRun(unittest.TestCase):
         ]
         for path, code in cases:
             with self.subTest(path=path):
-                self.assertReport(e2e.run_piped(path + b"\n"), code)
+                self.assertReport(program.run_piped(BINARY, path + b"\n"), code)
 
     def test_line_ends_of_the_typed_path(self):
         # The path must be exactly the file's name for the count to be read (and fail, 106).
@@ -73,12 +75,12 @@ class PipedRun(unittest.TestCase):
         for typed in (path + b"\r", path + b"\r\n", path + b"\n", path, path + b"\x1a\n",
                       path + b"\nsecond line\n"):
             with self.subTest(typed=typed):
-                self.assertReport(e2e.run_piped(typed), 106)
+                self.assertReport(program.run_piped(BINARY, typed), 106)
 
     def test_model_from_standard_input_after_an_empty_path(self):
         for line_end in (b"\n", b"\r\n", b"\r"):
             with self.subTest(line_end=line_end):
-                self.assertReport(e2e.run_piped(line_end + b"4x\n"), 106)
+                self.assertReport(program.run_piped(BINARY, line_end + b"4x\n"), 106)
 
     def test_each_error_explained_on_standard_error_and_the_report_unchanged(self):
         d = self.dir.path
@@ -115,7 +117,7 @@ class PipedRun(unittest.TestCase):
                          "числа — пробелы.\n")
 
     def test_graphics_unavailable_says_why_and_reads_no_further(self):
-        result = e2e.run_piped(self.bad_vertex.encode() + b"\n")
+        result = program.run_piped(BINARY, self.bad_vertex.encode() + b"\n")
         self.assertEqual(result.returncode, 1, result)
         self.assertEqual(result.stdout, PROMPTS)
         self.assertIn("дисплей".encode(), result.stderr)
@@ -126,10 +128,10 @@ class PipedRun(unittest.TestCase):
         prefix = os.path.join(self.dir.path, "prefix")
         os.makedirs(os.path.join(prefix, "bin"))
         binary = os.path.join(prefix, "bin", "polysection")
-        shutil.copy(e2e.BINARY, binary)
+        shutil.copy(BINARY, binary)
         work = os.path.join(self.dir.path, "work")
         os.mkdir(work)
-        env = e2e.base_env(DISPLAY=":9999")
+        env = program.env(DISPLAY=":9999")
         typed = self.bad_vertex.encode() + b"\n"
 
         def run():
@@ -154,17 +156,14 @@ class PipedRun(unittest.TestCase):
         read_end, write_end = os.pipe()
         os.close(read_end)
         try:
-            proc = subprocess.Popen([e2e.BINARY], stdin=subprocess.PIPE, stdout=write_end,
-                                    stderr=subprocess.DEVNULL, env=e2e.base_env())
+            proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=write_end,
+                                    stderr=subprocess.DEVNULL, env=program.env())
         finally:
             os.close(write_end)
         try:
             proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(timeout=5)
-            raise
         finally:
+            program.stop_process(proc)
             proc.stdin.close()
         self.assertEqual(proc.returncode, 101)
 

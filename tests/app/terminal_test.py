@@ -3,17 +3,19 @@ and the terminal's mode put back on every way out."""
 
 import signal
 import termios
-import time
 import unittest
 
-import e2e
-from e2e import CLEAR, PAUSE, PROMPTS, REPORT, TerminalRun
+import program
+from program import CLEAR, PROMPTS, REPORT
+from ptyrun import WAIT, PtyRun
+
+BINARY = program.arguments(1)
 
 
 class TerminalTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = e2e.ModelDir()
+        cls.dir = program.ModelDir()
         cls.bad_count = cls.dir.file("bad_count.txt", "4x\r\n").encode()
 
     @classmethod
@@ -21,7 +23,7 @@ class TerminalTest(unittest.TestCase):
         cls.dir.cleanup()
 
     def start(self):
-        run = TerminalRun(self.dir.path)
+        run = PtyRun([BINARY], cwd=self.dir.path)
         self.addCleanup(run.close)
         run.read_until(PROMPTS)
         # The screen is cleared before the prompts on a terminal.
@@ -51,7 +53,7 @@ class TerminalTest(unittest.TestCase):
         cases = [
             ("Esc then a key at once", [b"xyz\x1b" + head, b"q\x7f" + last + b"\r"],
              b"xyz" + erase * 3 + head + b"q" + erase + last),
-            ("lone Esc", [b"xyz", b"\x1b", PAUSE, head + last + b"\r"],
+            ("lone Esc", [b"xyz", b"\x1b", WAIT, head + last + b"\r"],
              b"xyz" + erase * 3 + head + last),
             ("Backspace 0x08 deletes a whole UTF-8 character",
              [head + "ж".encode() + b"\x08" + last + b"\r"],
@@ -92,15 +94,15 @@ class TerminalTest(unittest.TestCase):
     def test_model_typed_at_the_terminal_leaves_the_final_wait_alone(self):
         # The line end after the last matrix entry belongs to the model, not to the final
         # wait: the picture must stay until a new Enter.
-        run = TerminalRun(self.dir.path, env=e2e.base_env(TERM="xterm-256color"))
+        run = PtyRun([BINARY], cwd=self.dir.path)
         self.addCleanup(run.close)
         run.read_until(PROMPTS)
         run.wait_raw()
         run.type(b"\r")
         run.read_until(PROMPTS + b"\r\n")
-        run.type(e2e.TETRAHEDRON.replace("\r\n", "\n").encode())
-        run.wait_raw()
-        time.sleep(0.3)
+        run.type(program.TETRAHEDRON.replace("\r\n", "\n").encode())
+        run.wait_picture()
+        run.wait_blocked()
         self.assertIsNone(run.proc.poll(), "the picture closed without a new Enter")
         run.type(b"\r")
         self.assertEqual(run.finish(), 0)

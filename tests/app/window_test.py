@@ -1,22 +1,23 @@
 """The whole run under a private X server with the window driver: the picture waits for
 Enter, keys typed into the window are echoed on the console, errors after the graphics."""
 
-import os
 import subprocess
 import termios
-import time
 import unittest
 
-import e2e
-from e2e import CLEAR, PROMPTS, REPORT, TerminalRun
-from xvfb import Xvfb, find_window, stop_process, xdotool
+import program
+from program import CLEAR, PROMPTS, REPORT, stop_process
+from ptyrun import PtyRun
+from xvfb import Xvfb, find_window, xdotool
+
+BINARY = program.arguments(1)
 
 
 class WindowTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = e2e.ModelDir()
-        cls.tetrahedron = cls.dir.file("tetrahedron.txt", e2e.TETRAHEDRON).encode()
+        cls.dir = program.ModelDir()
+        cls.tetrahedron = cls.dir.file("tetrahedron.txt", program.TETRAHEDRON).encode()
         cls.bad_vertex = cls.dir.file("bad_vertex.txt", "4\r\n0 0 zz\r\n").encode()
         cls.xvfb = Xvfb().start()
 
@@ -26,11 +27,11 @@ class WindowTest(unittest.TestCase):
         cls.dir.cleanup()
 
     def env(self):
-        return e2e.base_env(DISPLAY=self.xvfb.display)
+        return self.xvfb.env()
 
     def start(self, typed):
         """The program with typed on its input pipe, which stays open."""
-        proc = subprocess.Popen([e2e.BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, env=self.env(), cwd=self.dir.path)
         for stream in (proc.stdin, proc.stdout, proc.stderr):
             self.addCleanup(stream.close)
@@ -55,9 +56,9 @@ class WindowTest(unittest.TestCase):
 
     def test_picture_waits_for_enter_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")
-        # Give the picture a moment on screen: the run must still be waiting.
+        # The window up and the program asleep in its wait: it must stay there.
         find_window(proc.pid, self.xvfb.display)
-        time.sleep(0.5)
+        program.wait_waiting(proc, proc.stdin.fileno())
         self.assertIsNone(proc.poll())
         self.keys(proc, "text:ab", "BackSpace", "Return")
         self.assertEqual(self.finish(proc), (0, PROMPTS + b"ab\b \b\r\n"))
@@ -76,8 +77,8 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.finish(proc), (0, PROMPTS))
 
     def test_model_and_final_enter_from_standard_input(self):
-        typed = b"\n" + e2e.TETRAHEDRON.encode() + b"\n"
-        result = subprocess.run([e2e.BINARY], input=typed, capture_output=True,
+        typed = b"\n" + program.TETRAHEDRON.encode() + b"\n"
+        result = subprocess.run([BINARY], input=typed, capture_output=True,
                                 env=self.env(), timeout=20)
         self.assertEqual((result.returncode, result.stdout), (0, PROMPTS))
 
@@ -92,7 +93,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(match.group(1), b"106")
 
     def test_enter_on_the_terminal_during_the_picture(self):
-        run = TerminalRun(self.dir.path, env=self.env())
+        run = PtyRun([BINARY], cwd=self.dir.path, environ=self.env())
         self.addCleanup(run.close)
         run.read_until(PROMPTS)
         run.wait_raw()

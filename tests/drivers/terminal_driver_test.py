@@ -5,24 +5,19 @@ from the terminal when standard input is not one, and no display where there is 
 Usage: terminal_driver_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
 
 import fcntl
-import os
-import select
 import shlex
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import termios
-import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_pane import (GREEN, LIGHT_RED, WHITE, Tmux, colour_cells,  # noqa: E402
-                           parse_pane)
+import program
+from ptyrun import PtyRun
+from terminal_pane import GREEN, LIGHT_RED, WHITE, Tmux, colour_cells, parse_pane
 
-SHOW, DRIVER = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+SHOW, DRIVER = program.arguments(2)
 
 
 def picture_box(rows):
@@ -125,38 +120,17 @@ class TerminalDriver(unittest.TestCase):
 
 def run_on_pty(env, cols=80, rows=24, timeout=10):
     """terminal_show on a fresh pseudo-terminal of cols x rows cells (10 x 20 pixels each):
-    everything it printed until it waited for a key, then Enter; returns (output, exit code)."""
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, cols * 10, rows * 20))
-    proc = subprocess.Popen([SHOW, DRIVER], stdin=slave, stdout=slave, stderr=slave, env=env,
-                            start_new_session=True)
-    os.close(slave)
-    out = b""
-    deadline = time.monotonic() + timeout
-    sent = False
+    the picture, then Enter once the driver waits for a key; returns (output, exit code)."""
+    def size(fd):
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, cols * 10, rows * 20))
+    run = PtyRun([SHOW, DRIVER], environ=env, setup=size)
     try:
-        while time.monotonic() < deadline:
-            # The cursor comes back on when the driver waits for keys.
-            if not sent and b"\x1b[?25h" in out:
-                os.write(master, b"\r")
-                sent = True
-            ready, _, _ = select.select([master], [], [], 0.1)
-            if ready:
-                try:
-                    chunk = os.read(master, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                out += chunk
-            elif proc.poll() is not None:
-                break
-        return out, proc.wait(timeout=max(0.1, deadline - time.monotonic()))
+        run.wait_picture(timeout)
+        run.type(b"\r")
+        code = run.finish(timeout)
+        return run.output, code
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        os.close(master)
+        run.close()
 
 
 class CanvasMode(unittest.TestCase):
@@ -174,9 +148,7 @@ class CanvasMode(unittest.TestCase):
     def test_best_mode_the_terminal_has(self):
         for changes, marker, mode in self.CASES:
             with self.subTest(mode):
-                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"}
-                env.update(changes)
-                out, rc = run_on_pty(env)
+                out, rc = run_on_pty(program.env(**changes))
                 self.assertEqual(rc, 0, out[-200:])
                 self.assertRegex(out, marker)
                 self.assertIn(b"key: enter", out)

@@ -9,16 +9,13 @@ import shlex
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_pane import (GREEN, LIGHT_RED, WHITE, Tmux, colour_cells,  # noqa: E402
-                           parse_pane)
+from program import arguments
+from terminal_pane import GREEN, LIGHT_RED, WHITE, Tmux, colour_cells, parse_pane
 
-PROGRAM, DRIVER, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:4])
-del sys.argv[1:4]
+PROGRAM, DRIVER, EXAMPLES = arguments(3)
 
 COLS, ROWS = 80, 24
 MALFORMED = "4\r\n0 0 0\r\n100 0 0\r\n0 1O0 0\r\n0 0 100\r\n"

@@ -13,8 +13,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import xvfb  # noqa: E402
+import xvfb
 
 PROBE, DRIVER_DIR = sys.argv[1], sys.argv[2]
 TITLE = "Сечение многогранника"

@@ -5,15 +5,14 @@ ends with 0 on Enter. The man page and the examples are where they belong."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
-from ptyrun import ENTER_SCREEN, PROMPT_END, PtyRun, screen_left  # noqa: E402
+import program
+from program import ENTER_SCREEN, PROMPT_END, screen_left
+from ptyrun import PtyRun
 
-CMAKE, BUILD_DIR = sys.argv[1:3]
-del sys.argv[1:3]
+CMAKE, BUILD_DIR = program.arguments(2)
 
 
 class InstallTest(unittest.TestCase):
@@ -56,8 +55,7 @@ class InstallTest(unittest.TestCase):
             run.read_until(PROMPT_END)
             run.wait_raw()
             run.type(model.encode() + b"\r")
-            run.read_until(ENTER_SCREEN)
-            run.wait_quiet()
+            run.wait_picture()
             run.wait_raw()
             # Something was drawn: the picture's colours as 24-bit or 256-colour cells.
             picture = run.output[run.output.rfind(ENTER_SCREEN):]

@@ -10,8 +10,7 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pictures  # noqa: E402
+import pictures
 
 RENDER_MODEL = os.path.abspath(sys.argv[1])
 REGENERATE = "--regenerate" in sys.argv[2:]

@@ -5,44 +5,34 @@ with 0.
 Usage: window_test.py RENDER_MODEL POLYSECTION
 """
 
-import os
 import subprocess
 import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pictures  # noqa: E402
-from xvfb import Xvfb, find_window, parse_xwd, stop_process, xdotool  # noqa: E402
+import pictures
+import program
+from program import stop_process
+from xvfb import Xvfb, capture_rgb, find_window, xdotool
 
-RENDER_MODEL = os.path.abspath(sys.argv[1])
-POLYSECTION = os.path.abspath(sys.argv[2])
-
-
-def xwd(window, display):
-    env = dict(os.environ, DISPLAY=display)
-    return subprocess.run(["xwd", "-silent", "-id", str(window)], env=env,
-                          stdin=subprocess.DEVNULL, capture_output=True, check=True,
-                          timeout=10).stdout
+RENDER_MODEL, POLYSECTION = program.arguments(2)
 
 
-def shown_and_kept(window, display, expected, timeout=10.0, pause=0.2, same=3):
-    """(width, height, rgb) of the window once it shows expected and keeps it for `same` dumps
-    in a row, pause apart; or of the last dump, once timeout has passed without that. The
-    window maps before the program has drawn anything, so a still window alone proves
-    nothing: the program may just not have had its turn yet."""
+def shown_and_kept(proc, window, display, expected, timeout=10.0):
+    """(width, height, rgb) the window shows once it has shown expected and the program, asleep
+    in its final wait, has drawn nothing since; or what it shows when timeout has passed
+    without showing expected (the server may take a moment over the program's last request)."""
     deadline = time.monotonic() + timeout
-    last, alike = None, 0
     while True:
-        dump = xwd(window, display)
-        if dump != last:
-            # Decoding is slow: only a new dump is decoded.
-            last, (width, height, shown) = dump, parse_xwd(dump)
-            alike = 0
-        alike = alike + 1 if shown == expected else 0
-        if alike == same or time.monotonic() > deadline:
+        program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+        width, height, shown = capture_rgb(window, display)
+        if shown == expected:
+            # Whatever woke the program meanwhile (an expose, say), asleep again it keeps it.
+            program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+            return capture_rgb(window, display)
+        if time.monotonic() > deadline:
             return width, height, shown
-        time.sleep(pause)
+        time.sleep(0.1)
 
 
 class ProgramWindow(unittest.TestCase):
@@ -75,7 +65,7 @@ class ProgramWindow(unittest.TestCase):
                 proc = self.run_example(path)
                 display = self.xvfb.display
                 window = find_window(proc.pid, display)
-                width, height, shown = shown_and_kept(window, display, expected)
+                width, height, shown = shown_and_kept(proc, window, display, expected)
                 self.assertIsNone(proc.poll(), "the run ended before Return")
                 self.assertEqual((width, height), (pictures.WIDTH, pictures.HEIGHT))
                 wrong = pictures.difference(expected, shown)

@@ -3,18 +3,16 @@ the report the failure calls for."""
 
 import os
 import subprocess
-import sys
-import termios
 import time
 import tty
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-import xvfb  # noqa: E402
-from ptyrun import REPORT, PtyRun, env  # noqa: E402
+import program
+import xvfb
+from program import REPORT, cpu_seconds, env
+from ptyrun import PtyRun
 
-BINARY, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+BINARY, EXAMPLES = program.arguments(2)
 
 
 def run(args, environ, stdin=subprocess.DEVNULL, data=None, timeout=20):
@@ -49,6 +47,10 @@ class InputEndTest(unittest.TestCase):
                         proc.stdin.write(data)
                         proc.stdin.close()
                         window = xvfb.find_window(proc.pid, x.display)
+                        # Asleep in its wait with no time limit, it stays; over a second of
+                        # that wait it takes almost no CPU.
+                        program.wait_waiting(proc)
+                        self.assertIsNone(proc.poll())
                         before = cpu_seconds(proc.pid)
                         time.sleep(1.0)
                         self.assertLess(cpu_seconds(proc.pid) - before, 0.2)
@@ -58,15 +60,9 @@ class InputEndTest(unittest.TestCase):
                         self.assertEqual(proc.wait(timeout=10), 0)
                         self.assertIsNone(REPORT.search(proc.stdout.read()))
                     finally:
-                        xvfb.stop_process(proc)
+                        program.stop_process(proc)
                         proc.stdout.close()
                         proc.stderr.close()
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class ReadFaultTest(unittest.TestCase):
@@ -79,10 +75,7 @@ class ReadFaultTest(unittest.TestCase):
             run.type(b"\r")
             # The console puts the terminal back to line mode; raw again, the bytes of a
             # line reach the reader as they are typed.
-            deadline = time.monotonic() + 10
-            while not termios.tcgetattr(run.slave)[3] & termios.ICANON:
-                self.assertLess(time.monotonic(), deadline)
-                time.sleep(0.01)
+            run.wait_raw(raw=False)
             tty.setraw(run.slave)
             run.wait_blocked()
             before = run.bytes_read()

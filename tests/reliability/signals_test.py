@@ -3,14 +3,14 @@ and leaves the terminal as it found it, its mode the same and the alternate scre
 
 import os
 import signal
-import sys
 import termios
 import unittest
 
-from ptyrun import ENTER_SCREEN, PROMPT_END, PtyRun, screen_left
+import program
+from program import ENTER_SCREEN, PROMPT_END, screen_left
+from ptyrun import PtyRun
 
-BINARY, EXAMPLES = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+BINARY, EXAMPLES = program.arguments(2)
 
 
 def no_crlf_translation(fd):
@@ -46,9 +46,9 @@ def reading_vertices_with_picture_on(run):
 def waiting_for_enter(run):
     at_prompt(run)
     run.type(b"\x7f\x7f" + os.path.join(EXAMPLES, "cube.txt").encode() + b"\r")
-    run.read_until(ENTER_SCREEN)
-    run.wait_quiet()
+    run.wait_picture()
     run.wait_raw()
+    run.wait_blocked()
 
 
 PHASES = [at_prompt, reading_count_from_terminal, reading_vertices_with_picture_on,

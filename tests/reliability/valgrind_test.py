@@ -10,10 +10,11 @@ import sys
 import tempfile
 import unittest
 
-from ptyrun import ENTER_SCREEN, PROMPT_END, PtyRun, env
+import program
+from program import PROMPT_END, env
+from ptyrun import PtyRun
 
-BINARY, REPLAY, EXAMPLES, CORPUS = (os.path.abspath(a) for a in sys.argv[1:5])
-del sys.argv[1:5]
+BINARY, REPLAY, EXAMPLES, CORPUS = program.arguments(4)
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
 FAILED = 99
 
@@ -63,8 +64,7 @@ class ValgrindTest(unittest.TestCase):
             run.read_until(PROMPT_END, 60)
             run.wait_raw(60)
             run.type(os.path.join(EXAMPLES, "cube.txt").encode() + b"\r")
-            run.read_until(ENTER_SCREEN, 60)
-            run.wait_quiet(1.0, 120)
+            run.wait_picture(120)
             run.wait_raw(60)
             run.type(b"\r")
             self.assertEqual(run.finish(120), 0, self.log("terminal"))

@@ -8,8 +8,9 @@ import sys
 import tempfile
 import unittest
 
-SCRIPT, SOURCE = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+from program import arguments
+
+SCRIPT, SOURCE = arguments(2)
 
 # What every planted tree starts from: each folder includes only downwards.
 BASE = {

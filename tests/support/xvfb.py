@@ -14,6 +14,9 @@ import struct
 import subprocess
 import time
 
+from program import env as clean_env
+from program import stop_process
+
 
 class Xvfb:
     """Starts Xvfb on a display number it picks itself (-displayfd) and waits until it accepts
@@ -55,12 +58,9 @@ class Xvfb:
             os.close(read_end)
         return self
 
-    def env(self, base=None):
-        """A copy of the environment with DISPLAY set to this server and no Wayland."""
-        env = dict(os.environ if base is None else base)
-        env["DISPLAY"] = self.display
-        env.pop("WAYLAND_DISPLAY", None)
-        return env
+    def env(self, **changes):
+        """The clean environment of the tests with DISPLAY set to this server, then changes."""
+        return clean_env(DISPLAY=self.display, **changes)
 
     def stop(self):
         if self.proc is None:
@@ -75,21 +75,8 @@ class Xvfb:
         self.stop()
 
 
-def stop_process(proc, timeout=5.0):
-    """Ends proc (terminate, then kill) and waits for it, bounded."""
-    if proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(timeout=timeout)
-
-
 def _run(args, display, timeout, check=True):
-    env = dict(os.environ)
-    env["DISPLAY"] = display
-    done = subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+    done = subprocess.run(args, env=clean_env(DISPLAY=display), stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=timeout)
     if check and done.returncode != 0:
         raise RuntimeError("%s failed (%d): %s" % (" ".join(args), done.returncode,
