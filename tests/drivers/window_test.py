@@ -14,8 +14,9 @@ import time
 import unittest
 
 import xvfb
+from program import arguments
 
-PROBE, DRIVER_DIR = sys.argv[1], sys.argv[2]
+PROBE, DRIVER_DIR = arguments(2)
 TITLE = "Сечение многогранника"
 
 
