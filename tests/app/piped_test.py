@@ -105,11 +105,11 @@ class PipedRun(unittest.TestCase):
         ]
         for name, path, code, line in cases:
             with self.subTest(name):
-                result = e2e.run_piped(path + b"\n")
+                result = program.run_piped(BINARY, path + b"\n")
                 self.assertReport(result, code)
                 self.assertEqual(result.stderr.decode(), line + "\n")
         # The model on standard input, after the empty path line of the same stream.
-        result = e2e.run_piped(b"\n\r\n  4,0\r\n")
+        result = program.run_piped(BINARY, b"\n\r\n  4,0\r\n")
         self.assertReport(result, 106)
         self.assertEqual(result.stderr.decode(),
                          "Стандартный ввод, строка 2, столбец 3: «4,0» — не целое число (число "
