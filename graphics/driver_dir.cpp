@@ -2,7 +2,6 @@
 // installed beside the program.
 #include "driver_dir.h"
 
-#include <cctype>
 #include <climits>
 #include <unistd.h>
 
@@ -12,9 +11,12 @@
 
 namespace {
 
-std::string Lower(const std::string& text) {
+// ASCII letters only: the constant is ASCII, and the locale's own case rules (a Turkish
+// dotless i) must not decide whether it is recognised.
+std::string LowerAscii(const std::string& text) {
     std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -27,7 +29,7 @@ std::string Parent(const std::string& path) {
 } // namespace
 
 bool IsProgramDriverDir(const std::string& dir) {
-    std::string d = Lower(dir);
+    std::string d = LowerAscii(dir);
     return d == "c:\\bp\\bgi" || d == "c:\\bp\\bgi\\";
 }
 
