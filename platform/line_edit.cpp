@@ -38,7 +38,8 @@ bool EnterRawMode() {
     }
     termios raw = SavedMode;
     raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+    // IXON off: Ctrl-S would stop the echo until Ctrl-Q, with nothing on the screen to say so.
+    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     RawOn.store(true);

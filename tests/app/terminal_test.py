@@ -59,6 +59,8 @@ class TerminalTest(unittest.TestCase):
              [head + "ж".encode() + b"\x08" + last + b"\r"],
              head + "ж".encode() + erase + last),
             ("arrow keys are ignored", [head + b"\x1b[D\x1bOA" + last + b"\r"], head + last),
+            # With flow control on, Ctrl-S would hold back the echo and the report that follow.
+            ("Ctrl-S stops nothing", [head + b"\x13" + last + b"\r"], head + last),
         ]
         for name, keys, echo in cases:
             with self.subTest(name):
