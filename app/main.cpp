@@ -7,6 +7,7 @@
 #include "reader.h"
 #include "runerror.h"
 #include "steps.h"
+#include "write_all.h"
 
 #include <csignal>
 #include <string>
@@ -37,14 +38,8 @@ std::string GraphFailureText(int16_t status) {
 // The report goes out after the clean-ups, so that it stays readable on the console.
 void WriteReport(const RuntimeError& error) {
     std::string report = FormatRunError(error);
-    const char* data = report.data();
-    size_t left = report.size();
-    while (left > 0) {
-        ssize_t n = write(STDOUT_FILENO, data, left);
-        if (n <= 0) return;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    // Nothing is left to tell a failure to.
+    WriteAll(STDOUT_FILENO, report.data(), report.size());
 }
 
 void Run() {

@@ -3,13 +3,13 @@
 #include "console_out.h"
 #include "files.h"
 #include "runerror.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -84,26 +84,6 @@ int WriteErrorNumber(int error) {
     default:
         return SystemErrorCode(error);
     }
-}
-
-// 0, or the errno of the failed write.
-int WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd p{fd, POLLOUT, 0};
-                poll(&p, 1, -1);
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 } // namespace

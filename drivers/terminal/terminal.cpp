@@ -5,6 +5,7 @@
 #include "kitty.h"
 #include "probe.h"
 #include "render.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <csignal>
@@ -48,16 +49,7 @@ TerminalTraits Traits;
 // Long enough for a terminal on this machine or a near one; a slower one is taken by its name.
 constexpr int AnswerWaitMs = 50;
 
-void WriteAll(int fd, const char* text, size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, text, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
+// A terminal that takes no more output leaves nothing to do about it.
 void Write(const std::string& text) {
     WriteAll(OutFd, text.data(), text.size());
 }
