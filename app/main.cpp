@@ -12,10 +12,32 @@
 #include <csignal>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int GraphicsFailed = 1;
+
+// "нет ни A, ни B": every place the driver file was looked for, the installed folder first.
+std::string NotFoundText(const std::vector<std::string>& paths) {
+    if (paths.size() < 2) return "не найден файл драйвера " + GraphDriverFile() + ".";
+    std::string text = "не найден файл драйвера: нет";
+    for (size_t i = 0; i < paths.size(); ++i) text += (i == 0 ? " ни " : ", ни ") + paths[i];
+    return text + ".";
+}
+
+std::string RefusedText(DriverFileFault fault, const std::string& file) {
+    switch (fault) {
+    case FaultPermissions:
+        return "файл драйвера " + file +
+               " не загружен из-за прав доступа: он должен принадлежать "
+               "root или вам, и никто другой не должен иметь права записи в него.";
+    case FaultUnreadable:
+        return "нет права читать файл драйвера " + file + ".";
+    default:
+        return "файл драйвера " + file + " повреждён или не подходит.";
+    }
+}
 
 // Why the graphics could not start, in one line.
 std::string GraphFailureText(int16_t status) {
@@ -25,9 +47,9 @@ std::string GraphFailureText(int16_t status) {
     case grNotDetected:
         return prefix + "не найден дисплей.";
     case grFileNotFound:
-        return prefix + "не найден файл драйвера " + file + ".";
+        return prefix + NotFoundText(GraphDriverPaths());
     case grInvalidDriver:
-        return prefix + "файл драйвера " + file + " повреждён или не подходит.";
+        return prefix + RefusedText(GraphDriverFault(), file);
     case grNoLoadMem:
         return prefix + "недостаточно памяти для драйвера " + file + ".";
     default:

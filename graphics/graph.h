@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Driver ids for InitGraph, and what detection reports back.
 constexpr int16_t Detect = 0;
@@ -71,8 +72,17 @@ struct RgbColor {
 };
 RgbColor ShownColor(uint8_t color);
 
-// After a failed InitGraph: the driver file that was looked for last (empty if none).
+// After a failed InitGraph: the driver file that was looked for last (empty if none), and
+// every path looked for, in order, for the adapter whose failure is reported.
 const std::string& GraphDriverFile();
+const std::vector<std::string>& GraphDriverPaths();
+// After InitGraph failed with grInvalidDriver: why the file was refused.
+enum DriverFileFault {
+    FaultContents,    // not a driver: not loadable, no entry point, another interface version
+    FaultUnreadable,  // it cannot be opened for reading
+    FaultPermissions, // someone other than root and the user may change it, or owns it
+};
+DriverFileFault GraphDriverFault();
 
 // Key events from the display while the graphics are on.
 enum GraphKeyKind {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,41 +35,60 @@ const Adapter Adapters[] = {
 };
 
 void* DriverHandle = nullptr;
-std::string LastDriverFile;
+std::vector<std::string> LastDriverPaths;
+DriverFileFault LastFault = FaultContents;
 bool CleanupRegistered = false;
+
+// The loader passes a driver's status on as the result: the codes must agree.
+static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
+              DriverNoMemory == grNoLoadMem);
 
 void RestoreDisplay() {
     const DisplayDriver* driver = ActiveDriver;
     if (driver != nullptr && driver->Restore != nullptr) driver->Restore();
 }
 
-bool IsFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // A driver is code run in the program: only a file of root's or the user's own, that nobody
 // else may change, is loaded (the current directory may be anybody's).
-bool Trusted(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    return (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & S_IWOTH) == 0;
+bool Trusted(const struct stat& st) {
+    return (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens the first candidate that is a regular file: a descriptor, -1 when there is none
+// (grFileNotFound), or -2 when one is there but cannot be read (LastFault says why).
+int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
+    for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
+        LastDriverPaths.push_back(candidate);
+        int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            LastFault = FaultUnreadable;
+            return -2;
+        }
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+        close(fd);
+    }
+    return -1;
 }
 
 // Loads and opens one adapter's driver. grOk, DriverNoDisplay (try the next), or a failure.
+// The file is checked and loaded through one descriptor: what was checked is what runs.
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
-    std::string path;
-    for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
-        LastDriverFile = candidate;
-        if (IsFile(candidate)) {
-            path = candidate;
-            break;
-        }
+    LastDriverPaths.clear();
+    LastFault = FaultContents;
+    int fd = OpenDriverFile(adapter, dir);
+    if (fd == -1) return grFileNotFound;
+    if (fd < 0) return grInvalidDriver;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !Trusted(st)) {
+        LastFault = FaultPermissions;
+        close(fd);
+        return grInvalidDriver;
     }
-    if (path.empty()) return grFileNotFound;
-    if (!Trusted(path)) return grInvalidDriver;
-
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    void* handle = dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
+    close(fd);
     if (handle == nullptr) return grInvalidDriver;
     auto entry = reinterpret_cast<DisplayDriverEntry>(dlsym(handle, POLYSECTION_DRIVER_ENTRY));
     const DisplayDriver* driver = entry ? entry(POLYSECTION_DRIVER_ABI_VERSION) : nullptr;
@@ -91,7 +111,8 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
 
 void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& pathToDriver) {
     CloseGraph();
-    LastDriverFile.clear();
+    LastDriverPaths.clear();
+    LastFault = FaultContents;
     if (graphDriver != Detect) {
         LastResult = grNotDetected;
         return;
@@ -99,6 +120,8 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     // When no adapter is there at all the answer is "not detected"; otherwise the failure of
     // the first adapter that is there but could not be started (its file missing: -3).
     int16_t result = grNotDetected;
+    std::vector<std::string> resultPaths;
+    DriverFileFault resultFault = FaultContents;
     for (const Adapter& adapter : Adapters) {
         if (!adapter.Present()) continue;
         int16_t status = TryAdapter(adapter, pathToDriver);
@@ -114,7 +137,16 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
             LastResult = grOk;
             return;
         }
-        if (status != DriverNoDisplay && result == grNotDetected) result = status;
+        if (status != DriverNoDisplay && result == grNotDetected) {
+            result = status;
+            resultPaths = LastDriverPaths;
+            resultFault = LastFault;
+        }
+    }
+    // The paths and the fault told are those of the failure reported.
+    if (result != grNotDetected) {
+        LastDriverPaths = resultPaths;
+        LastFault = resultFault;
     }
     LastResult = result;
 }
@@ -126,7 +158,16 @@ int16_t GraphResult() {
 }
 
 const std::string& GraphDriverFile() {
-    return LastDriverFile;
+    static const std::string None;
+    return LastDriverPaths.empty() ? None : LastDriverPaths.back();
+}
+
+const std::vector<std::string>& GraphDriverPaths() {
+    return LastDriverPaths;
+}
+
+DriverFileFault GraphDriverFault() {
+    return LastFault;
 }
 
 void InitMemoryGraph() {
@@ -137,8 +178,7 @@ void InitMemoryGraph() {
 }
 
 void CloseGraph() {
-    if (const DisplayDriver* driver = ActiveDriver) {
-        ActiveDriver = nullptr;
+    if (const DisplayDriver* driver = ActiveDriver.exchange(nullptr)) {
         driver->Close();
         dlclose(DriverHandle);
         DriverHandle = nullptr;

@@ -12,7 +12,7 @@ bool SurfaceActive = false;
 int16_t LastResult = grOk;
 uint8_t DrawColor = White;
 uint8_t FillColor = White;
-const DisplayDriver* volatile ActiveDriver = nullptr;
+std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
 
 namespace {
 

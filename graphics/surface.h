@@ -1,6 +1,7 @@
 // What the drawing code and the driver loader share inside the surface.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct DisplayDriver;
@@ -19,8 +20,10 @@ void ResetSurface();
 // only before a wait for a key, so the display shows each picture once, finished.
 void PresentIfDirty();
 
-// The loaded display driver, or null in memory mode.
-extern const DisplayDriver* volatile ActiveDriver;
+// The loaded display driver, or null in memory mode. The clean-ups read it from a signal
+// handler: like every state a handler reads, it is a lock-free std::atomic.
+extern std::atomic<const DisplayDriver*> ActiveDriver;
+static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
 
 // Line without the range rule check and colour choice: the pixels of one clipped segment.
 void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color);

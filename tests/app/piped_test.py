@@ -143,6 +143,9 @@ class PipedRun(unittest.TestCase):
         self.assertEqual(result.stdout, PROMPTS)
         self.assertIn("не найден файл драйвера".encode(), result.stderr)
         self.assertIn(os.path.join(work, "EGAVGA.BGI").encode(), result.stderr)
+        # The installed driver folder is named too, not only the last place tried.
+        installed = os.path.join(prefix, "lib", "polysection", "bgi", "EGAVGA.BGI")
+        self.assertIn(installed.encode(), result.stderr)
 
         with open(os.path.join(work, "EGAVGA.BGI"), "wb") as f:
             f.write(b"not a driver")
@@ -150,6 +153,13 @@ class PipedRun(unittest.TestCase):
         self.assertEqual(result.returncode, 1, result)
         self.assertIn("повреждён".encode(), result.stderr)
         self.assertIn(os.path.join(work, "EGAVGA.BGI").encode(), result.stderr)
+
+        # One that its group may change is refused for that, and the message says so.
+        os.chmod(os.path.join(work, "EGAVGA.BGI"), 0o664)
+        result = run()
+        self.assertEqual(result.returncode, 1, result)
+        self.assertIn("прав доступа".encode(), result.stderr)
+        self.assertNotIn("повреждён".encode(), result.stderr)
 
     def test_closed_output_ends_the_run_without_hanging(self):
         # Nobody reads the output and the input stays open: the first prompt fails.

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,8 @@ TEST_F(DriverLoading, MissingDriverFileIsNotFound) {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(Start(dir), grFileNotFound);
     EXPECT_EQ(GraphDriverFile(), std::string(cwd) + "/EGAVGA.BGI");
+    const std::vector<std::string> looked = {dir + "/EGAVGA.BGI", std::string(cwd) + "/EGAVGA.BGI"};
+    EXPECT_EQ(GraphDriverPaths(), looked);
     EXPECT_FALSE(GraphActive());
     EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
 }
@@ -149,6 +152,7 @@ TEST_F(DriverLoading, FilesThatAreNoDriverAreInvalid) {
         unlink((dir + "/EGAVGA.BGI").c_str());
         Install(target);
         EXPECT_EQ(Start(dir), grInvalidDriver);
+        EXPECT_EQ(GraphDriverFault(), FaultContents);
         EXPECT_FALSE(GraphActive());
     }
     unlink((dir + "/EGAVGA.BGI").c_str());
@@ -161,11 +165,22 @@ TEST_F(DriverLoading, FilesThatAreNoDriverAreInvalid) {
 TEST_F(DriverLoading, DriversOthersMayChangeAreNotLoaded) {
     std::string copy = dir + "/EGAVGA.BGI";
     ASSERT_EQ(std::system(("cp '" FAKE_DRIVER "' '" + copy + "'").c_str()), 0);
-    ASSERT_EQ(chmod(copy.c_str(), 0666), 0);
-    EXPECT_EQ(Start(dir), grInvalidDriver);
-    EXPECT_EQ(GraphDriverFile(), copy);
-    EXPECT_FALSE(GraphActive());
+    for (mode_t mode : {0666, 0664, 0646}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(copy.c_str(), mode), 0);
+        EXPECT_EQ(Start(dir), grInvalidDriver);
+        EXPECT_EQ(GraphDriverFile(), copy);
+        EXPECT_EQ(GraphDriverFault(), FaultPermissions);
+        EXPECT_FALSE(GraphActive());
+    }
     ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+    if (geteuid() == 0) {
+        // Somebody else's file, though nobody else may write to it.
+        ASSERT_EQ(chown(copy.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(Start(dir), grInvalidDriver);
+        EXPECT_EQ(GraphDriverFault(), FaultPermissions);
+        ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
+    }
     EXPECT_EQ(Start(dir), grOk);
 }
 
