@@ -1,6 +1,8 @@
 // Detection: the terminal's own answers where it gives them, the environment's names otherwise.
 #include "probe.h"
 
+#include "write_all.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -197,16 +199,10 @@ TerminalAnswers AskTerminal(int inFd, int outFd, int waitMs, std::string& typed)
         return answers;
     }
     const std::string& q = ProbeQuestions();
-    size_t sent = 0;
-    while (sent < q.size()) {
-        ssize_t w = write(outFd, q.data() + sent, q.size() - sent);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        sent += static_cast<size_t>(w);
-    }
+    bool asked = WriteAll(outFd, q.data(), q.size()) == 0;
     std::string bytes;
     long deadline = NowMs() + waitMs;
-    while (sent == q.size() && !answers.Attributes) {
+    while (asked && !answers.Attributes) {
         long left = deadline - NowMs();
         if (left <= 0) break;
         pollfd p{inFd, POLLIN, 0};
