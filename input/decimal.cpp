@@ -41,8 +41,8 @@ void MulSmall(BigNum& n, uint32_t factor) {
     if (carry != 0) n.Limb[n.Size++] = static_cast<uint32_t>(carry);
 }
 
-// Returns the remainder.
-uint32_t DivSmall(BigNum& n, uint32_t divisor) {
+// The remainder is dropped: the quotient keeps more bits than the rounding looks at.
+void DivSmall(BigNum& n, uint32_t divisor) {
     uint64_t rest = 0;
     for (int i = n.Size - 1; i >= 0; --i) {
         uint64_t part = rest << 32 | n.Limb[i];
@@ -50,7 +50,6 @@ uint32_t DivSmall(BigNum& n, uint32_t divisor) {
         rest = part % divisor;
     }
     while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
-    return static_cast<uint32_t>(rest);
 }
 
 int BitLength(const BigNum& n) {
@@ -72,12 +71,9 @@ void ShiftLeft(BigNum& n, int bits) {
     while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
 }
 
-// Drops the lowest bits; returns true when any of them was set.
-bool ShiftRight(BigNum& n, int bits) {
+// Drops the lowest bits.
+void ShiftRight(BigNum& n, int bits) {
     int limbs = bits / 32, rest = bits % 32;
-    bool lost = false;
-    for (int i = 0; i < limbs && i < n.Size; ++i) lost |= n.Limb[i] != 0;
-    if (rest != 0 && limbs < n.Size) lost |= (n.Limb[limbs] & ((1u << rest) - 1)) != 0;
     for (int i = 0; i < n.Size; ++i) {
         int from = i + limbs;
         uint64_t low = from < n.Size ? n.Limb[from] : 0;
@@ -86,7 +82,6 @@ bool ShiftRight(BigNum& n, int bits) {
     }
     n.Size = std::max(0, n.Size - limbs);
     while (n.Size > 0 && n.Limb[n.Size - 1] == 0) --n.Size;
-    return lost;
 }
 
 UInt128 ToUInt128(const BigNum& n) {
@@ -107,15 +102,13 @@ bool AddMantissaDigit(Mantissa& m, int digit) {
             return true;
         }
         // Still below 2^40, so exact.
-        TryRoundToReal(false, m.Exact, 0, false, m.Rounded);
+        TryRoundToReal(false, m.Exact, 0, m.Rounded);
         m.Tracking = true;
     }
     Real tens;
-    if (!TryRoundToReal(false, UInt128(m.Rounded.Mant) * 10, m.Rounded.Exp - MantShift, false,
-                        tens))
+    if (!TryRoundToReal(false, UInt128(m.Rounded.Mant) * 10, m.Rounded.Exp - MantShift, tens))
         return false;
-    if (!TryRoundToReal(false, IntegerValue(tens) + unsigned(digit), 0, false, m.Rounded))
-        return false;
+    if (!TryRoundToReal(false, IntegerValue(tens) + unsigned(digit), 0, m.Rounded)) return false;
     // The exact value stays within a hair of the rounded one, far below 2^128.
     m.Exact = m.Exact * 10 + unsigned(digit);
     return true;
@@ -128,7 +121,6 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
     }
     BigNum n = FromUInt128(m);
     int exp2 = 0;
-    bool sticky = false;
     if (scale >= 0) {
         for (int left = scale; left > 0; left -= 9) MulSmall(n, Pow10[std::min(left, 9)]);
     } else {
@@ -136,13 +128,13 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
         int shift = std::max(0, 64 + 4 * -scale - BitLength(n));
         ShiftLeft(n, shift);
         exp2 = -shift;
-        for (int left = -scale; left > 0; left -= 9)
-            sticky |= DivSmall(n, Pow10[std::min(left, 9)]) != 0;
+        for (int left = -scale; left > 0; left -= 9) DivSmall(n, Pow10[std::min(left, 9)]);
     }
     int excess = BitLength(n) - 120;
     if (excess > 0) {
-        sticky |= ShiftRight(n, excess);
+        ShiftRight(n, excess);
         exp2 += excess;
     }
-    return TryRoundToReal(neg, ToUInt128(n), exp2, sticky, out);
+    // At least 64 bits are left: the bits dropped on the way could not change the rounding.
+    return TryRoundToReal(neg, ToUInt128(n), exp2, out);
 }

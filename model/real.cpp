@@ -51,9 +51,9 @@ Real RoundedExact64(bool neg, uint64_t sig, int exp2, uint16_t site) {
     return out;
 }
 
-Real Rounded(bool neg, UInt128 sig, int exp2, bool sticky, uint16_t site) {
+Real Rounded(bool neg, UInt128 sig, int exp2, uint16_t site) {
     Real result;
-    if (!TryRoundToReal(neg, sig, exp2, sticky, result)) RunError(205, site);
+    if (!TryRoundToReal(neg, sig, exp2, result)) RunError(205, site);
     return result;
 }
 
@@ -78,24 +78,25 @@ Real AddSigned(Real a, Real b, uint16_t site) {
     }
     UInt128 big = static_cast<UInt128>(a.Mant) << SumGuardBits;
     UInt128 small = 0;
-    bool sticky = false;
+    // Set bits of the subtrahend below the guard bits; they only decide the borrow.
+    bool lost = false;
     if (shift <= SumGuardBits) {
         small = static_cast<UInt128>(b.Mant) << (SumGuardBits - shift);
     } else if (shift < SumGuardBits + RealMantBits) {
         small = static_cast<UInt128>(b.Mant) >> (shift - SumGuardBits);
-        sticky = (b.Mant & ((uint64_t{1} << (shift - SumGuardBits)) - 1)) != 0;
+        lost = (b.Mant & ((uint64_t{1} << (shift - SumGuardBits)) - 1)) != 0;
     } else {
-        sticky = true;
+        lost = true;
     }
     UInt128 sig;
     if (a.Neg == b.Neg) {
         sig = big + small;
     } else {
         // Lost bits of the subtrahend borrow one unit: x - (s + f) = (x - s - 1) + (1 - f).
-        sig = big - small - (sticky ? 1 : 0);
+        sig = big - small - (lost ? 1 : 0);
     }
     if (sig == 0) return Real(); // exact cancellation is +0
-    return Rounded(a.Neg, sig, a.Exp - MantScale - SumGuardBits, sticky, site);
+    return Rounded(a.Neg, sig, a.Exp - MantScale - SumGuardBits, site);
 }
 
 } // namespace
@@ -125,14 +126,13 @@ Real MinPosReal() {
 }
 
 // Ties go away from zero, so the bits below sig decide nothing once sig is wider than the
-// 40 kept bits: a remainder of exactly one half already rounds up. Callers that set sticky
-// must therefore pass more than 40 bits; for a narrower sig the flag is ignored.
+// 40 kept bits: the dropped part rounds up exactly when it is at least one half, and bits
+// below sig add less than one unit of it.
 //
 // Underflow: the value is rounded to 40 bits first and the rounded value is then compared
 // with the smallest magnitude 2^-128; anything that rounds below it is zero. So a value just
 // under 2^-128 that rounds up to it survives as 2^-128.
-bool TryRoundToReal(bool neg, UInt128 sig, int exp2, bool sticky, Real& out) {
-    (void)sticky;
+bool TryRoundToReal(bool neg, UInt128 sig, int exp2, Real& out) {
     out = Real();
     if (sig == 0) return true;
     int length = BitLength(sig);
@@ -183,11 +183,9 @@ Real operator*(Real a, Real b) {
 Real operator/(Real a, Real b) {
     if (b.Exp == 0) RunError(200, SiteRealDivZero);
     if (a.Exp == 0) return Real();
-    // 80 quotient bits or more, far past the rounding position; the remainder is the sticky.
-    UInt128 dividend = static_cast<UInt128>(a.Mant) << 80;
-    UInt128 quotient = dividend / b.Mant;
-    bool sticky = dividend % b.Mant != 0;
-    return Rounded(a.Neg != b.Neg, quotient, a.Exp - b.Exp - 80, sticky, SiteRealDiv);
+    // 80 quotient bits or more, far past the rounding position: the remainder changes nothing.
+    UInt128 quotient = (static_cast<UInt128>(a.Mant) << 80) / b.Mant;
+    return Rounded(a.Neg != b.Neg, quotient, a.Exp - b.Exp - 80, SiteRealDiv);
 }
 
 bool operator==(Real a, Real b) {

@@ -24,14 +24,13 @@ constexpr int RealMantBits = 40;
 
 // Value = (-1)^neg * fraction39-with-hidden-one * 2^(exp - 129 - 39); exp 0 gives zero.
 Real MakeReal(bool neg, uint8_t exp, uint64_t fraction39);
-Real MaxReal();      // (2 - 2^-39) * 2^126
-Real MinPosReal();   // 2^-128
+Real MaxReal();    // (2 - 2^-39) * 2^126
+Real MinPosReal(); // 2^-128
 
-// Rounds neg * sig * 2^exp2 (with sticky meaning: some non-zero bits lie below sig) to a Real.
-// Returns false on overflow (the value rounds above MaxReal); tiny values become zero.
-// Ties go away from zero, so sticky changes nothing once sig is wider than 40 bits; a
-// narrower sig is taken as exact.
-bool TryRoundToReal(bool neg, UInt128 sig, int exp2, bool sticky, Real& out);
+// Rounds neg * sig * 2^exp2 to a Real. Returns false on overflow (the value rounds above
+// MaxReal); tiny values become zero. Ties go away from zero, so a caller that dropped bits
+// below sig need not say so as long as sig is wider than 40 bits; a narrower sig is exact.
+bool TryRoundToReal(bool neg, UInt128 sig, int exp2, Real& out);
 
 // Arithmetic raises run-time error 205 when the rounded result exceeds MaxReal.
 Real operator+(Real a, Real b);

@@ -5,35 +5,36 @@
 #include <string>
 
 // Every place that can end the run has its own location (segment 0000, this offset).
-// The values are fixed so that a report means the same place from build to build.
-enum ErrorSite : uint16_t {
-    SiteRealAdd = 0x0101,
-    SiteRealSub = 0x0102,
-    SiteRealMul = 0x0103,
-    SiteRealDiv = 0x0104,
-    SiteRealDivZero = 0x0105,
-    SiteOpenModel = 0x0201,
-    SiteReadModel = 0x0202,
-    SiteReadInteger = 0x0203,
-    SiteReadReal = 0x0204,
-    SiteVertexCount = 0x0205,
-    SiteCountNumber = 0x0206,
-    SiteVertexNumber = 0x0207,
-    SitePlaneNumber = 0x0208,
-    SiteMatrixNumber = 0x0209,
-    SiteConsoleWrite = 0x0301,
-    SiteConsoleRead = 0x0302,
-    SiteProjectX = 0x0401,
-    SiteProjectY = 0x0402,
-};
+// The values are fixed so that a report means the same place from build to build. One table
+// gives both the enum and the list of every site, so that no site can be left out of either.
+#define POLYSECTION_ERROR_SITES(X)                                                                 \
+    X(SiteRealAdd, 0x0101)                                                                         \
+    X(SiteRealSub, 0x0102)                                                                         \
+    X(SiteRealMul, 0x0103)                                                                         \
+    X(SiteRealDiv, 0x0104)                                                                         \
+    X(SiteRealDivZero, 0x0105)                                                                     \
+    X(SiteOpenModel, 0x0201)                                                                       \
+    X(SiteReadModel, 0x0202)                                                                       \
+    X(SiteReadInteger, 0x0203)                                                                     \
+    X(SiteReadReal, 0x0204)                                                                        \
+    X(SiteVertexCount, 0x0205)                                                                     \
+    X(SiteCountNumber, 0x0206)                                                                     \
+    X(SiteVertexNumber, 0x0207)                                                                    \
+    X(SitePlaneNumber, 0x0208)                                                                     \
+    X(SiteMatrixNumber, 0x0209)                                                                    \
+    X(SiteConsoleWrite, 0x0301)                                                                    \
+    X(SiteConsoleRead, 0x0302)                                                                     \
+    X(SiteProjectX, 0x0401)                                                                        \
+    X(SiteProjectY, 0x0402)
+
+#define POLYSECTION_SITE_ENUMERATOR(name, offset) name = offset,
+enum ErrorSite : uint16_t { POLYSECTION_ERROR_SITES(POLYSECTION_SITE_ENUMERATOR) };
+#undef POLYSECTION_SITE_ENUMERATOR
 
 // Every site, for checks that no two share a location.
-inline constexpr ErrorSite AllErrorSites[] = {
-    SiteRealAdd,     SiteRealSub,      SiteRealMul,     SiteRealDiv,      SiteRealDivZero,
-    SiteOpenModel,   SiteReadModel,    SiteReadInteger, SiteReadReal,     SiteVertexCount,
-    SiteCountNumber, SiteVertexNumber, SitePlaneNumber, SiteMatrixNumber, SiteConsoleWrite,
-    SiteConsoleRead, SiteProjectX,     SiteProjectY,
-};
+#define POLYSECTION_SITE_NAME(name, offset) name,
+inline constexpr ErrorSite AllErrorSites[] = {POLYSECTION_ERROR_SITES(POLYSECTION_SITE_NAME)};
+#undef POLYSECTION_SITE_NAME
 
 // Thrown to end the run; only main catches it, after every clean-up has had its chance.
 struct RuntimeError {

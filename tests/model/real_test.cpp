@@ -180,7 +180,7 @@ TEST(RealConvert, TryRoundToRealTakesAnyWidthAndExponent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Real out = Real(99);
-        EXPECT_EQ(TryRoundToReal(c.Neg, c.Sig, c.Exp2, false, out), c.Ok);
+        EXPECT_EQ(TryRoundToReal(c.Neg, c.Sig, c.Exp2, out), c.Ok);
         if (c.Ok) {
             EXPECT_EQ(ToDouble(out), c.Want);
             EXPECT_FALSE(out.Exp == 0 && out.Neg);
@@ -214,7 +214,7 @@ TEST(RealRound, HalvesAwayAndLimits) {
     // m / 4, exact for these m
     auto quarters = [](int64_t m) {
         Real r;
-        TryRoundToReal(m < 0, static_cast<UInt128>(m < 0 ? -m : m), -2, false, r);
+        TryRoundToReal(m < 0, static_cast<UInt128>(m < 0 ? -m : m), -2, r);
         return r;
     };
     struct Case {
