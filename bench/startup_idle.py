@@ -1,55 +1,59 @@
 #!/usr/bin/env python3
-"""Time from the start of the process to the first frame on screen, and the CPU the program
-uses while the picture waits for Enter. Under a private X server, with the path of an example
-piped in (the pipe stays open, so the picture waits).
+"""Start of the process to its first frame, peak memory and CPU while waiting, for the program
+and for two floors measured in the same run under the same private X server: a raw Xlib window
+with one XPutImage, and a minimal SDL window. The first frame is the first damage to the
+screen after which it shows the picture's green, seen by a DAMAGE watcher, the same way for
+all three. The program gets the path of a model on a pipe that stays open, so it waits.
 
     python3 bench/startup_idle.py build/bin/polysection [model] [--runs N] [--idle SECONDS]
 """
 
 import argparse
 import os
-import struct
+import select
+import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 import xvfb  # noqa: E402
 
-GREEN = (0, 170, 0)  # the edges' colour
+GREEN = ("0", "170", "0")  # the edges' colour, and the floors' whole picture
 
 
-def shows_colour(data, rgb):
-    """True when an XWD dump of a TrueColor window holds a pixel of colour rgb."""
-    fields = struct.unpack(">25I", data[:100])
-    header, byte_order, bpp = fields[0], fields[7], fields[11]
-    masks, ncolors = fields[14:17], fields[19]
-    value = 0
-    for component, mask in zip(rgb, masks):
-        value |= component << ((mask & -mask).bit_length() - 1)
-    step = bpp // 8
-    needle = value.to_bytes(step, "little" if byte_order == 0 else "big")
-    pixels = data[header + ncolors * 12:]
-    at = pixels.find(needle)
-    while at >= 0:
-        if at % step == 0:
-            return True
-        at = pixels.find(needle, at + 1)
-    return False
+def build_tools(out):
+    """Compiles the watcher and the two floors into out; returns their paths."""
+    sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
+                         capture_output=True, text=True).stdout.split()
+    tools = {"watch": (["damage_watch.c"], ["-lX11", "-lXdamage"]),
+             "xlib": (["floor_xlib.c"], ["-lX11"]),
+             "sdl": (["floor_sdl.c"], sdl)}
+    paths = {}
+    for name, (sources, flags) in tools.items():
+        paths[name] = os.path.join(out, name)
+        subprocess.run(["cc", "-O2", "-o", paths[name]] +
+                       [os.path.join(HERE, s) for s in sources] + flags, check=True)
+    return paths
 
 
-def find_window_soon(proc, env, start):
-    # Polled here rather than with xdotool's --sync, which waits half a second between looks.
-    while time.monotonic() - start < 30:
-        if proc.poll() is not None:
-            raise RuntimeError("the program ended with %d before its window" % proc.returncode)
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                               capture_output=True, env=env, timeout=10).stdout.split()
-        if found:
-            return int(found[-1])
-        time.sleep(0.005)
-    raise RuntimeError("no window within 30 s")
+def read_line(stream, timeout):
+    if not select.select([stream], [], [], timeout)[0]:
+        raise RuntimeError("no answer within %.0f s" % timeout)
+    line = stream.readline()
+    if not line:
+        raise RuntimeError("the watcher ended")
+    return line.strip()
+
+
+def peak_memory_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmHWM")
 
 
 def cpu_seconds(pid):
@@ -58,37 +62,35 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def one_run(binary, model, display, idle):
-    env = dict(os.environ, DISPLAY=display, LANG="C.UTF-8")
-    env.pop("WAYLAND_DISPLAY", None)
-    start = time.monotonic()
-    proc = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, env=env)
+def one_run(command, typed, env, watcher, idle):
+    """(first frame in s, peak memory in kB, CPU while waiting in % of a core)."""
+    watch = subprocess.Popen([watcher] + list(GREEN), stdout=subprocess.PIPE, text=True,
+                             env=env)
+    proc = None
     try:
-        proc.stdin.write(model.encode() + b"\n")
+        if read_line(watch.stdout, 10) != "READY":
+            raise RuntimeError("the watcher did not start")
+        start = time.monotonic()
+        proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, env=env)
+        proc.stdin.write(typed)
         proc.stdin.flush()
-        window = find_window_soon(proc, env, start)
-        previous = time.monotonic()
-        while True:
-            shot = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True,
-                                  env=env, timeout=10).stdout
-            now = time.monotonic()
-            if shot and shows_colour(shot, GREEN):
-                break
-            if now - start > 30:
-                raise RuntimeError("no picture within 30 s")
-            previous = now
-        # The frame was up by the capture that saw it, and not yet by the one before.
-        frame = (max(previous, start) - start, now - start)
-        time.sleep(1.0)  # let the window system settle
+        frame = float(read_line(watch.stdout, 30)) - start
+        # Left to finish what follows the frame before the peak and the idle CPU are read.
+        time.sleep(0.5)
         before = cpu_seconds(proc.pid)
         time.sleep(idle)
         used = cpu_seconds(proc.pid) - before
-        alive = proc.poll() is None
-        return frame, used / idle * 100.0, alive
+        memory = peak_memory_kb(proc.pid)
+        if proc.poll() is not None:
+            raise RuntimeError("%s ended while it should wait" % command[0])
+        return frame, memory, used / idle * 100.0 if idle > 0 else 0.0
     finally:
-        proc.stdin.close()
-        xvfb.stop_process(proc)
+        if proc is not None:
+            proc.stdin.close()
+            xvfb.stop_process(proc)
+        xvfb.stop_process(watch)
+        watch.stdout.close()
 
 
 def main():
@@ -96,30 +98,37 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("model", nargs="?",
                         default=os.path.join(HERE, "..", "examples", "cube.txt"))
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle", type=float, default=10.0)
     args = parser.parse_args()
-    model = os.path.abspath(args.model)
-    frames, idles = [], []
-    with xvfb.Xvfb() as x:
+    typed = os.path.abspath(args.model).encode() + b"\n"
+    with tempfile.TemporaryDirectory() as tmp, xvfb.Xvfb() as x:
+        tools = build_tools(tmp)
+        env = x.env()
+        env["LANG"] = "C.UTF-8"
+        programs = [("raw Xlib floor", [tools["xlib"]]), ("minimal SDL window", [tools["sdl"]]),
+                    ("polysection", [os.path.abspath(args.binary)])]
+        results = {name: [] for name, _ in programs}
         for i in range(args.runs):
-            # Only the first run measures idle CPU over the full time; the others are for
-            # the startup figure.
-            frame, idle, alive = one_run(args.binary, model, x.display,
-                                         args.idle if i == 0 else 1.0)
-            if not alive:
-                raise RuntimeError("the program ended while the picture should wait")
-            frames.append(frame)
-            if i == 0:
-                idles.append(idle)
-    frames.sort(key=lambda f: f[1])
-    median = frames[len(frames) // 2]
-    print("cores: %d" % os.cpu_count())
-    print("start to first frame under Xvfb: median of %d runs %.0f ms (the frame was up "
-          "between %.0f and %.0f ms)" % (len(frames), sum(median) / 2 * 1000, median[0] * 1000,
-                                       median[1] * 1000))
-    print("CPU while the picture waits for Enter: %.2f %% of a core over %.0f s"
-          % (idles[0], args.idle))
+            # Taken in turn, so that the machine's load falls on all three alike. Only the
+            # first round measures idle CPU over the full time.
+            for name, command in programs:
+                results[name].append(one_run(command, typed, env, tools["watch"],
+                                             args.idle if i == 0 else 0.0))
+    frame = {n: statistics.median(r[0] for r in rs) * 1000 for n, rs in results.items()}
+    memory = {n: statistics.median(r[1] for r in rs) / 1024 for n, rs in results.items()}
+    idle = {n: rs[0][2] for n, rs in results.items()}
+    floor, sdl, ours = (name for name, _ in programs)
+    print("cores: %d, rounds: %d (medians)" % (os.cpu_count(), args.runs))
+    print("first frame: raw Xlib %.1f ms, minimal SDL %.1f ms, polysection %.1f ms = %.2fx the "
+          "raw-Xlib floor (goal: within 2x)" % (frame[floor], frame[sdl], frame[ours],
+                                               frame[ours] / frame[floor]))
+    print("peak memory: raw Xlib %.1f MB, minimal SDL %.1f MB, polysection %.1f MB = %.2fx the "
+          "minimal SDL window (goal: within 1.2x)" % (memory[floor], memory[sdl], memory[ours],
+                                                      memory[ours] / memory[sdl]))
+    print("CPU while waiting, over %.0f s: raw Xlib %.2f %%, minimal SDL %.2f %%, polysection "
+          "%.2f %% of a core (goal: under 0.5 %%)" % (args.idle, idle[floor], idle[sdl],
+                                                    idle[ours]))
 
 
 if __name__ == "__main__":

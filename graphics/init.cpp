@@ -22,16 +22,25 @@ bool WindowSystemReachable() {
     return (x != nullptr && *x != 0) || (wayland != nullptr && *wayland != 0);
 }
 
+// An X session, not a Wayland one that also runs an X server for older programs.
+bool XSessionReachable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return x != nullptr && *x != 0 && (wayland == nullptr || *wayland == 0);
+}
+
 struct Adapter {
     bool (*Present)();      // a cheap look before loading anything
     const char* DriverFile; // looked up exactly as written
     int16_t Driver, Mode;   // what InitGraph reports back
+    bool MayBeMissing;      // a shortcut the next adapter also covers: no file is no failure
 };
 
 // Detection tries these in order; an adapter whose driver finds no display makes way for the next.
 const Adapter Adapters[] = {
-    {WindowSystemReachable, "EGAVGA.BGI", VGA, VGAHi},
-    {[] { return isatty(STDOUT_FILENO) == 1; }, "TERMINAL.BGI", VGA, VGAHi},
+    {XSessionReachable, "X11.BGI", VGA, VGAHi, true},
+    {WindowSystemReachable, "EGAVGA.BGI", VGA, VGAHi, false},
+    {[] { return isatty(STDOUT_FILENO) == 1; }, "TERMINAL.BGI", VGA, VGAHi, false},
 };
 
 void* DriverHandle = nullptr;
@@ -137,6 +146,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
             LastResult = grOk;
             return;
         }
+        if (status == grFileNotFound && adapter.MayBeMissing) continue;
         if (status != DriverNoDisplay && result == grNotDetected) {
             result = status;
             resultPaths = LastDriverPaths;
