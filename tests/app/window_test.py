@@ -29,10 +29,12 @@ class WindowTest(unittest.TestCase):
     def env(self):
         return self.xvfb.env()
 
-    def start(self, typed):
-        """The program with typed on its input pipe, which stays open."""
+    def start(self, typed, server=None):
+        """The program with typed on its input pipe, which stays open; on the class's own X
+        server unless another is given."""
+        env = self.env() if server is None else server.env()
         proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=self.env(), cwd=self.dir.path)
+                                stderr=subprocess.PIPE, env=env, cwd=self.dir.path)
         for stream in (proc.stdin, proc.stdout, proc.stderr):
             self.addCleanup(stream.close)
         self.addCleanup(stop_process, proc)
@@ -62,6 +64,21 @@ class WindowTest(unittest.TestCase):
         self.assertIsNone(proc.poll())
         self.keys(proc, "text:ab", "BackSpace", "Return")
         self.assertEqual(self.finish(proc), (0, PROMPTS + b"ab\b \b\r\n"))
+
+    def test_cyrillic_typed_on_a_russian_keyboard_is_echoed(self):
+        # A server of its own, as the layout is the server's; switched to Russian after the
+        # first key, so the window must also follow a keyboard change while it waits.
+        with Xvfb() as server:
+            proc = self.start(self.tetrahedron + b"\n", server)
+            window = find_window(proc.pid, server.display)
+            xdotool(server.display, "windowfocus", "--sync", window)
+            xdotool(server.display, "type", "q")
+            done = subprocess.run(["setxkbmap", "-display", server.display, "-layout", "ru"],
+                                  capture_output=True, timeout=20)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            xdotool(server.display, "type", "Сечение ёЖ")
+            xdotool(server.display, "key", "Return")
+            self.assertEqual(self.finish(proc), (0, PROMPTS + "qСечение ёЖ\r\n".encode()))
 
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")

@@ -2,7 +2,7 @@
 through the palette pixel for pixel, and the keys typed into it, the console's input and the
 close button must reach the program.
 
-Usage: window_test.py WINDOW_PROBE DRIVER_DIR
+Usage: window_test.py WINDOW_PROBE DRIVER_DIR DRIVER_FILE (the file that must serve)
 """
 
 import os
@@ -16,7 +16,9 @@ import unittest
 import xvfb
 from program import arguments
 
-PROBE, DRIVER_DIR = arguments(2)
+# The third is the driver file that must be the one loaded, taken by its name alone.
+PROBE, DRIVER_DIR, DRIVER_FILE = arguments(3)
+DRIVER_FILE = os.path.basename(DRIVER_FILE)
 TITLE = "Сечение многогранника"
 
 
@@ -57,6 +59,9 @@ class WindowDriver(unittest.TestCase):
         self.probe = Probe(self.server, tmp.name)
         self.addCleanup(self.probe.stop)
         self.assertEqual(self.probe.line(), "READY")
+        with open("/proc/%d/maps" % self.probe.proc.pid) as f:
+            loaded = {os.path.basename(line.split()[-1]) for line in f if "/" in line}
+        self.assertIn(DRIVER_FILE, loaded)
         self.window = xvfb.find_window(self.probe.proc.pid, self.server.display)
 
     def expect_picture(self, path):

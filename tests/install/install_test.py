@@ -1,6 +1,6 @@
 """Installs the build into a fresh prefix and runs the installed program from another
-directory: it finds its drivers beside itself, draws an installed example on a terminal, and
-ends with 0 on Enter. The man page and the examples are where they belong."""
+directory: it finds its drivers beside itself, draws an installed example on a terminal and in
+an X window, and ends with 0 on Enter. The man page and the examples are where they belong."""
 
 import os
 import shutil
@@ -11,6 +11,7 @@ import unittest
 import program
 from program import ENTER_SCREEN, PROMPT_END, screen_left
 from ptyrun import PtyRun
+from xvfb import Xvfb, find_window, stop_process
 
 CMAKE, BUILD_DIR = program.arguments(2)
 
@@ -34,7 +35,7 @@ class InstallTest(unittest.TestCase):
 
     def test_layout(self):
         self.assertTrue(os.access(self.path("bin", "polysection"), os.X_OK))
-        for driver in ("EGAVGA.BGI", "TERMINAL.BGI"):
+        for driver in ("X11.BGI", "EGAVGA.BGI", "TERMINAL.BGI"):
             self.assertTrue(os.path.isfile(self.path("lib", "polysection", "bgi", driver)), driver)
         examples = os.listdir(self.path("share", "polysection", "examples"))
         self.assertIn("tetrahedron.txt", examples)
@@ -65,6 +66,27 @@ class InstallTest(unittest.TestCase):
             self.assertTrue(screen_left(run.output))
         finally:
             run.close()
+
+    def test_installed_program_opens_its_x_driver(self):
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        model = self.path("share", "polysection", "examples", "tetrahedron.txt")
+        with Xvfb() as x:
+            proc = subprocess.Popen([self.path("bin", "polysection")], cwd=elsewhere,
+                                    env=x.env(), stdin=subprocess.PIPE,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                proc.stdin.write(model.encode() + b"\n")
+                proc.stdin.flush()
+                find_window(proc.pid, x.display)
+                with open("/proc/%d/maps" % proc.pid) as f:
+                    loaded = {line.split()[-1] for line in f if "/" in line}
+                self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), loaded)
+                proc.stdin.write(b"\n")
+                proc.stdin.close()
+                self.assertEqual(proc.wait(timeout=20), 0)
+            finally:
+                stop_process(proc)
 
 
 if __name__ == "__main__":
