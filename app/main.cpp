@@ -43,6 +43,8 @@ std::string RefusedText(DriverFileFault fault, const std::string& file) {
 std::string GraphFailureText(int16_t status) {
     const std::string prefix = "Не удалось включить графический режим: ";
     const std::string& file = GraphDriverFile();
+    if (const std::string& failure = GraphDriverFailure(); !failure.empty())
+        return prefix + "драйвер " + file + ": " + failure + ".";
     switch (status) {
     case grNotDetected:
         return prefix + "не найден дисплей.";

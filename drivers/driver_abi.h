@@ -10,13 +10,14 @@
 extern "C" {
 #endif
 
-#define POLYSECTION_DRIVER_ABI_VERSION 1u
+#define POLYSECTION_DRIVER_ABI_VERSION 2u
 #define POLYSECTION_DRIVER_ENTRY "PolysectionDisplayDriver"
 
 enum {
     DriverOk = 0,
     DriverNoDisplay = -2, /* this adapter is not present: detection goes on to the next */
-    DriverNoMemory = -5
+    DriverNoMemory = -5,
+    DriverFailed = -11 /* the display is there but could not be opened: FailureText says why */
 };
 
 enum {
@@ -48,6 +49,9 @@ struct DisplayDriver {
     /* Called from a signal handler or the last clean-up: restore what the user sees, using only
        async-signal-safe calls. May be null. */
     void (*Restore)(void);
+    /* After an Open that failed: what failed, as one line of UTF-8 text with no final full
+       stop, or null. The text is the driver's, valid until the next call into it. May be null. */
+    const char* (*FailureText)(void);
 };
 
 typedef const struct DisplayDriver* (*DisplayDriverEntry)(uint32_t abiVersion);

@@ -83,6 +83,9 @@ enum DriverFileFault {
     FaultPermissions, // someone other than root and the user may change it, or owns it
 };
 DriverFileFault GraphDriverFault();
+// After a failed InitGraph: what the driver whose failure is reported said failed (empty if
+// it said nothing).
+const std::string& GraphDriverFailure();
 
 // Key events from the display while the graphics are on.
 enum GraphKeyKind {

@@ -46,11 +46,12 @@ const Adapter Adapters[] = {
 void* DriverHandle = nullptr;
 std::vector<std::string> LastDriverPaths;
 DriverFileFault LastFault = FaultContents;
+std::string LastFailureText; // what the driver said failed
 bool CleanupRegistered = false;
 
 // The loader passes a driver's status on as the result: the codes must agree.
 static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
-              DriverNoMemory == grNoLoadMem);
+              DriverNoMemory == grNoLoadMem && DriverFailed == grError);
 
 void RestoreDisplay() {
     const DisplayDriver* driver = ActiveDriver;
@@ -86,6 +87,7 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     LastDriverPaths.clear();
     LastFault = FaultContents;
+    LastFailureText.clear();
     int fd = OpenDriverFile(adapter, dir);
     if (fd == -1) return grFileNotFound;
     if (fd < 0) return grInvalidDriver;
@@ -108,6 +110,8 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     }
     int32_t status = driver->Open(ScreenWidth, ScreenHeight);
     if (status != DriverOk) {
+        const char* text = driver->FailureText ? driver->FailureText() : nullptr;
+        if (text != nullptr) LastFailureText = text;
         dlclose(handle);
         return static_cast<int16_t>(status);
     }
@@ -131,6 +135,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     int16_t result = grNotDetected;
     std::vector<std::string> resultPaths;
     DriverFileFault resultFault = FaultContents;
+    std::string resultText;
     for (const Adapter& adapter : Adapters) {
         if (!adapter.Present()) continue;
         int16_t status = TryAdapter(adapter, pathToDriver);
@@ -151,9 +156,11 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
             result = status;
             resultPaths = LastDriverPaths;
             resultFault = LastFault;
+            resultText = LastFailureText;
         }
     }
-    // The paths and the fault told are those of the failure reported.
+    // The paths, the fault and the driver's text told are those of the failure reported.
+    LastFailureText = resultText;
     if (result != grNotDetected) {
         LastDriverPaths = resultPaths;
         LastFault = resultFault;
@@ -178,6 +185,10 @@ const std::vector<std::string>& GraphDriverPaths() {
 
 DriverFileFault GraphDriverFault() {
     return LastFault;
+}
+
+const std::string& GraphDriverFailure() {
+    return LastFailureText;
 }
 
 void InitMemoryGraph() {

@@ -259,7 +259,14 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
 }
 
 const DisplayDriver Driver = {
-    POLYSECTION_DRIVER_ABI_VERSION, "TERMINAL", Open, Present, WaitKey, Close, Restore,
+    POLYSECTION_DRIVER_ABI_VERSION,
+    "TERMINAL",
+    Open,
+    Present,
+    WaitKey,
+    Close,
+    Restore,
+    nullptr, // it fails only for want of a terminal or of memory: the status says it all
 };
 
 } // namespace

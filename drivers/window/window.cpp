@@ -29,6 +29,7 @@ std::deque<char> PendingText;  // bytes of a text event not handed out yet
 uint32_t ConsoleEvent = 0;     // our SDL user event: the console became readable
 int32_t ConsoleRound = 0;      // tells a late event of an earlier wait from the current one
 int XFd = -1;                  // the window system's connection, when it is X: waited on directly
+std::string Failure;           // what the last Open that failed could not do
 
 void Redraw() {
     SDL_UpdateTexture(Texture, nullptr, Picture.data(), Width * 4);
@@ -64,8 +65,25 @@ void CloseWindow() {
     SDL_Quit();
 }
 
+// Ends an Open that found the window system but could not show a window on it: keeps which
+// step failed, in SDL's own words, for FailureText.
+int32_t OpenFailed(const char* system, const char* step) {
+    std::string why = SDL_GetError();
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ' || why.back() == '\n'))
+        why.pop_back();
+    Failure = std::string("на дисплее ") + system + " " + step;
+    if (!why.empty()) Failure += " (SDL: " + why + ")";
+    CloseWindow();
+    return DriverFailed;
+}
+
+const char* FailureText() {
+    return Failure.empty() ? nullptr : Failure.c_str();
+}
+
 int32_t Open(int32_t width, int32_t height) {
     if (Window != nullptr) return DriverOk;
+    Failure.clear();
     // Only a real window system counts: SDL's offscreen fallback would show nothing and spin.
     // Wayland is asked for only when named, or its library complains on the terminal.
     std::string systems;
@@ -91,21 +109,22 @@ int32_t Open(int32_t width, int32_t height) {
         // Leave room for the title bar and the panels.
         scale = std::max(1, std::min(usable.w / width, (usable.h - 64) / height));
     }
-    Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                              height * scale, SDL_WINDOW_RESIZABLE);
     // On X the software renderer draws straight into the window's own surface, which is what
     // makes the first frame fast. Wayland gives SDL no such surface: there any renderer will do.
     bool onX = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (onX) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    if (Window) Renderer = SDL_CreateRenderer(Window, -1, onX ? SDL_RENDERER_SOFTWARE : 0);
-    if (Renderer)
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    width, height);
+    const char* system = onX ? "X" : "Wayland";
+    Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                              height * scale, SDL_WINDOW_RESIZABLE);
+    if (Window == nullptr) return OpenFailed(system, "не открывается окно");
+    Renderer = SDL_CreateRenderer(Window, -1, onX ? SDL_RENDERER_SOFTWARE : 0);
+    if (Renderer == nullptr) return OpenFailed(system, "не создаётся отрисовщик для окна");
+    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (Texture == nullptr) return OpenFailed(system, "не создаётся текстура кадра");
     if (ConsoleEvent == 0) ConsoleEvent = SDL_RegisterEvents(1);
-    if (Texture == nullptr || ConsoleEvent == static_cast<uint32_t>(-1)) {
-        CloseWindow();
-        return DriverNoDisplay;
-    }
+    if (ConsoleEvent == static_cast<uint32_t>(-1))
+        return OpenFailed(system, "не осталось событий SDL для консоли");
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
@@ -267,6 +286,7 @@ const DisplayDriver Driver = {
     WaitKey,
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
+    FailureText,
 };
 
 } // namespace

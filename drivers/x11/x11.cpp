@@ -446,6 +446,7 @@ const DisplayDriver Driver = {
     WaitKey,
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
+    nullptr, // every failure makes way for the window driver, which then tells its own
 };
 
 } // namespace

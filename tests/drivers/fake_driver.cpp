@@ -6,8 +6,20 @@
 
 namespace {
 
-FakeDriver State = {
-    POLYSECTION_DRIVER_ABI_VERSION, DriverOk, 0, 0, 0, 0, 0, 0, {}, {}, -1, DriverKeyEnter, 0};
+FakeDriver State = {POLYSECTION_DRIVER_ABI_VERSION,
+                    DriverOk,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    {},
+                    {},
+                    -1,
+                    DriverKeyEnter,
+                    0,
+                    nullptr};
 
 int32_t Open(int32_t width, int32_t height) {
     State.Opens++;
@@ -32,7 +44,11 @@ void Close() {
     State.Closes++;
 }
 
-DisplayDriver Table = {0, "FAKE", Open, Present, WaitKey, Close, nullptr};
+const char* FailureText() {
+    return State.FailureText;
+}
+
+DisplayDriver Table = {0, "FAKE", Open, Present, WaitKey, Close, nullptr, FailureText};
 
 } // namespace
 

@@ -14,6 +14,7 @@ struct FakeDriver {
     int32_t LastConsoleFd;
     int32_t NextKind; // the key WaitKey reports
     char NextChar;
+    const char* FailureText; // what FailureText returns
 };
 
 extern "C" FakeDriver* FakeDriverState();

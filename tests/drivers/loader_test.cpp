@@ -195,6 +195,28 @@ TEST_F(DriverLoading, DriverStatusBecomesTheResult) {
     }
 }
 
+// The driver's own account of what failed outlives its unloading, and belongs to that start
+// only.
+TEST_F(DriverLoading, DriverFailureTextIsKeptForTheMessage) {
+    Install(FAKE_DRIVER);
+    fake->OpenStatus = DriverFailed;
+    fake->FailureText = "no window on this display";
+    EXPECT_EQ(Start(dir), grError);
+    EXPECT_EQ(GraphDriverFailure(), "no window on this display");
+    EXPECT_EQ(GraphDriverFile(), dir + "/EGAVGA.BGI");
+
+    fake->OpenStatus = DriverNoMemory;
+    fake->FailureText = nullptr;
+    EXPECT_EQ(Start(dir), grNoLoadMem);
+    EXPECT_EQ(GraphDriverFailure(), "");
+
+    // A driver that finds no display says nothing worth reporting, whatever its text.
+    fake->OpenStatus = DriverNoDisplay;
+    fake->FailureText = "not here";
+    EXPECT_EQ(Start(dir), grNotDetected);
+    EXPECT_EQ(GraphDriverFailure(), "");
+}
+
 TEST_F(DriverLoading, NoWindowSystemMeansNoAdapter) {
     Install(FAKE_DRIVER);
     unsetenv("DISPLAY");
