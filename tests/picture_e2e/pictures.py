@@ -5,6 +5,9 @@ import gzip
 import os
 import subprocess
 import tempfile
+import time
+
+import program
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXAMPLES = os.path.join(ROOT, "examples")
@@ -76,3 +79,30 @@ def difference(expected, shown, width=WIDTH):
             "x %d...%d, y %d...%d" % (len(wrong), xs[0], ys[0], expected[first:first + 3].hex(),
                                       shown[first:first + 3].hex(), min(xs), max(xs), min(ys),
                                       max(ys)))
+
+
+def shown_and_kept(proc, capture, expected, timeout=10.0):
+    """capture(), a (width, height, rgb) of what the window shows, once it has shown expected
+    and the program, asleep in its final wait, has drawn nothing since; or what it shows when
+    timeout has passed without showing expected (the display server may take a moment over
+    the program's last request)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+        width, height, shown = capture()
+        if shown == expected:
+            # Whatever woke the program meanwhile (an expose, say), asleep again it keeps it.
+            program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+            return capture()
+        if time.monotonic() > deadline:
+            return width, height, shown
+        time.sleep(0.1)
+
+def scaled(rgb, factor, width=WIDTH):
+    """The RGB picture with each pixel made a factor x factor square."""
+    out = bytearray()
+    for y in range(len(rgb) // (3 * width)):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        wide = b"".join(row[k:k + 3] * factor for k in range(0, len(row), 3))
+        out += wide * factor
+    return bytes(out)

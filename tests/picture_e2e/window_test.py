@@ -7,7 +7,6 @@ Usage: window_test.py RENDER_MODEL POLYSECTION
 
 import subprocess
 import sys
-import time
 import unittest
 
 import pictures
@@ -16,23 +15,6 @@ from program import stop_process
 from xvfb import Xvfb, capture_rgb, find_window, xdotool
 
 RENDER_MODEL, POLYSECTION = program.arguments(2)
-
-
-def shown_and_kept(proc, window, display, expected, timeout=10.0):
-    """(width, height, rgb) the window shows once it has shown expected and the program, asleep
-    in its final wait, has drawn nothing since; or what it shows when timeout has passed
-    without showing expected (the server may take a moment over the program's last request)."""
-    deadline = time.monotonic() + timeout
-    while True:
-        program.wait_waiting(proc, proc.stdin.fileno(), timeout)
-        width, height, shown = capture_rgb(window, display)
-        if shown == expected:
-            # Whatever woke the program meanwhile (an expose, say), asleep again it keeps it.
-            program.wait_waiting(proc, proc.stdin.fileno(), timeout)
-            return capture_rgb(window, display)
-        if time.monotonic() > deadline:
-            return width, height, shown
-        time.sleep(0.1)
 
 
 class ProgramWindow(unittest.TestCase):
@@ -65,7 +47,8 @@ class ProgramWindow(unittest.TestCase):
                 proc = self.run_example(path)
                 display = self.xvfb.display
                 window = find_window(proc.pid, display)
-                width, height, shown = shown_and_kept(proc, window, display, expected)
+                width, height, shown = pictures.shown_and_kept(
+                    proc, lambda: capture_rgb(window, display), expected)
                 self.assertIsNone(proc.poll(), "the run ended before Return")
                 self.assertEqual((width, height), (pictures.WIDTH, pictures.HEIGHT))
                 wrong = pictures.difference(expected, shown)
