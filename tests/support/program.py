@@ -114,19 +114,32 @@ def _queued(fd):
     return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
 
 
+def alive(pid):
+    """True while process pid runs (it exists and is no zombie)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def wait_waiting(proc, queue=None, timeout=10.0, meanwhile=None):
-    """Waits until proc sleeps waiting for input, with nothing left unread in queue (a
-    terminal or pipe its input comes from): from then on it does nothing until something
-    arrives. The same wait seen twice, no switch between, so a passing call is no wait.
-    meanwhile() is called between looks (to read the program's output, say)."""
+    """Waits until proc (a Popen, or the pid of a process that is no child of ours) sleeps
+    waiting for input, with nothing left unread in queue (a terminal or pipe its input comes
+    from): from then on it does nothing until something arrives. The same wait seen twice, no
+    switch between, so a passing call is no wait. meanwhile() is called between looks (to
+    read the program's output, say)."""
+    pid = proc if isinstance(proc, int) else proc.pid
     deadline = time.monotonic() + timeout
     seen = None
     while time.monotonic() < deadline:
         if meanwhile is not None:
             meanwhile()
-        if proc.poll() is not None:
+        if not isinstance(proc, int) and proc.poll() is not None:
             raise AssertionError("the program ended (%d) instead of waiting" % proc.returncode)
-        now = _waiting_for_input(proc.pid)
+        if isinstance(proc, int) and not alive(pid):
+            raise AssertionError("process %d ended instead of waiting" % pid)
+        now = _waiting_for_input(pid)
         if now is not None and (queue is None or _queued(queue) == 0):
             if now == seen:
                 return
