@@ -244,6 +244,8 @@ ModelPoint Vertex(int i) {
     return ModelPoint{VertexX[i], VertexY[i], VertexZ[i]};
 }
 
+// "при вычислении масштаба (размах координат x вершин 2 и 5)": the step, and in brackets the
+// vertex or point that grew too large; empty outside the steps.
 std::string StepText(const StepRecord& step) {
     switch (step.Kind) {
     case ComputingScale: {
@@ -254,21 +256,21 @@ std::string StepText(const StepRecord& step) {
             if (values[i] < values[low]) low = i;
             if (values[i] > values[high]) high = i;
         }
-        return std::string("при вычислении масштаба: размах координат ") +
+        return std::string("при вычислении масштаба (размах координат ") +
                (step.First == 1 ? "x" : "y") + " вершин " + std::to_string(low) + " и " +
-               std::to_string(high);
+               std::to_string(high) + ")";
     }
     case ComputingPlane:
         return std::string("при вычислении плоскости по трём точкам (коэффициент ") +
-               "ABCD"[(step.First - 1) & 3] + "); больше всех " +
-               LargestCoordinate(PlanePoints, {1, 2, 3}, "точки");
+               "ABCD"[(step.First - 1) & 3] + "; больше всех " +
+               LargestCoordinate(PlanePoints, {1, 2, 3}, "точки") + ")";
     case ComputingCut: {
         ModelPoint ends[MaxVertices + 1];
         ends[step.First] = Vertex(step.First);
         ends[step.Second] = Vertex(step.Second);
         std::string largest = LargestCoordinate(ends, {step.First, step.Second}, "вершины");
         return "при пересечении ребра " + std::to_string(step.First) + "–" +
-               std::to_string(step.Second) + " с плоскостью; больше всех " + largest;
+               std::to_string(step.Second) + " с плоскостью (больше всех " + largest + ")";
     }
     case ComputingVertex:
         return "при проецировании вершины " + std::to_string(step.First);
@@ -282,10 +284,11 @@ std::string StepText(const StepRecord& step) {
 std::string OverflowText(const RuntimeError& error) {
     std::string step = StepText(CurrentStep);
     if (error.Code == 207) {
-        const char* axis = error.Site == SiteProjectX ? "x" : error.Site == SiteProjectY ? "y" : "";
-        std::string what = std::string("экранная координата ") + axis;
-        return "Переполнение " + (step.empty() ? "при округлении" : step) + ": " + what +
-               " не помещается в 32-битное целое";
+        const char* axis = error.Site == SiteProjectX   ? " x"
+                           : error.Site == SiteProjectY ? " y"
+                                                        : "";
+        return "Переполнение " + (step.empty() ? "при округлении" : step) +
+               ": экранная координата" + axis + " не помещается в 32-битное целое";
     }
     return "Переполнение " + (step.empty() ? "вещественного числа" : step) +
            ": результат больше наибольшего числа (" + LargestReal + ")";

@@ -1,6 +1,7 @@
 // Reader throughput on a 100 MB model file that is mostly blanks and blank lines, side by side
 // with a plain buffered scan of the same bytes. The file is written to a temporary directory
 // at start and removed at the end.
+#include "files.h"
 #include "model.h"
 #include "reader.h"
 
@@ -29,7 +30,7 @@ struct Tally {
     double Bytes = 0;
     double Rate() const { return Bytes / Seconds / 1e6; }
 };
-Tally ScanTally, GetcTally, ReaderTally;
+Tally ScanTally, GetcTally, ReaderTally, StdinTally;
 
 void WriteModelFile(const std::string& dir) {
     ModelPath = dir + "/blanks.txt";
@@ -119,9 +120,41 @@ void BM_ModelReader(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
 }
 
+// The same file as the standard input, which cannot be read twice: its line ends are counted
+// at every refill, so that a failure can say where it stands.
+void BM_ModelReaderStdin(benchmark::State& state) {
+    int saved = dup(STDIN_FILENO);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int fd = open(ModelPath.c_str(), O_RDONLY);
+        dup2(fd, STDIN_FILENO);
+        close(fd);
+        ByteReader& in = StdinReader();
+        in.AtEnd = false;
+        in.Pos = in.Len = 0;
+        ResetModel();
+        OpenModelFile("");
+        ReadVertexCount();
+        ReadVertices();
+        ReadPlanePoints();
+        ReadEdgeMatrix();
+        CloseModelFile();
+        StdinTally.Seconds += Seconds(start);
+        StdinTally.Bytes += static_cast<double>(ModelSize);
+        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+            state.SkipWithError("the model was not read to its end");
+            break;
+        }
+    }
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
+}
+
 BENCHMARK(BM_PlainByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GetcByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ModelReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ModelReaderStdin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -143,5 +176,8 @@ int main(int argc, char** argv) {
                     ReaderTally.Rate(), ScanTally.Rate() / ReaderTally.Rate(),
                     GetcTally.Rate() / ReaderTally.Rate());
     }
+    if (ReaderTally.Seconds > 0 && StdinTally.Seconds > 0)
+        std::printf("model reader on standard input   %6.0f MB/s: %.2fx the file's time\n",
+                    StdinTally.Rate(), ReaderTally.Rate() / StdinTally.Rate());
     return 0;
 }

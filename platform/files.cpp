@@ -153,28 +153,32 @@ int FillBuffer(ByteReader& reader, uint16_t site) {
 
 void AdvanceTextPlace(TextPlace& place, const uint8_t* data, size_t length) {
     if (length == 0) return;
-    size_t lineStart = 0;
-    bool ended = false;
-    bool afterCr = place.AfterCr;
-    for (size_t i = 0; i < length; ++i) {
-        uint8_t byte = data[i];
-        if (byte == '\r' || (byte == '\n' && !afterCr)) ++place.Line;
-        if (byte == '\r' || byte == '\n') {
-            lineStart = i + 1;
-            ended = true;
-        }
-        afterCr = byte == '\r';
+    // Every CR ends a line, and every LF that does not follow a CR: straight counts, which
+    // the compiler does many bytes at a time.
+    // Byte-wide sums over blocks of at most 255 bytes let it work on whole vector registers.
+    size_t ends = (data[0] == '\r') + (data[0] == '\n' && !place.AfterCr);
+    for (size_t block = 1; block < length; block += 255) {
+        size_t end = std::min(length, block + 255);
+        uint8_t sum = 0;
+        for (size_t i = block; i < end; ++i)
+            sum += (data[i] == '\r') | ((data[i] == '\n') & (data[i - 1] != '\r'));
+        ends += sum;
     }
-    place.Column = ended ? 1 + (length - lineStart) : place.Column + length;
-    place.AfterCr = afterCr;
+    size_t last = length;
+    while (last > 0 && data[last - 1] != '\r' && data[last - 1] != '\n') --last;
+    place.Line += ends;
+    place.Column = last > 0 ? 1 + (length - last) : place.Column + length;
+    place.AfterCr = data[length - 1] == '\r';
 }
 
 void StartTextPlaces(ByteReader& reader) {
     reader.Origin = reader.Offset + reader.Pos;
-    // The standard input's offsets are not the file's, and it may not be read twice.
+    // The standard input may have been read from before the program started.
     struct stat info;
-    reader.Counting =
-        &reader == &StdinReader() || fstat(reader.Fd, &info) != 0 || !S_ISREG(info.st_mode);
+    off_t now = -1;
+    if (fstat(reader.Fd, &info) == 0 && S_ISREG(info.st_mode)) now = lseek(reader.Fd, 0, SEEK_CUR);
+    reader.Counting = now < 0;
+    reader.FileBase = static_cast<int64_t>(now) - static_cast<int64_t>(reader.Offset + reader.Len);
     reader.CountFrom = reader.Pos;
     reader.Counted = TextPlace();
 }
@@ -203,7 +207,7 @@ bool FindTextPlace(const ByteReader& reader, uint64_t at, TextPlace& place) {
     for (uint64_t from = reader.Origin; from < at;) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, at - from));
         ssize_t count;
-        do count = pread(reader.Fd, chunk, want, static_cast<off_t>(from));
+        do count = pread(reader.Fd, chunk, want, static_cast<off_t>(from) + reader.FileBase);
         while (count < 0 && errno == EINTR);
         if (count <= 0) return false;
         AdvanceTextPlace(place, chunk, static_cast<size_t>(count));

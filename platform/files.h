@@ -24,9 +24,11 @@ struct ByteReader {
     size_t Len = 0;
     uint64_t Offset = 0; // bytes of the descriptor read before Buffer[0]
     // Places are asked for in the text that starts at Origin. A file that can be read again
-    // is rescanned when one is asked for; other input (a pipe, a terminal) has its line ends
-    // counted at each refill, Buffer[CountFrom ...] not yet in Counted.
+    // is rescanned when one is asked for, at offset + FileBase in the file; other input (a
+    // pipe, a terminal) has its line ends counted at each refill, Buffer[CountFrom ...] not
+    // yet in Counted.
     uint64_t Origin = 0;
+    int64_t FileBase = 0;
     bool Counting = false;
     size_t CountFrom = 0;
     TextPlace Counted;

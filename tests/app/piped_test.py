@@ -167,7 +167,7 @@ class PipedRun(unittest.TestCase):
         os.close(read_end)
         try:
             proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=write_end,
-                                    stderr=subprocess.DEVNULL, env=program.env())
+                                    stderr=subprocess.PIPE, env=program.env())
         finally:
             os.close(write_end)
         try:
@@ -176,6 +176,10 @@ class PipedRun(unittest.TestCase):
             program.stop_process(proc)
             proc.stdin.close()
         self.assertEqual(proc.returncode, 101)
+        with proc.stderr:
+            self.assertEqual(proc.stderr.read().decode(),
+                             "Не удалось вывести текст на стандартный вывод: читающая сторона "
+                             "канала закрыта.\n")
 
 
 if __name__ == "__main__":

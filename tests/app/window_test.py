@@ -108,6 +108,21 @@ class WindowTest(unittest.TestCase):
         match = REPORT.fullmatch(out[len(PROMPTS):])
         self.assertIsNotNone(match, out)
         self.assertEqual(match.group(1), b"106")
+        # Once the window is gone the standard error says where the number stands.
+        self.assertEqual(proc.stderr.read().decode(),
+                         "Файл «%s», строка 2, столбец 5: «zz» — не число (вершина 1, "
+                         "координата z).\n" % self.bad_vertex.decode())
+
+    def test_overflow_in_the_picture_names_the_vertex(self):
+        far = self.dir.file("far.txt", "2\r\n0 0 0\r\n0 0 1E10\r\n0 0 0 0 0 0 0 0 0\r\n"
+                                       "0 1\r\n1 0\r\n").encode()
+        proc = self.start(far + b"\n")
+        code, out = self.finish(proc)
+        self.assertEqual(code, 207)
+        self.assertEqual(out, PROMPTS + b"Runtime error 207 at 0000:0401.\r\n")
+        self.assertEqual(proc.stderr.read().decode(),
+                         "Переполнение при проецировании вершины 2: экранная координата x не "
+                         "помещается в 32-битное целое.\n")
 
     def test_enter_on_the_terminal_during_the_picture(self):
         run = PtyRun([BINARY], cwd=self.dir.path, environ=self.env())

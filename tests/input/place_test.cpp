@@ -5,6 +5,7 @@
 #include "model_bytes.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ std::vector<Layout> Layouts() {
         {"item across the refill", "1\r\n" + std::string(65531, ' ') + "zzzzzz", 2, 65532},
         {"line end across the refill", "1\r\n" + std::string(65532, ' ') + "\r\nzz", 3, 1},
         {"many buffers of lines", "1\r\n" + manyLines + "0 zz", 30002, 3},
+        // Across the pieces the pipe test writes.
+        {"item across a piece", "1\r\n" + std::string(995, ' ') + "zzzzzz", 2, 996},
+        {"line end across a piece", "1\r\n" + std::string(996, ' ') + "\r\nzz", 3, 1},
     };
 }
 
@@ -78,7 +82,8 @@ TEST_F(PlaceTest, FromAFile) {
 }
 
 // The standard input replaced by fd for one model read from it; before is read by the
-// console first, as the typed path would be.
+// console first, as the typed path would be. A file there is read again for the place; a
+// pipe has its line ends counted as it goes.
 class StdinPlaceTest : public ModelFileTest {
   protected:
     void SetUp() override {
@@ -126,15 +131,17 @@ TEST_F(StdinPlaceTest, FromAPipeInSmallPieces) {
         SCOPED_TRACE(layout.Name);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
-        // Pieces of 1000 bytes put refills anywhere, not only at 64 KiB.
+        UseAsStdin(ends[0], "");
+        // Pieces of 1000 bytes, each once the last is taken, so that every read ends at one.
         std::thread writer([&] {
             for (size_t at = 0; at < layout.Bytes.size(); at += 1000) {
                 size_t length = std::min<size_t>(1000, layout.Bytes.size() - at);
                 if (write(ends[1], layout.Bytes.data() + at, length) != ssize_t(length)) break;
+                for (int waiting = 1; waiting > 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0;)
+                    std::this_thread::yield();
             }
             close(ends[1]);
         });
-        UseAsStdin(ends[0], "");
         ExpectPlace(layout);
         CloseModelFile();
         // The reader stopped at the failure: drain so the writer can finish.
