@@ -5,6 +5,7 @@ ends cleanly; a window system on which no window opens gets a message that says 
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import program
@@ -61,6 +62,11 @@ class WaylandTest(unittest.TestCase):
                 elif way == "close button":
                     self.sway.close_window(proc.pid)
                 elif way == "Enter on the console":
+                    # Asleep in its wait, it takes no CPU until the line comes.
+                    program.wait_waiting(proc, proc.stdin.fileno())
+                    before = program.cpu_seconds(proc.pid)
+                    time.sleep(1.0)
+                    self.assertLess(program.cpu_seconds(proc.pid) - before, 0.02)
                     proc.stdin.write(b"piped\n")  # piped text is not echoed
                     proc.stdin.flush()
                 else:

@@ -22,15 +22,20 @@ EXAMPLE = "octahedron"  # hatch, outline and edges all across the frame
 
 
 class WaylandWindow(unittest.TestCase):
-    def show(self, output, scale):
+    def show(self, output, scale, tiled=False):
         """Runs the example on a compositor with that output and checks the window shows the
-        frame scaled by `scale`, then ends the run with Return."""
+        frame scaled by `scale`, then ends the run with Return. A floating window has the
+        size of the scaled frame; a tiled one fills the output and centres it on black."""
         path = dict(pictures.examples())[EXAMPLE]
         _, ppm = pictures.render(RENDER_MODEL, path)
         _, _, frame = pictures.parse_ppm(ppm)
+        size = (pictures.WIDTH * scale, pictures.HEIGHT * scale)
         expected = pictures.scaled(frame, scale)
+        if tiled:
+            size = tuple(int(v) for v in output.split("x"))
+            expected = centred(expected, pictures.WIDTH * scale, size)
 
-        compositor = sway.Sway(output=output).start()
+        compositor = sway.Sway(output=output, floating=not tiled).start()
         self.addCleanup(compositor.stop)
         program = compositor.install(POLYSECTION, DRIVERS)
         with open(path, "rb") as f:
@@ -46,8 +51,7 @@ class WaylandWindow(unittest.TestCase):
         window = compositor.find_window(proc.pid)
         self.assertEqual(window["name"], TITLE)
         rect = window["rect"]
-        self.assertEqual((rect["width"], rect["height"]),
-                         (pictures.WIDTH * scale, pictures.HEIGHT * scale))
+        self.assertEqual((rect["width"], rect["height"]), size)
         width, height, shown = pictures.shown_and_kept(
             proc, lambda: pictures.parse_ppm(compositor.capture(rect)), expected)
         self.assertIsNone(proc.poll(), "the run ended before Return")
@@ -66,6 +70,24 @@ class WaylandWindow(unittest.TestCase):
 
     def test_window_on_a_large_output_shows_the_frame_scaled_by_two(self):
         self.show("1920x1200", 2)
+
+    def test_tiled_window_keeps_the_whole_scale_centred_on_black(self):
+        # 1920 x 1200 holds the frame 3 times across but only twice down.
+        self.show("1920x1200", 2, tiled=True)
+
+
+def centred(rgb, width, size):
+    """The RGB picture of that width in the middle of a black one of size (width, height)."""
+    outer_w, outer_h = size
+    height = len(rgb) // (3 * width)
+    left, top = (outer_w - width) // 2, (outer_h - height) // 2
+    black = b"\0\0\0"
+    out = bytearray(black * outer_w * top)
+    right = outer_w - width - left
+    for y in range(height):
+        out += black * left + rgb[y * width * 3:(y + 1) * width * 3] + black * right
+    out += black * outer_w * (outer_h - height - top)
+    return bytes(out)
 
 
 if __name__ == "__main__":

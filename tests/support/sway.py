@@ -36,8 +36,9 @@ class Unavailable(unittest.SkipTest):
 
 
 class Sway:
-    def __init__(self, output="1024x768", timeout=20.0):
+    def __init__(self, output="1024x768", floating=True, timeout=20.0):
         self.output = output
+        self.floating = floating
         self.timeout = timeout
         self.proc = self.keyboard = self.log = self.display = None
         self.tmp = None
@@ -68,14 +69,15 @@ class Sway:
             os.chown(ready, UNPRIVILEGED, UNPRIVILEGED)
         config = os.path.join(self.dir, "config")
         with open(config, "w") as f:
-            # Windows float at the size they ask for, with no borders: a capture of the
-            # window's rectangle is what the program drew. The ready line comes once the
-            # compositor serves clients.
+            # No borders: a capture of the window's rectangle is what the program drew.
+            # Floating windows have the size they ask for; tiled ones fill the output. The
+            # ready line comes once the compositor serves clients.
             f.write("xwayland disable\n"
                     "output HEADLESS-1 resolution %s position 0 0\n"
-                    "default_border none\ndefault_floating_border none\n"
-                    "for_window [title=\".*\"] floating enable\n"
-                    "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > %s'\n" % (self.output, ready))
+                    "default_border none\ndefault_floating_border none\n" % self.output)
+            if self.floating:
+                f.write("for_window [title=\".*\"] floating enable\n")
+            f.write("exec sh -c 'echo \"$WAYLAND_DISPLAY\" > %s'\n" % ready)
         os.chmod(config, 0o644)
         self.log = open(os.path.join(self.dir, "sway.log"), "wb")
         fifo = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
@@ -161,26 +163,15 @@ class Sway:
         """The environment of a client: the tests' clean one, with this compositor's display
         and a home and runtime folder the client's user may use."""
         env = program.env(HOME=self.dir, XDG_RUNTIME_DIR=self.runtime)
-        if "suppressions=" in env.get("LSAN_OPTIONS", ""):
-            env["LSAN_OPTIONS"] = self._shared_suppressions(env["LSAN_OPTIONS"])
+        if "ASAN_OPTIONS" in env:
+            # SDL's Wayland backend and the EGL libraries it loads leave allocations behind at
+            # the end and unload their code first, so no suppression can name them. Memory
+            # errors are still caught here; leaks are left to the other runs of the program.
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         if self.display:
             env["WAYLAND_DISPLAY"] = self.display
         env.update(changes)
         return env
-
-    def _shared_suppressions(self, options):
-        """The leak checker's options with its suppressions file copied where the client's
-        user may read it."""
-        parts = []
-        for part in options.split(":"):
-            if part.startswith("suppressions="):
-                copy = os.path.join(self.dir, "lsan.supp")
-                if not os.path.exists(copy):
-                    shutil.copyfile(part[len("suppressions="):], copy)
-                    os.chmod(copy, 0o644)
-                part = "suppressions=" + copy
-            parts.append(part)
-        return ":".join(parts)
 
     def install(self, binary, driver_dir, drivers=("EGAVGA.BGI",)):
         """A copy of the program and its drivers, laid out as installed, that the client's user
