@@ -9,10 +9,15 @@
 extern Real ScaleX;
 extern Real ScaleY;
 
-// Reads the vertices 1 ... UsedVertexCount(); writes ScaleX, ScaleY. Raises 205.
+// Set before ComputeScale to fit the picture to the screen: the same projection, then scaled
+// and moved so that the vertices fill the screen within a margin. Off at the start of a run.
+extern bool FitOn;
+
+// Reads the vertices 1 ... UsedVertexCount(); writes ScaleX, ScaleY, and with FitOn the fit.
+// Raises 205.
 void ComputeScale();
 
-// Reads ScaleX, ScaleY; writes nothing. Raises 205, and 207 (at SiteProjectX, then
+// Reads ScaleX, ScaleY and the fit; writes nothing. Raises 205, and 207 (at SiteProjectX, then
 // SiteProjectY) when a coordinate cannot be rounded to 32 bits.
 ScreenPoint ProjectPoint(Real x, Real y, Real z);
 
@@ -35,5 +40,8 @@ bool AllEdgesUsed();
 // while it is on. Raises 205.
 void WalkEdges();
 
-// Writes ScaleX, ScaleY and the walk trace back to their state at the start of a run.
+// Writes ScaleX, ScaleY, FitOn and the fit, and the walk trace back to their state at the start of
+// a run.
 void ResetGeometry();
+// Writes FitOn and the fit back to their state at the start of a run (part of ResetGeometry).
+void ResetFit();

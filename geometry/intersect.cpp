@@ -27,4 +27,6 @@ void IntersectEdge(int i, int j) {
     SectionPoints[SectionCount].X = (xj - xi) * t + xi;
     SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
     SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
+    SectionEdges[SectionCount][0] = static_cast<uint8_t>(i);
+    SectionEdges[SectionCount][1] = static_cast<uint8_t>(j);
 }

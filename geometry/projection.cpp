@@ -5,6 +5,50 @@
 
 Real ScaleX;
 Real ScaleY;
+bool FitOn;
+
+namespace {
+
+// With FitOn, screen u and v are (u - FitMinU) * FitFactor + FitLeft and the same for v, v
+// measured up from the bottom row.
+Real FitFactor, FitMinU, FitMinV, FitLeft, FitBottom;
+constexpr int FitMargin = 32;
+
+// The largest factor that keeps the vertices' u and v within the screen less its margins, and
+// the offsets that centre them there.
+void ComputeFit() {
+    const int count = UsedVertexCount();
+    Real minU, maxU, minV, maxV;
+    for (int i = 1; i <= count; ++i) {
+        CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
+        Real u = VertexX[i] * ScaleX + Real(2) * VertexZ[i];
+        Real v = VertexY[i] * ScaleY + Real(2) * VertexZ[i];
+        if (i == 1 || u < minU) minU = u;
+        if (i == 1 || u > maxU) maxU = u;
+        if (i == 1 || v < minV) minV = v;
+        if (i == 1 || v > maxV) maxV = v;
+    }
+    const Real width(ScreenWidth - 2 * FitMargin), height(ScreenHeight - 2 * FitMargin);
+    const Real rangeU = maxU - minU, rangeV = maxV - minV;
+    // A flat or single-point model keeps its size along the axis it has no extent on.
+    Real factor(1);
+    if (rangeU > Real(0)) factor = width / rangeU;
+    if (rangeV > Real(0) && (rangeU == Real(0) || height / rangeV < factor))
+        factor = height / rangeV;
+    FitFactor = factor;
+    FitMinU = minU;
+    FitMinV = minV;
+    FitLeft = Real(FitMargin) + (width - rangeU * factor) / Real(2);
+    FitBottom = Real(FitMargin) + (height - rangeV * factor) / Real(2);
+    CurrentStep = {};
+}
+
+} // namespace
+
+void ResetFit() {
+    FitOn = false;
+    FitFactor = FitMinU = FitMinV = FitLeft = FitBottom = Real();
+}
 
 void ComputeScale() {
     Real maxX = VertexX[1], minX = VertexX[1];
@@ -22,12 +66,17 @@ void ComputeScale() {
     CurrentStep = {ComputingScale, 2, 0};
     ScaleY = (maxY - minY) / Real(ScreenHeight);
     CurrentStep = {};
+    if (FitOn) ComputeFit();
 }
 
 ScreenPoint ProjectPoint(Real x, Real y, Real z) {
     // Each unit of depth moves a point two pixels right and two pixels up.
     Real u = x * ScaleX + Real(2) * z;
     Real v = y * ScaleY + Real(2) * z;
+    if (FitOn) {
+        u = (u - FitMinU) * FitFactor + FitLeft;
+        v = (v - FitMinV) * FitFactor + FitBottom;
+    }
     int32_t roundedU = Round(u, SiteProjectX);
     int32_t roundedV = Round(v, SiteProjectY);
     // Both coordinates keep only their low 16 bits; unsigned arithmetic so that the

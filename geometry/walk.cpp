@@ -19,6 +19,7 @@ void RecordWalkStep(int i, int j) {
 
 void ResetGeometry() {
     ScaleX = ScaleY = Real();
+    ResetFit();
     WalkTraceOn = false;
     WalkTraceCount = 0;
     for (auto& step : WalkTrace) step[0] = step[1] = 0;

@@ -1,5 +1,6 @@
 // Filled polygons: even-odd scanline fill sampled at pixel centres, then the outline.
 #include "graph.h"
+#include "record.h"
 #include "surface.h"
 
 #include <algorithm>
@@ -85,11 +86,15 @@ void FillInside(uint16_t n, const PointType* p) {
 
 void FillPoly(uint16_t numPoints, const PointType* polyPoints) {
     if (!SurfaceActive || numPoints == 0) return;
+    if (RecordedCall* call = RecordCall(RecordedFill, polyPoints, numPoints)) {
+        call->FillColor = FillColor;
+        std::memcpy(call->Pattern, FillPattern, 8);
+    }
     if (numPoints >= 3) FillInside(numPoints, polyPoints);
     // The outline goes over the fill in the line colour, edge by edge as Line draws them.
     for (int k = 0; k < numPoints; ++k) {
         const PointType& a = polyPoints[k];
         const PointType& b = polyPoints[(k + 1) % numPoints];
-        Line(a.X, a.Y, b.X, b.Y);
+        DrawLine(a.X, a.Y, b.X, b.Y);
     }
 }

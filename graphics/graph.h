@@ -56,6 +56,11 @@ void SetColor(uint16_t color);
 void FillPoly(uint16_t numPoints, const PointType* polyPoints);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void CloseGraph();
+// Draws text in the line colour with its top left corner at (x, y): digits in a 5 x 7 font,
+// TextAdvance pixels apart; other characters leave their place empty.
+constexpr int TextHeight = 7;
+constexpr int TextAdvance = 6;
+void OutTextXY(int16_t x, int16_t y, const char* text);
 
 // --- Beyond the graphics calls: what the console, the tests and the benchmarks need. ---
 

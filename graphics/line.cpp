@@ -1,5 +1,6 @@
 // One-pixel solid lines, clipped to the screen without changing which pixels they cover.
 #include "graph.h"
+#include "record.h"
 #include "surface.h"
 
 #include <algorithm>
@@ -114,9 +115,16 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     for (int64_t n = 4 * part; n < count; ++n) d = Advance(d, steps, pixels, color);
 }
 
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (!SurfaceActive) return;
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // The surface measures an edge's extent in 16 bits; a longer edge is not drawn.
     if (std::abs(int32_t{x2} - x1) > 32767 || std::abs(int32_t{y2} - y1) > 32767) return;
+    DrawSegment(x1, y1, x2, y2, DrawColor);
+}
+
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (!SurfaceActive) return;
+    if (std::abs(int32_t{x2} - x1) > 32767 || std::abs(int32_t{y2} - y1) > 32767) return;
+    const PointType ends[2] = {{x1, y1}, {x2, y2}};
+    RecordCall(RecordedLine, ends, 2);
     DrawSegment(x1, y1, x2, y2, DrawColor);
 }

@@ -1,6 +1,9 @@
 // What the drawing code and the driver loader share inside the surface.
 #pragma once
 
+#include "record.h"
+#include "screen.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -27,3 +30,9 @@ static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
 
 // Line without the range rule check and colour choice: the pixels of one clipped segment.
 void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color);
+// Line without recording it: FillPoly's outline belongs to the FillPoly call.
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+// Appends a call with the line colour and count points to the recording, when it is on and the
+// call fits; null otherwise.
+RecordedCall* RecordCall(RecordedKind kind, const PointType* points, int count);

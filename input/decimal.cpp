@@ -1,6 +1,9 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,4 +140,40 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
     }
     // At least 64 bits are left: the bits dropped on the way could not change the rounding.
     return TryRoundToReal(neg, ToUInt128(n), exp2, out);
+}
+
+std::string ShortestDecimal(Real value) {
+    if (value.Exp == 0) return "0";
+    const double magnitude = std::fabs(ToDouble(value));
+    // A Real has 40 significant bits: 13 decimal digits always read back.
+    for (int precision = 1; precision <= 17; ++precision) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
+        std::string digits;
+        const char* p = text;
+        for (; *p != 'e'; ++p)
+            if (*p != '.') digits += *p;
+        const int exp10 = std::atoi(p + 1);
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        UInt128 m = 0;
+        for (char d : digits) m = m * 10 + unsigned(d - '0');
+        const int scale = exp10 - int(digits.size()) + 1;
+        Real back;
+        if (!DecimalToReal(value.Neg, m, scale, back) || back != value) continue;
+
+        std::string out = value.Neg ? "-" : "";
+        const int count = int(digits.size());
+        if (exp10 < -5 || exp10 >= 15) {
+            // d.ddd E x, an exponent the reader takes (a Real's lies within -39 ... 38).
+            out += digits.substr(0, 1);
+            if (count > 1) out += "." + digits.substr(1);
+            return out + "E" + std::to_string(exp10);
+        }
+        if (scale >= 0) return out + digits + std::string(size_t(scale), '0');
+        if (exp10 >= 0)
+            return out + digits.substr(0, size_t(exp10 + 1)) + "." +
+                   digits.substr(size_t(exp10 + 1));
+        return out + "0." + std::string(size_t(-exp10 - 1), '0') + digits;
+    }
+    return "0"; // not reached: 17 digits name every double exactly
 }

@@ -11,6 +11,7 @@ ModelPoint PlanePoints[4];
 PlaneCoefficients CuttingPlane;
 ModelPoint SectionPoints[MaxSectionPoints + 1];
 int16_t SectionCount;
+uint8_t SectionEdges[MaxSectionPoints + 1][2];
 
 int UsedVertexCount() {
     if (VertexCount < 0) return 0;
@@ -28,4 +29,5 @@ void ResetModel() {
     CuttingPlane = PlaneCoefficients();
     for (auto& p : SectionPoints) p = ModelPoint();
     SectionCount = 0;
+    for (auto& edge : SectionEdges) edge[0] = edge[1] = 0;
 }

@@ -35,6 +35,9 @@ extern PlaneCoefficients CuttingPlane;
 // Meeting points of edges and plane, in the order found, 1 ... SectionCount.
 extern ModelPoint SectionPoints[MaxSectionPoints + 1];
 extern int16_t SectionCount;
+// The edge i-j each section point lies on: [n][0] = i, [n][1] = j, 1 ... SectionCount as
+// the walk left it.
+extern uint8_t SectionEdges[MaxSectionPoints + 1][2];
 
 // Reads VertexCount. The rows and columns of the tables that belong to the model, 0 ... 20:
 // a count the reader would refuse names none (below 0) or all of them (above 20).

@@ -5,6 +5,7 @@
 
 ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 int16_t PolygonCount;
+int16_t PolygonCorners[MaxSectionPoints + 1];
 
 namespace {
 
@@ -39,6 +40,7 @@ void BuildSectionPolygon() {
             corners[cornerCount++] = static_cast<int16_t>(i);
     }
     OrderCorners(corners, cornerCount);
+    for (int c = 0; c < cornerCount; ++c) PolygonCorners[c + 1] = corners[c];
 
     // The first slot is filled even with no section: the zero point, off the bottom edge.
     PolygonPoints[1] = ProjectCorner(corners[0]);
@@ -53,6 +55,7 @@ void BuildSectionPolygon() {
 void ResetPicture() {
     for (auto& p : PolygonPoints) p = ScreenPoint();
     PolygonCount = 0;
+    for (auto& c : PolygonCorners) c = 0;
 }
 
 void DrawSection() {

@@ -111,6 +111,15 @@ void WriteLine(const std::string& text) {
     ConsoleWrite(line.data(), line.size());
 }
 
+void WriteText(const std::string& text) {
+    std::string converted = ToConsoleCharset(text);
+    ConsoleWrite(converted.data(), converted.size());
+}
+
+void WriteUtf8(const std::string& text) {
+    ConsoleWrite(text.data(), text.size());
+}
+
 void WriteErrorLine(const std::string& text) {
     std::string line = ToConsoleCharset(text) + "\n";
     // The run is ending anyway; a diagnostic that cannot be written changes nothing.

@@ -7,6 +7,10 @@
 void ClrScr();
 // Writes UTF-8 text in the user's character set, then CR LF.
 void WriteLine(const std::string& text);
+// Writes UTF-8 text in the user's character set to the standard output, its line ends as given.
+void WriteText(const std::string& text);
+// Writes UTF-8 text to the standard output as it is (data for programs).
+void WriteUtf8(const std::string& text);
 // Writes UTF-8 text in the user's character set, then LF, to the standard error; a failure
 // to write it is ignored (the run is ending).
 void WriteErrorLine(const std::string& text);

@@ -106,3 +106,56 @@ def scaled(rgb, factor, width=WIDTH):
         wide = b"".join(row[k:k + 3] * factor for k in range(0, len(row), 3))
         out += wide * factor
     return bytes(out)
+
+
+def decode_png(data):
+    """(width, height, RGB bytes) of a non-interlaced PNG with a palette (bit depth 1, 2, 4 or
+    8) or 8-bit RGB, decoded with zlib alone: chunks, the scanline filters, the palette."""
+    import struct
+    import zlib
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("no PNG signature")
+    pos, chunks = 8, []
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
+            raise ValueError("bad CRC in %s" % kind)
+        chunks.append((kind, body))
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    if interlace != 0 or (colour, depth) not in ((3, 1), (3, 2), (3, 4), (3, 8), (2, 8)):
+        raise ValueError("colour type %d, depth %d, interlace %d not decoded" % (colour, depth,
+                                                                                 interlace))
+    palette = b"".join(body for kind, body in chunks if kind == b"PLTE")
+    raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    bits = depth * (3 if colour == 2 else 1)
+    stride, step = (width * bits + 7) // 8, max(1, bits // 8)
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    if colour == 2:
+        return width, height, b"".join(rows)
+    out = bytearray()
+    per_byte, mask = 8 // depth, (1 << depth) - 1
+    for line in rows:
+        for x in range(width):
+            index = (line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask
+            out += palette[3 * index:3 * index + 3]
+    return width, height, bytes(out)

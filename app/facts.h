@@ -1,0 +1,11 @@
+// The section's facts, for people (--info) and for programs (--json), from the tables as the
+// picture left them: the plane, the corners in the order drawn, the shape, its area and
+// perimeter, the edges cut, and when there is no section, why.
+#pragma once
+
+#include <string>
+
+// Russian text, one fact a line, LF line ends.
+std::string FactsText();
+// One JSON object on one line, LF-terminated; model is the path as given.
+std::string FactsJson(const std::string& model);

@@ -1,0 +1,183 @@
+#include "models.h"
+
+#include "cleanup.h"
+#include "console.h"
+#include "explain.h"
+#include "export.h"
+#include "facts.h"
+#include "geometry.h"
+#include "graph.h"
+#include "graph_line.h"
+#include "picture.h"
+#include "reader.h"
+#include "record.h"
+#include "report.h"
+#include "runerror.h"
+#include "steps.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int OutputFailed = 1;
+const char* const Extensions[] = {".png", ".svg", ".pdf"};
+
+// The file being written, removed by the clean-ups if the run ends before it is renamed.
+char PartialFile[4096];
+
+void RemovePartialFile() {
+    if (PartialFile[0] != 0) unlink(PartialFile);
+}
+
+// "examples/cube.txt" -> "cube"; the standard input is "stdin".
+std::string BaseName(const std::string& path) {
+    if (path == "-") return "stdin";
+    std::string name = path.substr(path.rfind('/') + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+std::string TargetPath(const Options& options, const std::string& model) {
+    if (options.Output != OutputDir) return options.OutputPath;
+    std::string dir = options.OutputPath;
+    if (dir.back() != '/') dir += '/';
+    return dir + BaseName(model) + Extensions[options.Format];
+}
+
+// Written beside the target and renamed onto it, so the target is either the whole picture
+// or untouched. False, with the reason on the standard error, when that failed.
+bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
+    std::string dir = target.substr(0, target.rfind('/') + 1);
+    std::string name = target.substr(target.rfind('/') + 1);
+    std::string temporary = dir + "." + name + ".XXXXXX";
+    if (temporary.size() >= sizeof PartialFile) {
+        WriteErrorLine(label + "слишком длинный путь " + target);
+        return false;
+    }
+    std::strcpy(PartialFile, temporary.c_str());
+    int fd = mkstemp(PartialFile);
+    if (fd < 0) {
+        int error = errno;
+        PartialFile[0] = 0;
+        WriteErrorLine(label + "не удалось создать файл в каталоге «" + (dir.empty() ? "." : dir) +
+                       "»: " + std::strerror(error));
+        return false;
+    }
+    // mkstemp makes the file private; a picture gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* out = fdopen(fd, "wb");
+    bool ok = out != nullptr && WritePicture(format, out);
+    int error = errno;
+    if (out != nullptr) {
+        ok = std::fflush(out) == 0 && ok;
+        error = ok ? error : errno;
+        ok = std::fclose(out) == 0 && ok;
+    } else {
+        close(fd);
+    }
+    if (ok && std::rename(PartialFile, target.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(PartialFile);
+        WriteErrorLine(label + "не удалось записать «" + target + "»: " + std::strerror(error));
+    }
+    PartialFile[0] = 0;
+    return ok;
+}
+
+bool WriteStdout(PictureFormat format) {
+    bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
+    if (!ok) WriteErrorLine("не удалось записать рисунок на стандартный вывод");
+    return ok;
+}
+
+void StartGraphics(const Options& options) {
+    if (options.Output != OutputWindow) {
+        InitMemoryGraph();
+        if (options.Output == OutputFile || options.Output == OutputDir ||
+            options.Output == OutputStdout) {
+            if (options.Format != FormatPng) StartRecording();
+        }
+        return;
+    }
+    int16_t graphDriver = Detect;
+    int16_t graphMode = 0;
+    InitGraph(graphDriver, graphMode, "c:\\bp\\bgi\\");
+    if (int16_t status = GraphResult(); status != grOk) {
+        RunCleanups();
+        WriteErrorLine(GraphFailureText(status));
+        throw QuietExit{GraphicsFailed};
+    }
+}
+
+// One model from its path to its output; raises what the reader and the steps raise.
+bool RunModel(const Options& options, const std::string& path, const std::string& label) {
+    ResetRun();
+    FitOn = options.Fit;
+    OpenModelFile(path == "-" ? "" : path);
+    ReadVertexCount();
+    StartGraphics(options);
+    ReadAndDrawModel();
+    if (options.Labels) DrawVertexLabels();
+    CloseModelFile();
+    if (options.Output == OutputWindow) {
+        ReadGraphLine();
+        CloseGraph();
+    }
+    // After the window, so that the text is not written over the picture on a terminal.
+    if (options.Info) {
+        if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
+        WriteText(FactsText());
+    }
+    if (options.Json) WriteUtf8(FactsJson(path));
+    bool ok = true;
+    if (options.Output == OutputFile || options.Output == OutputDir)
+        ok = WriteFile(options.Format, TargetPath(options, path), label);
+    else if (options.Output == OutputStdout)
+        ok = WriteStdout(options.Format);
+    StopRecording();
+    CloseGraph();
+    return ok;
+}
+
+} // namespace
+
+int RunModels(const Options& options) {
+    AddCleanup(RemovePartialFile);
+    const bool several = options.Models.size() > 1;
+    int first = 0;
+    for (const std::string& path : options.Models) {
+        const std::string label = several ? path + ": " : "";
+        int code = 0;
+        try {
+            if (!RunModel(options, path, label)) code = OutputFailed;
+        } catch (const RuntimeError& error) {
+            code = error.Code & 0xFF;
+            StopRecording();
+            if (several) {
+                // The standard output may carry the facts of the others.
+                std::string report = FormatRunError(error);
+                while (!report.empty() && (report.back() == '\n' || report.back() == '\r'))
+                    report.pop_back();
+                WriteErrorLine(label + report);
+                ExplainRunError(error, path);
+            } else {
+                RunCleanups();
+                WriteReport(error);
+                ExplainRunError(error);
+            }
+        }
+        if (first == 0) first = code;
+    }
+    return first;
+}

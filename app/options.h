@@ -1,0 +1,31 @@
+// The command line: options and model paths, read with getopt_long.
+#pragma once
+
+#include "export.h"
+
+#include <string>
+#include <vector>
+
+enum OutputKind {
+    OutputWindow, // the picture shown until Enter, as with no arguments
+    OutputNone,   // --info or --json alone: nothing is drawn anywhere
+    OutputFile,   // -o FILE
+    OutputDir,    // -o DIR/: one file per model
+    OutputStdout, // -o -
+};
+
+struct Options {
+    std::vector<std::string> Models; // "-" is the standard input
+    OutputKind Output = OutputWindow;
+    std::string OutputPath;
+    PictureFormat Format = FormatPng;
+    bool Info = false, Json = false, Labels = false, Fit = false;
+};
+
+// Exit code of a command line that cannot be used.
+constexpr int UsageFailed = 2;
+
+// Reads argv. --help and --version write their text and throw QuietExit{0}; an unknown
+// option, a missing value or a combination that cannot work writes one line and a hint to
+// the standard error and throws QuietExit{UsageFailed}.
+Options ParseOptions(int argc, char** argv);

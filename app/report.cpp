@@ -1,0 +1,57 @@
+#include "report.h"
+
+#include "graph.h"
+#include "write_all.h"
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// "нет ни A, ни B": every place the driver file was looked for, the installed folder first.
+std::string NotFoundText(const std::vector<std::string>& paths) {
+    if (paths.size() < 2) return "не найден файл драйвера " + GraphDriverFile() + ".";
+    std::string text = "не найден файл драйвера: нет";
+    for (size_t i = 0; i < paths.size(); ++i) text += (i == 0 ? " ни " : ", ни ") + paths[i];
+    return text + ".";
+}
+
+std::string RefusedText(DriverFileFault fault, const std::string& file) {
+    switch (fault) {
+    case FaultPermissions:
+        return "файл драйвера " + file +
+               " не загружен из-за прав доступа: он должен принадлежать "
+               "root или вам, и никто другой не должен иметь права записи в него.";
+    case FaultUnreadable:
+        return "нет права читать файл драйвера " + file + ".";
+    default:
+        return "файл драйвера " + file + " повреждён или не подходит.";
+    }
+}
+
+} // namespace
+
+std::string GraphFailureText(int16_t status) {
+    const std::string prefix = "Не удалось включить графический режим: ";
+    const std::string& file = GraphDriverFile();
+    if (const std::string& failure = GraphDriverFailure(); !failure.empty())
+        return prefix + "драйвер " + file + ": " + failure + ".";
+    switch (status) {
+    case grNotDetected:
+        return prefix + "не найден дисплей.";
+    case grFileNotFound:
+        return prefix + NotFoundText(GraphDriverPaths());
+    case grInvalidDriver:
+        return prefix + RefusedText(GraphDriverFault(), file);
+    case grNoLoadMem:
+        return prefix + "недостаточно памяти для драйвера " + file + ".";
+    default:
+        return prefix + "драйвер " + file + " сообщил код " + std::to_string(status) + ".";
+    }
+}
+
+void WriteReport(const RuntimeError& error) {
+    std::string report = FormatRunError(error);
+    // Nothing is left to tell a failure to.
+    WriteAll(STDOUT_FILENO, report.data(), report.size());
+}

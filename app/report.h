@@ -1,0 +1,16 @@
+// What the run says when it ends early: the graphics that would not start, the report line.
+#pragma once
+
+#include "runerror.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr int GraphicsFailed = 1;
+
+// Why the graphics could not start, in one line.
+std::string GraphFailureText(int16_t status);
+
+// The report line on the standard output; call it after the clean-ups, so that it stays
+// readable on the console.
+void WriteReport(const RuntimeError& error);

@@ -1,0 +1,23 @@
+// Writing the picture on the surface to a file: PNG from the framebuffer, SVG and PDF from
+// the recorded drawing calls, all in the screen's 640 x 480 space.
+#pragma once
+
+#include <cstdio>
+
+enum PictureFormat { FormatPng, FormatSvg, FormatPdf };
+
+// The format named by "png", "svg" or "pdf" (any case); false for another name.
+bool FormatFromName(const char* name, PictureFormat& format);
+
+// Writes the framebuffer through the palette as shown now, 4 bits per pixel with a
+// 16-entry palette. False when the encoder or a write failed.
+bool WritePng(FILE* out);
+
+// Draws the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
+// repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
+// Needs RecordingOn from before the first call; false when the recording overflowed or a
+// write failed.
+bool WriteVector(PictureFormat format, FILE* out);
+
+// WritePng or WriteVector by format.
+bool WritePicture(PictureFormat format, FILE* out);
