@@ -46,7 +46,7 @@ class WaylandTest(unittest.TestCase):
     def test_ways_out_of_the_picture(self):
         cases = [
             # (what ends the wait, status, what the console shows after the prompts)
-            ("keys in the window", 0, b"ab\b \b\r\n"),
+            ("keys in the window", 0, "aж\b \b\b \bz\r\n".encode()),
             ("close button", 0, b"\r\n"),
             ("Enter on the console", 0, b""),
             ("Ctrl-C in the window", 255, b"^C\r\n"),
@@ -56,9 +56,12 @@ class WaylandTest(unittest.TestCase):
                 proc = self.start(self.tetrahedron + b"\n")
                 self.sway.find_window(proc.pid)
                 if way == "keys in the window":
-                    self.sway.type("ab")
+                    # A letter of another alphabet is one character, for Backspace too.
+                    self.sway.type("aж")
                     self.sway.key("BackSpace")
-                    self.sway.key("Return")
+                    self.sway.key("Escape")
+                    self.sway.type("z")
+                    self.sway.key("KP_Enter")
                 elif way == "close button":
                     self.sway.close_window(proc.pid)
                 elif way == "Enter on the console":
