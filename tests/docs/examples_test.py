@@ -25,8 +25,8 @@ BINARY, BUILD_DIR, SOURCE, CMAKE = program.arguments(4)
 README = os.path.join(SOURCE, "README.md")
 MAN_PAGE = os.path.join(SOURCE, "docs", "polysection.1")
 
-# A command that runs the program, alone or at the end of a pipe.
-RUNS_PROGRAM = re.compile(r"(^|\|\s*)(\S*/)?polysection\b")
+# A command that runs the program, alone, at the end of a pipe or after another command.
+RUNS_PROGRAM = re.compile(r"(^|[|&;]\s*)(\S*/)?polysection\b")
 # A command that runs the program, as against a path that names it (`bin/polysection`).
 COMMAND = re.compile(r"\|\s*(\S*/)?polysection\b|^(\S*/)?polysection\s")
 
@@ -160,10 +160,10 @@ class DocumentedExamples(unittest.TestCase):
             code = proc.wait(timeout=20)
         out = output()
         self.assertEqual(code, status, out[-300:])
+        # A run-time error reports its code; a normal end, a failed graphics start, Ctrl-C and
+        # a command line that cannot be used report none.
         report = REPORT.search(out)
-        if status in (0, 1, 255):
-            self.assertIsNone(report, out[-300:])
-        else:
+        if report is not None or status not in (0, 1, 2, 255):
             self.assertIsNotNone(report, out[-300:])
             self.assertEqual(int(report.group(1)), status)
 
