@@ -121,10 +121,15 @@ class Sway:
                                          env=self._client_env(), stdin=subprocess.DEVNULL,
                                          stdout=subprocess.DEVNULL, stderr=self.log)
         wanted = 2 if old is not None else 1
-        # Listed with a layout only once its keymap is in.
-        self._wait(lambda: sum(1 for i in self.msg("get_inputs")
-                               if i["type"] == "keyboard" and i["xkb_layout_names"]) == wanted,
-                   "the keyboard never joined the seat")
+
+        def settled():
+            # The one that typed is gone, and the new one is listed with a layout, which it
+            # has only once its keymap is in.
+            layouts = [i["xkb_layout_names"] for i in self.msg("get_inputs")
+                       if i["type"] == "keyboard"]
+            return len(layouts) == wanted and all(layouts)
+
+        self._wait(settled, "the keyboard never joined the seat")
         if old is not None:
             stop_process(old)
 
@@ -182,13 +187,13 @@ class Sway:
         os.makedirs(bgi, 0o755, exist_ok=True)
         for d in (os.path.join(self.dir, "lib"), os.path.dirname(bgi)):
             os.chmod(d, 0o755)
-        program = os.path.join(bindir, os.path.basename(binary))
-        shutil.copyfile(binary, program)
-        os.chmod(program, 0o755)
+        copy = os.path.join(bindir, os.path.basename(binary))
+        shutil.copyfile(binary, copy)
+        os.chmod(copy, 0o755)
         for name in drivers:
             shutil.copyfile(os.path.join(driver_dir, name), os.path.join(bgi, name))
             os.chmod(os.path.join(bgi, name), 0o755)
-        return program
+        return copy
 
     def share(self, name, data):
         """A file of data that the client's user may read; returns its path."""
@@ -263,7 +268,6 @@ class Sway:
     def close_window(self, pid):
         """What the close button does: the compositor asks the window to close."""
         self._run(["swaymsg", "[pid=%d] kill" % pid])
-
 
 
 SKIPPED = 77  # CTest's skip code: SKIP_RETURN_CODE of these tests
