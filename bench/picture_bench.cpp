@@ -1,4 +1,5 @@
-// The worst picture the tables allow, and the two drawing calls the picture is made of.
+// The worst picture the tables allow, whole and step by step, beside a floor measured in the
+// same run; and the two drawing calls the picture is made of.
 #include "geometry.h"
 #include "graph.h"
 #include "model.h"
@@ -7,11 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 uint8_t SavedMatrix[MaxVertices + 1][MaxVertices + 1];
+int16_t WalkedCount;
 
 // 20 vertices on a zig-zag ring, alternately below and above the plane z = 100 + x/100, every
 // pair an edge: the plane cuts 100 of the 190 edges, as many as any plane can.
@@ -31,19 +40,88 @@ void LoadWorstCase() {
         for (int j = 1; j <= MaxVertices; ++j) SavedMatrix[i][j] = i != j;
 }
 
+// The walk and the wireframe consume their matrices; every picture starts from them as read.
+void RestoreEdgeMatrix() {
+    std::memcpy(EdgeMatrix, SavedMatrix, sizeof EdgeMatrix);
+}
+void RestoreDrawMatrix() {
+    std::memcpy(DrawMatrix, SavedMatrix, sizeof DrawMatrix);
+}
+
+// The worst case drawn once up to and including `last`, so that a step can be timed alone.
+void StartWorstCase(PictureStep last) {
+    LoadWorstCase();
+    InitMemoryGraph();
+    RestoreEdgeMatrix();
+    RestoreDrawMatrix();
+    DrawModel(last);
+    WalkedCount = SectionCount;
+}
+
 void BM_WorstCasePicture(benchmark::State& state) {
     LoadWorstCase();
     InitMemoryGraph();
     for (auto _ : state) {
-        // The walk and the wireframe consume their matrices; every picture starts from the
-        // matrix as read.
-        for (int i = 1; i <= MaxVertices; ++i)
-            for (int j = 1; j <= MaxVertices; ++j)
-                EdgeMatrix[i][j] = DrawMatrix[i][j] = SavedMatrix[i][j];
+        RestoreEdgeMatrix();
+        RestoreDrawMatrix();
         DrawModel();
         benchmark::DoNotOptimize(Framebuffer());
     }
     state.counters["section_points"] = SectionCount;
+    CloseGraph();
+}
+
+void BM_WorstCaseWalkAndCuts(benchmark::State& state) {
+    StartWorstCase(StepPlane);
+    for (auto _ : state) {
+        RestoreEdgeMatrix();
+        WalkEdges();
+        benchmark::DoNotOptimize(SectionPoints);
+    }
+    CloseGraph();
+}
+
+void BM_WorstCasePolygon(benchmark::State& state) {
+    StartWorstCase(StepWalk);
+    for (auto _ : state) {
+        // The repeat test lowers the count; the points themselves stay.
+        SectionCount = WalkedCount;
+        BuildSectionPolygon();
+        benchmark::DoNotOptimize(PolygonPoints);
+    }
+    CloseGraph();
+}
+
+void BM_WorstCaseFill(benchmark::State& state) {
+    StartWorstCase(StepPolygon);
+    for (auto _ : state) {
+        DrawSection();
+        benchmark::DoNotOptimize(Framebuffer());
+    }
+    CloseGraph();
+}
+
+void BM_WorstCaseEdges(benchmark::State& state) {
+    StartWorstCase(StepSection);
+    for (auto _ : state) {
+        RestoreDrawMatrix();
+        DrawWireframe();
+        benchmark::DoNotOptimize(Framebuffer());
+    }
+    CloseGraph();
+}
+
+// The floor: the finished picture's 640 x 480 bytes written once, copied from a frame that
+// holds it; no drawing can put the picture on the surface for less.
+void BM_FloorFrameCopy(benchmark::State& state) {
+    StartWorstCase(StepEdges);
+    static uint8_t finished[ScreenWidth * ScreenHeight], frame[ScreenWidth * ScreenHeight];
+    std::memcpy(finished, Framebuffer(), sizeof finished);
+    for (auto _ : state) {
+        std::memcpy(frame, finished, sizeof frame);
+        benchmark::DoNotOptimize(frame);
+        benchmark::ClobberMemory();
+    }
     CloseGraph();
 }
 
@@ -80,11 +158,64 @@ void BM_LineFarOutside(benchmark::State& state) {
     CloseGraph();
 }
 
+BENCHMARK(BM_FloorFrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCasePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseWalkAndCuts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCasePolygon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseEdges)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPolyWholeScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineAcrossScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineFarOutside)->Unit(benchmark::kMicrosecond);
 
+// Keeps the median of every benchmark's repetitions (or its single run) for the summary.
+class MedianCollector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> Micros;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            std::string name = run.run_name.function_name;
+            bool single = run.run_type == Run::RT_Iteration && !Micros.contains(name);
+            if (single || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                Micros[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Five repetitions unless told otherwise: the summary takes their medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        }))
+        args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const auto& t = collector.Micros;
+    const char* parts[][2] = {
+        {"BM_WorstCaseWalkAndCuts", "walk and cuts"},
+        {"BM_WorstCasePolygon", "polygon"},
+        {"BM_WorstCaseFill", "fill"},
+        {"BM_WorstCaseEdges", "edges"},
+    };
+    if (!t.contains("BM_FloorFrameCopy") || !t.contains("BM_WorstCasePicture")) return 0;
+    double floor = t.at("BM_FloorFrameCopy");
+    std::printf("\nworst-case picture on %ld cores (medians), floor = one copy of the frame, "
+                "%.1f us\n",
+                sysconf(_SC_NPROCESSORS_ONLN), floor);
+    std::printf("  whole picture   %6.1f us  %5.2fx the floor  (target under 100 us)\n",
+                t.at("BM_WorstCasePicture"), t.at("BM_WorstCasePicture") / floor);
+    for (const auto& part : parts)
+        if (t.contains(part[0]))
+            std::printf("  %-15s %6.1f us  %5.2fx the floor\n", part[1], t.at(part[0]),
+                        t.at(part[0]) / floor);
+    return 0;
+}

@@ -1,3 +1,4 @@
+#include "cut.h"
 #include "geometry.h"
 #include "model.h"
 #include "walk_trace.h"
@@ -48,6 +49,7 @@ void WalkEdges() {
     int left = EdgesLeft();
     // The vertex the walk starts again from at its next dead end; 0 before the first one.
     int8_t restartVertex = 0;
+    PlaneValues planeValues;
     int8_t j = 1;
     for (;;) {
         int8_t i = j;
@@ -64,7 +66,7 @@ void WalkEdges() {
             if (EdgeMatrix[i][j] != 0) --left;
             EdgeMatrix[i][j] = 0;
             RecordWalkStep(i, j);
-            IntersectEdge(i, j);
+            CutEdge(i, j, planeValues);
         } else {
             // Dead end: restart from the next vertex in turn. Once every vertex has had its
             // restart, whatever is left (entries other than 0 and 1, or edges the walk

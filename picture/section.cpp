@@ -9,14 +9,44 @@ int16_t PolygonCorners[MaxSectionPoints + 1];
 
 namespace {
 
+bool SameReal(const Real& a, const Real& b) {
+    return a.Mant == b.Mant && a.Exp == b.Exp && a.Neg == b.Neg;
+}
+
 bool SamePoint(const ModelPoint& a, const ModelPoint& b) {
-    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+    return SameReal(a.X, b.X) && SameReal(a.Y, b.Y) && SameReal(a.Z, b.Z);
 }
 
 ScreenPoint ProjectCorner(int16_t index) {
     CurrentStep = {ComputingSectionPoint, index, 0};
     const ModelPoint& p = SectionPoints[index];
     return ProjectPoint(p.X, p.Y, p.Z);
+}
+
+// The distinct points seen so far, by a hash of all their bits: equal points hash alike, so
+// a point repeats an earlier one exactly when it equals a point in its own chain of slots.
+// Equality is transitive, so the kept points alone stand for the dropped ones too.
+constexpr int RepeatSlots = 512; // a power of two, over twice MaxSectionPoints
+static_assert(RepeatSlots > 2 * MaxSectionPoints);
+
+uint32_t PointHash(const ModelPoint& p) {
+    uint64_t h = p.X.Mant ^ (uint64_t{p.X.Exp} << 40 | uint64_t{p.X.Neg} << 48);
+    h = h * 0x9E3779B97F4A7C15u ^ p.Y.Mant ^ (uint64_t{p.Y.Exp} << 40 | uint64_t{p.Y.Neg} << 48);
+    h = h * 0x9E3779B97F4A7C15u ^ p.Z.Mant ^ (uint64_t{p.Z.Exp} << 40 | uint64_t{p.Z.Neg} << 48);
+    h *= 0x9E3779B97F4A7C15u;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+// True when p equals a point already in slots; otherwise p (SectionPoints[index]) goes in.
+bool SeenBefore(int16_t* slots, const ModelPoint& p, int16_t index) {
+    for (uint32_t k = PointHash(p);; ++k) {
+        int16_t& slot = slots[k & (RepeatSlots - 1)];
+        if (slot == 0) {
+            slot = index;
+            return false;
+        }
+        if (SamePoint(SectionPoints[slot], p)) return true;
+    }
 }
 
 } // namespace
@@ -27,17 +57,15 @@ void BuildSectionPolygon() {
     // Repeats are judged on the model coordinates, bit for bit, against every earlier
     // point, dropped ones included.
     int16_t corners[MaxSectionPoints];
-    int cornerCount = SectionCount > 0 ? 1 : 0;
+    int cornerCount = 0;
     corners[0] = 1;
+    int16_t slots[RepeatSlots] = {};
     const int16_t n = SectionCount;
-    for (int i = 2; i <= n; ++i) {
-        bool repeat = false;
-        for (int j = 1; j < i && !repeat; ++j)
-            repeat = SamePoint(SectionPoints[i], SectionPoints[j]);
-        if (repeat)
+    for (int16_t i = 1; i <= n; ++i) {
+        if (SeenBefore(slots, SectionPoints[i], i))
             --SectionCount;
         else
-            corners[cornerCount++] = static_cast<int16_t>(i);
+            corners[cornerCount++] = i;
     }
     OrderCorners(corners, cornerCount);
     for (int c = 0; c < cornerCount; ++c) PolygonCorners[c + 1] = corners[c];
