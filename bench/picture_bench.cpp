@@ -183,18 +183,27 @@ class MedianCollector : public benchmark::ConsoleReporter {
     }
 };
 
+bool Given(const std::vector<char*>& args, const char* option) {
+    return std::any_of(args.begin(), args.end(), [&](const char* a) {
+        return std::strncmp(a, option, std::strlen(option)) == 0;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Five repetitions unless told otherwise: the summary takes their medians.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) {
-            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-        }))
-        args.push_back(repetitions.data());
+    if (!Given(args, "--benchmark_repetitions")) args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
+    // Another output format than the console's gets no summary.
+    if (Given(args, "--benchmark_format")) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     MedianCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();

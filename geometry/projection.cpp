@@ -14,6 +14,8 @@ namespace {
 Real FitFactor, FitMinU, FitMinV, FitLeft, FitBottom;
 constexpr int FitMargin = 32;
 
+const Real Two(2);
+
 // The largest factor that keeps the vertices' u and v within the screen less its margins, and
 // the offsets that centre them there.
 void ComputeFit() {
@@ -71,8 +73,8 @@ void ComputeScale() {
 
 ScreenPoint ProjectPoint(Real x, Real y, Real z) {
     // Each unit of depth moves a point two pixels right and two pixels up.
-    Real u = x * ScaleX + Real(2) * z;
-    Real v = y * ScaleY + Real(2) * z;
+    Real u = x * ScaleX + Two * z;
+    Real v = y * ScaleY + Two * z;
     if (FitOn) {
         u = (u - FitMinU) * FitFactor + FitLeft;
         v = (v - FitMinV) * FitFactor + FitBottom;

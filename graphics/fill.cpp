@@ -4,7 +4,6 @@
 #include "surface.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,16 +14,73 @@ struct Edge {
     int32_t AX, AY, BX, BY;
 };
 
+// Where an edge meets the current row, as the first pixel x whose centre lies at or right of
+// the crossing c: x = AX + ceil(N / D), with N = (2y + 1 - 2AY)(BX - AX) - (BY - AY) and
+// D = 2(BY - AY), both negated when D < 0 so that D > 0. Kept exactly as Q = ceil(N / D) and
+// R = Q D - N in [0, D), stepped one row at a time without a division.
+struct Crossing {
+    int32_t Bottom;
+    int64_t Start; // AX + Q: the first pixel at or right of the crossing
+    int64_t AX, Q, R, D;
+    int64_t StepQ, StepR; // N grows by StepQ * D + StepR each row, 0 <= StepR < D
+};
+
 // Kept between calls: no allocation once they have grown.
 std::vector<Edge> Edges;
-std::vector<const Edge*> Active;
-std::vector<double> Crossings;
+std::vector<Crossing> Active;
+
+// floor(n / d) for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    return n % d < 0 ? q - 1 : q;
+}
+
+Crossing CrossingAt(const Edge& e, int32_t y) {
+    int64_t dx = int64_t{e.BX} - e.AX, dy = int64_t{e.BY} - e.AY;
+    int64_t n = (2 * int64_t{y} + 1 - 2 * int64_t{e.AY}) * dx - dy, d = 2 * dy, step = 2 * dx;
+    if (d < 0) n = -n, d = -d, step = -step;
+    Crossing c{e.Bottom, 0, e.AX, 0, 0, d, 0, 0};
+    c.Q = -FloorDiv(-n, d);
+    c.R = c.Q * d - n;
+    c.StepQ = FloorDiv(step, d);
+    c.StepR = step - c.StepQ * d;
+    return c;
+}
+
+void NextRow(Crossing& c) {
+    c.Q += c.StepQ;
+    c.R -= c.StepR;
+    if (c.R < 0) {
+        ++c.Q;
+        c.R += c.D;
+    }
+}
 
 // The eight rows of the pattern, each repeated across the screen in the fill colour and
 // index 0, for the pattern and colour they were made for.
 uint8_t PatternRows[8][ScreenWidth];
 uint8_t MadeBits[8], MadeColor;
 bool Made = false;
+
+// Copies bytes from ... to - 1 of the pattern row into the same places of the screen row. The
+// spans of a polygon are mostly short, where a call of memcpy costs more than the copy: they
+// go in fixed-size pieces instead, the last one overlapping the one before, which is harmless
+// as both copy the same source bytes to the same places.
+void CopySpan(uint8_t* row, const uint8_t* pattern, int64_t from, int64_t to) {
+    const int64_t length = to - from;
+    if (length >= 16) {
+        for (int64_t x = from; x < to - 16; x += 16) std::memcpy(row + x, pattern + x, 16);
+        std::memcpy(row + to - 16, pattern + to - 16, 16);
+    } else if (length >= 8) {
+        std::memcpy(row + from, pattern + from, 8);
+        std::memcpy(row + to - 8, pattern + to - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(row + from, pattern + from, 4);
+        std::memcpy(row + to - 4, pattern + to - 4, 4);
+    } else {
+        for (int64_t x = from; x < to; ++x) row[x] = pattern[x];
+    }
+}
 
 void MakePatternRows() {
     if (Made && MadeColor == FillColor && std::memcmp(MadeBits, FillPattern, 8) == 0) return;
@@ -62,23 +118,26 @@ void FillInside(uint16_t n, const PointType* p) {
     size_t next = 0;
     MakePatternRows();
     for (int32_t y = top; y <= bottom; ++y) {
-        while (next < Edges.size() && Edges[next].Top <= y) Active.push_back(&Edges[next++]);
-        std::erase_if(Active, [y](const Edge* e) { return e->Bottom <= y; });
-        Crossings.clear();
-        for (const Edge* e : Active) {
-            int64_t num = (2 * int64_t{y} + 1 - 2 * int64_t{e->AY}) * (int64_t{e->BX} - e->AX);
-            Crossings.push_back(e->AX + static_cast<double>(num) /
-                                            static_cast<double>(2 * (int64_t{e->BY} - e->AY)));
+        while (next < Edges.size() && Edges[next].Top <= y)
+            Active.push_back(CrossingAt(Edges[next++], y));
+        std::erase_if(Active, [y](const Crossing& c) { return c.Bottom <= y; });
+        // The crossings in order along the row. They were in order on the row above too, and
+        // edges seldom pass each other, so the insertion sort has little to move.
+        for (size_t k = 0; k < Active.size(); ++k) {
+            Crossing c = Active[k];
+            c.Start = c.AX + c.Q;
+            size_t m = k;
+            for (; m > 0 && Active[m - 1].Start > c.Start; --m) Active[m] = Active[m - 1];
+            Active[m] = c;
         }
-        std::sort(Crossings.begin(), Crossings.end());
         const uint8_t* pattern = PatternRows[y & 7];
-        for (size_t k = 0; k + 1 < Crossings.size(); k += 2) {
-            // Pixel x is inside when its centre x + 1/2 lies in [left, right).
-            double left = std::ceil(Crossings[k] - 0.5), right = std::ceil(Crossings[k + 1] - 0.5);
-            int32_t from = static_cast<int32_t>(std::max(left, 0.0));
-            int32_t to = static_cast<int32_t>(std::min(right, double{ScreenWidth}));
-            if (from < to) std::memcpy(&Screen[y][from], pattern + from, size_t(to - from));
+        // Pixel x is inside when its centre x + 1/2 lies in [left, right).
+        for (size_t k = 0; k + 1 < Active.size(); k += 2) {
+            int64_t from = std::max<int64_t>(Active[k].Start, 0);
+            int64_t to = std::min<int64_t>(Active[k + 1].Start, ScreenWidth);
+            if (from < to) CopySpan(Screen[y], pattern, from, to);
         }
+        for (Crossing& c : Active) NextRow(c);
     }
 }
 

@@ -223,6 +223,11 @@ int32_t Round(Real value, uint16_t site) {
 
 double ToDouble(Real value) {
     if (value.Exp == 0) return 0.0;
-    double magnitude = std::ldexp(static_cast<double>(value.Mant), value.Exp - MantScale);
-    return value.Neg ? -magnitude : magnitude;
+    // Mant * 2^(Exp - MantScale) is 1.fraction * 2^(Exp - RealBias): the 39 fraction bits go to
+    // the top of the double's 52, and every exponent 1 ... 255 is a normal double's.
+    constexpr int DoubleBias = 1023, DoubleFractionBits = 52;
+    uint64_t bits = uint64_t{value.Neg} << 63 |
+                    uint64_t(value.Exp - RealBias + DoubleBias) << DoubleFractionBits |
+                    (value.Mant & (HiddenBit - 1)) << (DoubleFractionBits - (RealMantBits - 1));
+    return std::bit_cast<double>(bits);
 }
