@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -154,6 +155,17 @@ TEST(RealConvert, MakeRealAndLimits) {
     EXPECT_EQ(ToDouble(MakeReal(true, 129, 1)), -(1.0 + std::ldexp(1.0, -39)));
     Real zero = MakeReal(true, 0, 12345);
     EXPECT_TRUE(zero.Exp == 0 && !zero.Neg && zero.Mant == 0);
+}
+
+TEST(RealConvert, ToDoubleIsExactForEveryExponent) {
+    std::mt19937_64 random(613);
+    for (int exp = 1; exp <= 255; ++exp)
+        for (bool neg : {false, true}) {
+            uint64_t fraction = random() & ((uint64_t{1} << 39) - 1);
+            Real r = MakeReal(neg, static_cast<uint8_t>(exp), fraction);
+            double want = std::ldexp(static_cast<double>(r.Mant), exp - 129 - 39);
+            EXPECT_EQ(ToDouble(r), neg ? -want : want) << exp;
+        }
 }
 
 TEST(RealConvert, TryRoundToRealTakesAnyWidthAndExponent) {

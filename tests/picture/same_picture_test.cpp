@@ -1,0 +1,234 @@
+// The picture as the program computes it, against the same picture worked the plain way: every
+// cut from its own formula, every repeat against every earlier point, both ends of every edge
+// projected. The fast paths (plane values kept per vertex, a hash for repeats, each vertex
+// projected once) must give the same points, corners, pixels and run-time errors.
+#include "corner_order.h"
+#include "geometry.h"
+#include "graph.h"
+#include "memory_surface.h"
+#include "model.h"
+#include "picture.h"
+#include "runerror.h"
+#include "steps.h"
+#include "walk_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int Code = 0;
+    uint16_t Site = 0;
+    int16_t SectionCount = 0, PolygonCount = 0;
+    std::vector<ModelPoint> Points;
+    std::vector<ScreenPoint> Polygon;
+    std::vector<uint8_t> Frame;
+};
+
+bool Same(const Real& a, const Real& b) {
+    return a.Exp == b.Exp && a.Neg == b.Neg && a.Mant == b.Mant;
+}
+
+bool Same(const ScreenPoint& a, const ScreenPoint& b) {
+    return a.X == b.X && a.Y == b.Y;
+}
+
+bool Same(const ModelPoint& a, const ModelPoint& b) {
+    return Same(a.X, b.X) && Same(a.Y, b.Y) && Same(a.Z, b.Z);
+}
+
+void PlainCut(int i, int j) {
+    const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
+    const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
+    const PlaneCoefficients& p = CuttingPlane;
+    Real term = (xi - xj) * p.A;
+    Real den = term + (yi - yj) * p.B;
+    den = den + (zi - zj) * p.C;
+    if (den == Real(0)) return;
+    Real num = p.A * xi + p.D;
+    num = num + p.B * yi;
+    num = num + p.C * zi;
+    Real t = num / den;
+    if (t < Real(0) || t > Real(1)) return;
+    ++SectionCount;
+    SectionPoints[SectionCount].X = (xj - xi) * t + xi;
+    SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
+    SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
+}
+
+int PlainRepeats; // models where the plain polygon dropped a repeat
+
+void PlainPolygon() {
+    SetBkColor(White);
+    int16_t corners[MaxSectionPoints];
+    int cornerCount = SectionCount > 0 ? 1 : 0;
+    corners[0] = 1;
+    const int16_t n = SectionCount;
+    for (int i = 2; i <= n; ++i) {
+        bool repeat = false;
+        for (int j = 1; j < i && !repeat; ++j) repeat = Same(SectionPoints[i], SectionPoints[j]);
+        if (repeat)
+            --SectionCount;
+        else
+            corners[cornerCount++] = static_cast<int16_t>(i);
+    }
+    if (SectionCount < n) ++PlainRepeats;
+    OrderCorners(corners, cornerCount);
+    auto project = [](const ModelPoint& p) { return ProjectPoint(p.X, p.Y, p.Z); };
+    PolygonPoints[1] = project(SectionPoints[corners[0]]);
+    PolygonCount = 1;
+    for (int c = 1; c < cornerCount; ++c) {
+        ++PolygonCount;
+        PolygonPoints[PolygonCount] = project(SectionPoints[corners[c]]);
+    }
+}
+
+void PlainWireframe() {
+    SetColor(Green);
+    for (int i = 1; i <= VertexCount; ++i)
+        for (int j = 1; j <= VertexCount; ++j) {
+            if (DrawMatrix[i][j] != 1) continue;
+            ScreenPoint a = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+            ScreenPoint b = ProjectPoint(VertexX[j], VertexY[j], VertexZ[j]);
+            Line(a.X, a.Y, b.X, b.Y);
+            DrawMatrix[j][i] = 0;
+        }
+}
+
+// The walk chooses its edges as before; the trace gives them in order for the plain cuts.
+void PlainPicture() {
+    ComputeScale();
+    ComputePlane();
+    WalkTraceOn = true;
+    WalkTraceCount = 0;
+    try {
+        WalkEdges();
+    } catch (const RuntimeError&) {
+        // The trace holds the edge that failed; the plain cuts must fail there too.
+    }
+    WalkTraceOn = false;
+    SectionCount = 0;
+    for (auto& p : SectionPoints) p = ModelPoint();
+    for (int n = 1; n <= WalkTraceCount; ++n) PlainCut(WalkTrace[n][0], WalkTrace[n][1]);
+    PlainPolygon();
+    DrawSection();
+    PlainWireframe();
+}
+
+struct Model {
+    int8_t Count;
+    Real X[MaxVertices + 1], Y[MaxVertices + 1], Z[MaxVertices + 1];
+    ModelPoint Plane[4];
+    uint8_t Matrix[MaxVertices + 1][MaxVertices + 1];
+};
+
+void Load(const Model& m) {
+    VertexCount = m.Count;
+    for (int i = 1; i <= MaxVertices; ++i) {
+        VertexX[i] = m.X[i];
+        VertexY[i] = m.Y[i];
+        VertexZ[i] = m.Z[i];
+    }
+    for (int i = 1; i <= 3; ++i) PlanePoints[i] = m.Plane[i];
+    std::memcpy(EdgeMatrix, m.Matrix, sizeof EdgeMatrix);
+    std::memcpy(DrawMatrix, m.Matrix, sizeof DrawMatrix);
+}
+
+Picture Draw(const Model& m, void (*steps)()) {
+    StartMemoryRun();
+    Load(m);
+    Picture p;
+    try {
+        steps();
+    } catch (const RuntimeError& e) {
+        p.Code = e.Code;
+        p.Site = e.Site;
+    }
+    p.SectionCount = SectionCount;
+    p.PolygonCount = PolygonCount;
+    p.Points.assign(SectionPoints, SectionPoints + MaxSectionPoints + 1);
+    p.Polygon.assign(PolygonPoints, PolygonPoints + MaxSectionPoints + 1);
+    p.Frame.assign(Framebuffer(), Framebuffer() + ScreenWidth * ScreenHeight);
+    return p;
+}
+
+// Coordinates from a small pool, so that vertices share values and planes pass through
+// vertices and edges meet the plane in the same point; now and then vertices so far out that
+// a cut overflows (205) or a point cannot be placed on the screen (207).
+Model RandomModel(std::mt19937& random, int n) {
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    auto value = [&] {
+        return Real(pick(-4, 12) * 25) / Real(pick(1, 2) * 2 - 1 + pick(0, 1) * 3);
+    };
+    const bool huge = n % 7 == 6;
+    auto far = [&] {
+        Real v = value();
+        if (huge && pick(0, 2) == 0)
+            for (int bits = pick(20, 118); bits > 0; bits -= 30)
+                v = v * Real(1 << std::min(bits, 30));
+        return v;
+    };
+    Model m{};
+    m.Count = static_cast<int8_t>(pick(1, MaxVertices));
+    for (int i = 1; i <= m.Count; ++i) m.X[i] = far(), m.Y[i] = far(), m.Z[i] = far();
+    for (int k = 1; k <= 3; ++k) {
+        // Often a vertex itself, so that the plane meets edges at their ends.
+        int v = pick(1, m.Count);
+        m.Plane[k] = !huge && pick(0, 1) ? ModelPoint{m.X[v], m.Y[v], m.Z[v]}
+                                         : ModelPoint{value(), value(), value()};
+    }
+    // Now and then symmetric through the origin, cut by a plane through it: the section
+    // points come in pairs p, -p, which only the signs tell apart.
+    if (n % 5 == 4) {
+        for (int i = 2; i <= m.Count; i += 2)
+            m.X[i] = -m.X[i - 1], m.Y[i] = -m.Y[i - 1], m.Z[i] = -m.Z[i - 1];
+        m.Plane[1] = ModelPoint{};
+    }
+    const int density = pick(1, 10);
+    for (int i = 1; i <= m.Count; ++i)
+        for (int j = i; j <= m.Count; ++j) {
+            uint8_t entry = pick(0, 9) < density ? 1 : 0;
+            if (pick(0, 40) == 0) entry = static_cast<uint8_t>(pick(2, 255));
+            m.Matrix[i][j] = entry;
+            m.Matrix[j][i] = pick(0, 30) == 0 ? 0 : entry; // now and then one-sided
+        }
+    return m;
+}
+
+class SamePicture : public MemorySurface {};
+
+TEST_F(SamePicture, FastPathsGiveThePlainPicture) {
+    std::mt19937 random(1409);
+    int mismatched = 0, sections = 0, errors = 0;
+    PlainRepeats = 0;
+    for (int n = 0; n < 400 && mismatched < 3; ++n) {
+        Model m = RandomModel(random, n);
+        Picture fast = Draw(m, [] { DrawModel(); });
+        Picture plain = Draw(m, PlainPicture);
+        bool same = fast.Code == plain.Code && fast.Site == plain.Site &&
+                    fast.SectionCount == plain.SectionCount &&
+                    fast.PolygonCount == plain.PolygonCount && fast.Frame == plain.Frame;
+        for (size_t k = 0; same && k < fast.Points.size(); ++k)
+            same = Same(fast.Points[k], plain.Points[k]) && Same(fast.Polygon[k], plain.Polygon[k]);
+        if (!same) {
+            ++mismatched;
+            ADD_FAILURE() << "model " << n << ": code " << fast.Code << " against " << plain.Code
+                          << ", " << fast.SectionCount << " corners against " << plain.SectionCount;
+        }
+        sections += fast.Code == 0 && fast.SectionCount >= 3;
+        errors += fast.Code != 0;
+    }
+    // The cases must have reached what they are meant to test.
+    EXPECT_GT(sections, 100);
+    EXPECT_GT(PlainRepeats, 50);
+    EXPECT_GT(errors, 10);
+}
+
+} // namespace
