@@ -9,6 +9,7 @@
 #include "model.h"
 #include "picture.h"
 #include "runerror.h"
+#include "step.h"
 #include "steps.h"
 #include "walk_trace.h"
 
@@ -24,6 +25,7 @@ namespace {
 struct Picture {
     int Code = 0;
     uint16_t Site = 0;
+    StepRecord Step; // what was being computed when the error came
     int16_t SectionCount = 0, PolygonCount = 0;
     std::vector<ModelPoint> Points;
     std::vector<ScreenPoint> Polygon;
@@ -46,6 +48,7 @@ void PlainCut(int i, int j) {
     const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
     const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
     const PlaneCoefficients& p = CuttingPlane;
+    CurrentStep = {ComputingCut, static_cast<int16_t>(i), static_cast<int16_t>(j)};
     Real term = (xi - xj) * p.A;
     Real den = term + (yi - yj) * p.B;
     den = den + (zi - zj) * p.C;
@@ -56,6 +59,8 @@ void PlainCut(int i, int j) {
     Real t = num / den;
     if (t < Real(0) || t > Real(1)) return;
     ++SectionCount;
+    SectionEdges[SectionCount][0] = static_cast<uint8_t>(i);
+    SectionEdges[SectionCount][1] = static_cast<uint8_t>(j);
     SectionPoints[SectionCount].X = (xj - xi) * t + xi;
     SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
     SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
@@ -79,12 +84,16 @@ void PlainPolygon() {
     }
     if (SectionCount < n) ++PlainRepeats;
     OrderCorners(corners, cornerCount);
-    auto project = [](const ModelPoint& p) { return ProjectPoint(p.X, p.Y, p.Z); };
-    PolygonPoints[1] = project(SectionPoints[corners[0]]);
+    auto project = [](int16_t index) {
+        CurrentStep = {ComputingSectionPoint, index, 0};
+        const ModelPoint& p = SectionPoints[index];
+        return ProjectPoint(p.X, p.Y, p.Z);
+    };
+    PolygonPoints[1] = project(corners[0]);
     PolygonCount = 1;
     for (int c = 1; c < cornerCount; ++c) {
         ++PolygonCount;
-        PolygonPoints[PolygonCount] = project(SectionPoints[corners[c]]);
+        PolygonPoints[PolygonCount] = project(corners[c]);
     }
 }
 
@@ -93,7 +102,9 @@ void PlainWireframe() {
     for (int i = 1; i <= VertexCount; ++i)
         for (int j = 1; j <= VertexCount; ++j) {
             if (DrawMatrix[i][j] != 1) continue;
+            CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
             ScreenPoint a = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+            CurrentStep = {ComputingVertex, static_cast<int16_t>(j), 0};
             ScreenPoint b = ProjectPoint(VertexX[j], VertexY[j], VertexZ[j]);
             Line(a.X, a.Y, b.X, b.Y);
             DrawMatrix[j][i] = 0;
@@ -148,6 +159,7 @@ Picture Draw(const Model& m, void (*steps)()) {
     } catch (const RuntimeError& e) {
         p.Code = e.Code;
         p.Site = e.Site;
+        p.Step = CurrentStep;
     }
     p.SectionCount = SectionCount;
     p.PolygonCount = PolygonCount;
@@ -213,6 +225,8 @@ TEST_F(SamePicture, FastPathsGiveThePlainPicture) {
         Picture fast = Draw(m, [] { DrawModel(); });
         Picture plain = Draw(m, PlainPicture);
         bool same = fast.Code == plain.Code && fast.Site == plain.Site &&
+                    fast.Step.Kind == plain.Step.Kind && fast.Step.First == plain.Step.First &&
+                    fast.Step.Second == plain.Step.Second &&
                     fast.SectionCount == plain.SectionCount &&
                     fast.PolygonCount == plain.PolygonCount && fast.Frame == plain.Frame;
         for (size_t k = 0; same && k < fast.Points.size(); ++k)
