@@ -77,6 +77,13 @@ class WaylandTest(unittest.TestCase):
                 # Nothing on the error output: no complaint from the compositor's library.
                 self.assertEqual(self.finish(proc), (status, PROMPTS + echo, b""))
 
+    def test_x_display_nobody_serves_beside_wayland(self):
+        # X is tried first when both are named; an X server that is not there makes way.
+        proc = self.start(self.tetrahedron + b"\n", DISPLAY=":31999")
+        self.sway.find_window(proc.pid)
+        self.sway.key("Return")
+        self.assertEqual(self.finish(proc), (0, PROMPTS + b"\r\n", b""))
+
     def test_window_system_without_a_window(self):
         # SDL on Wayland draws through EGL: without it the window cannot open.
         proc = self.start(self.tetrahedron + b"\n", SDL_VIDEO_EGL_DRIVER="/nonexistent/libEGL.so")
