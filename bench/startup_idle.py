@@ -6,6 +6,10 @@ screen after which it shows the picture's green, seen by a DAMAGE watcher, the s
 all three. The program gets the path of a model on a pipe that stays open, so it waits.
 
     python3 bench/startup_idle.py build/bin/polysection [model] [--runs N] [--idle SECONDS]
+                                  [--also OTHER_BINARY ...]
+
+--also measures other builds of the program the same way in the same run (another set of
+drivers beside it, say), each shown as its own row.
 """
 
 import argparse
@@ -100,6 +104,7 @@ def main():
                         default=os.path.join(HERE, "..", "examples", "cube.txt"))
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--also", action="append", default=[])
     args = parser.parse_args()
     typed = os.path.abspath(args.model).encode() + b"\n"
     with tempfile.TemporaryDirectory() as tmp, xvfb.Xvfb() as x:
@@ -108,6 +113,7 @@ def main():
         env["LANG"] = "C.UTF-8"
         programs = [("raw Xlib floor", [tools["xlib"]]), ("minimal SDL window", [tools["sdl"]]),
                     ("polysection", [os.path.abspath(args.binary)])]
+        programs += [(other, [os.path.abspath(other)]) for other in args.also]
         results = {name: [] for name, _ in programs}
         for i in range(args.runs):
             # Taken in turn, so that the machine's load falls on all three alike. Only the
@@ -118,7 +124,7 @@ def main():
     frame = {n: statistics.median(r[0] for r in rs) * 1000 for n, rs in results.items()}
     memory = {n: statistics.median(r[1] for r in rs) / 1024 for n, rs in results.items()}
     idle = {n: rs[0][2] for n, rs in results.items()}
-    floor, sdl, ours = (name for name, _ in programs)
+    floor, sdl, ours = (name for name, _ in programs[:3])
     print("cores: %d, rounds: %d (medians)" % (os.cpu_count(), args.runs))
     print("first frame: raw Xlib %.1f ms, minimal SDL %.1f ms, polysection %.1f ms = %.2fx the "
           "raw-Xlib floor (goal: within 2x)" % (frame[floor], frame[sdl], frame[ours],
@@ -129,6 +135,11 @@ def main():
     print("CPU while waiting, over %.0f s: raw Xlib %.2f %%, minimal SDL %.2f %%, polysection "
           "%.2f %% of a core (goal: under 0.5 %%)" % (args.idle, idle[floor], idle[sdl],
                                                     idle[ours]))
+    for other, _ in programs[3:]:
+        print("%s: first frame %.1f ms = %.2fx the floor, peak memory %.1f MB = %.2fx the "
+              "minimal SDL window, CPU while waiting %.2f %%"
+              % (other, frame[other], frame[other] / frame[floor], memory[other],
+                 memory[other] / memory[sdl], idle[other]))
 
 
 if __name__ == "__main__":

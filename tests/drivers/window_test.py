@@ -50,9 +50,25 @@ class Probe:
         self.proc.stdout.close()
 
 
+def scaled(picture, scale, width, height, left=0, top=0):
+    """The 640 x 480 RGB picture at a whole scale, at (left, top) of width x height black."""
+    black = b"\0\0\0"
+    out = [black * width * top]
+    for y in range(480):
+        row = picture[y * 1920:(y + 1) * 1920]
+        wide = b"".join(row[x:x + 3] * scale for x in range(0, 1920, 3))
+        right = width - left - len(wide) // 3
+        out.append((black * left + wide + black * right) * scale)
+    out.append(black * width * (height - top - 480 * scale))
+    return b"".join(out)
+
+
 class WindowDriver(unittest.TestCase):
+    SCREEN = "1024x768x24"
+    SERVER_OPTIONS = ()
+
     def setUp(self):
-        self.server = xvfb.Xvfb().start()
+        self.server = xvfb.Xvfb(screen=self.SCREEN, options=self.SERVER_OPTIONS).start()
         self.addCleanup(self.server.stop)
         tmp = tempfile.TemporaryDirectory()
         self.addCleanup(tmp.cleanup)
@@ -64,19 +80,21 @@ class WindowDriver(unittest.TestCase):
         self.assertIn(DRIVER_FILE, loaded)
         self.window = xvfb.find_window(self.probe.proc.pid, self.server.display)
 
-    def expect_picture(self, path):
+    def expect_picture(self, path, size=(640, 480), scale=1, at=(0, 0)):
         with open(path, "rb") as f:
             expected = f.read()
-        # The first frame may still be on its way when the window maps: look again, bounded.
+        if size != (640, 480):
+            expected = scaled(expected, scale, size[0], size[1], at[0], at[1])
+        # The frame may still be on its way when the window maps or changes: look again, bounded.
         for _ in range(50):
             width, height, shown = xvfb.capture_rgb(self.window, self.server.display)
-            if (width, height) == (640, 480) and shown == expected:
+            if (width, height) == size and shown == expected:
                 return
             time.sleep(0.1)
-        self.assertEqual((width, height), (640, 480))
+        self.assertEqual((width, height), size)
         wrong = [k // 3 for k in range(0, len(expected), 3) if shown[k:k + 3] != expected[k:k + 3]]
-        self.fail("%d pixels differ, first at x=%d y=%d" % (len(wrong), wrong[0] % 640,
-                                                            wrong[0] // 640))
+        self.fail("%d pixels differ, first at x=%d y=%d" % (len(wrong), wrong[0] % size[0],
+                                                            wrong[0] // size[0]))
 
     def key(self, name, closes=False):
         xvfb.xdotool(self.server.display, "key", "--window", self.window, name, check=not closes)
@@ -112,6 +130,31 @@ class WindowDriver(unittest.TestCase):
         xvfb.close_window(self.window, self.server.display)
         self.assertEqual(self.probe.line(), "CLOSE")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
+
+
+class ScaledWindow(WindowDriver):
+    """On a screen with room for twice the picture the window opens at scale 2; made wider and
+    taller than that, it keeps scale 2, centred on black."""
+    SCREEN = "1400x1100x24"
+
+    def test_shows_the_framebuffer_and_reports_keys(self):
+        self.expect_picture(self.probe.expected, (1280, 960), 2)
+        # At the corner first: a capture shows only what lies on the screen.
+        xvfb.xdotool(self.server.display, "windowmove", "--sync", self.window, 0, 0)
+        xvfb.xdotool(self.server.display, "windowsize", self.window, 1400, 1000)
+        self.expect_picture(self.probe.expected, (1400, 1000), 2, (60, 20))
+        self.key("Return")
+        self.assertEqual(self.probe.line(), "ENTER")
+        self.assertEqual(self.probe.line(), "READY2")
+        self.expect_picture(self.probe.expected + ".2", (1400, 1000), 2, (60, 20))
+
+    test_close_button_ends_the_wait = None
+
+
+class WithoutSharedMemory(ScaledWindow):
+    """A server that offers no shared memory, as one on another machine: the picture goes in
+    plain requests, each within the server's request size."""
+    SERVER_OPTIONS = ("-extension", "MIT-SHM")
 
 
 if __name__ == "__main__":

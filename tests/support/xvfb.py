@@ -20,10 +20,12 @@ from program import stop_process
 
 class Xvfb:
     """Starts Xvfb on a display number it picks itself (-displayfd) and waits until it accepts
-    connections. A 24-bit screen, because captures of a 16-bit one are not exact."""
+    connections. A 24-bit screen, because captures of a 16-bit one are not exact. options are
+    more of the server's own, such as ("-extension", "MIT-SHM") to turn one off."""
 
-    def __init__(self, screen="1024x768x24", timeout=10.0):
+    def __init__(self, screen="1024x768x24", timeout=10.0, options=()):
         self.screen = screen
+        self.options = tuple(options)
         self.timeout = timeout
         self.proc = None
         self.display = None
@@ -33,7 +35,7 @@ class Xvfb:
         try:
             self.proc = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-                 "-nolisten", "tcp", "-noreset"],
+                 "-nolisten", "tcp", "-noreset", *self.options],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
