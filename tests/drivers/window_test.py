@@ -126,6 +126,13 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSED")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_redrawn_when_shown_again(self):
+        self.expect_picture(self.probe.expected)
+        # Hidden and shown: the server keeps nothing of a hidden window, the driver redraws.
+        xvfb.xdotool(self.server.display, "windowunmap", "--sync", self.window)
+        xvfb.xdotool(self.server.display, "windowmap", "--sync", self.window)
+        self.expect_picture(self.probe.expected)
+
     def test_close_button_ends_the_wait(self):
         xvfb.close_window(self.window, self.server.display)
         self.assertEqual(self.probe.line(), "CLOSE")
@@ -149,6 +156,7 @@ class ScaledWindow(WindowDriver):
         self.expect_picture(self.probe.expected + ".2", (1400, 1000), 2, (60, 20))
 
     test_close_button_ends_the_wait = None
+    test_redrawn_when_shown_again = None
 
 
 class WithoutSharedMemory(ScaledWindow):
