@@ -4,13 +4,12 @@ ends cleanly; a window system on which no window opens gets a message that says 
 
 import os
 import re
-import subprocess
 import time
 import unittest
 
 import program
 import sway
-from program import PROMPTS, stop_process
+from program import PROMPTS
 
 BINARY = program.arguments(1)
 DRIVERS = os.path.join(os.path.dirname(os.path.dirname(BINARY)), "lib", "polysection", "bgi")
@@ -29,14 +28,8 @@ class WaylandTest(unittest.TestCase):
 
     def start(self, typed, **env):
         """The program with typed on its input pipe, which stays open."""
-        proc = self.sway.popen([self.program], env_changes=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        for stream in (proc.stdin, proc.stdout, proc.stderr):
-            self.addCleanup(stream.close)
-        self.addCleanup(stop_process, proc)
-        proc.stdin.write(typed)
-        proc.stdin.flush()
-        return proc
+        proc = self.sway.popen([self.program], env_changes=env, **program.PIPES)
+        return program.piped(self, proc, typed)
 
     def finish(self, proc):
         """Waits for the end while the input stays open; returns (status, stdout, stderr)."""

@@ -6,7 +6,7 @@ import termios
 import unittest
 
 import program
-from program import CLEAR, PROMPTS, REPORT, stop_process
+from program import CLEAR, PROMPTS, REPORT
 from ptyrun import PtyRun
 from xvfb import Xvfb, find_window, xdotool
 
@@ -33,14 +33,8 @@ class WindowTest(unittest.TestCase):
         """The program with typed on its input pipe, which stays open; on the class's own X
         server unless another is given."""
         env = self.env() if server is None else server.env()
-        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=env, cwd=self.dir.path)
-        for stream in (proc.stdin, proc.stdout, proc.stderr):
-            self.addCleanup(stream.close)
-        self.addCleanup(stop_process, proc)
-        proc.stdin.write(typed)
-        proc.stdin.flush()
-        return proc
+        proc = subprocess.Popen([BINARY], env=env, cwd=self.dir.path, **program.PIPES)
+        return program.piped(self, proc, typed)
 
     def finish(self, proc):
         """Waits for the end while the input stays open; returns (status, stdout)."""

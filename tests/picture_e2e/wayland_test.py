@@ -7,13 +7,12 @@ Usage: wayland_test.py RENDER_MODEL POLYSECTION
 """
 
 import os
-import subprocess
 import unittest
 
 import pictures
 import program
 import sway
-from program import stop_process
+from program import PIPES, piped
 
 RENDER_MODEL, POLYSECTION = program.arguments(2)
 DRIVERS = os.path.join(os.path.dirname(os.path.dirname(POLYSECTION)), "lib", "polysection", "bgi")
@@ -40,13 +39,7 @@ class WaylandWindow(unittest.TestCase):
         program = compositor.install(POLYSECTION, DRIVERS)
         with open(path, "rb") as f:
             model = compositor.share("model.txt", f.read())
-        proc = compositor.popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
-        for stream in (proc.stdin, proc.stdout, proc.stderr):
-            self.addCleanup(stream.close)
-        self.addCleanup(stop_process, proc)
-        proc.stdin.write(model.encode() + b"\n")
-        proc.stdin.flush()
+        proc = piped(self, compositor.popen([program], **PIPES), model.encode() + b"\n")
 
         window = compositor.find_window(proc.pid)
         self.assertEqual(window["name"], TITLE)

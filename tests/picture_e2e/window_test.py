@@ -11,7 +11,6 @@ import unittest
 
 import pictures
 import program
-from program import stop_process
 from xvfb import Xvfb, capture_rgb, find_window, xdotool
 
 RENDER_MODEL, POLYSECTION = program.arguments(2)
@@ -29,14 +28,8 @@ class ProgramWindow(unittest.TestCase):
     def run_example(self, path):
         """Starts the program with the path typed on a pipe that stays open, so that the
         picture waits for a key in the window."""
-        proc = subprocess.Popen([POLYSECTION], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=self.xvfb.env())
-        for stream in (proc.stdin, proc.stdout, proc.stderr):
-            self.addCleanup(stream.close)
-        self.addCleanup(stop_process, proc)
-        proc.stdin.write(path.encode() + b"\n")
-        proc.stdin.flush()
-        return proc
+        proc = subprocess.Popen([POLYSECTION], env=self.xvfb.env(), **program.PIPES)
+        return program.piped(self, proc, path.encode() + b"\n")
 
     def test_window_shows_the_picture_drawn_in_memory(self):
         for name, path in pictures.examples():

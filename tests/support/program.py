@@ -67,6 +67,21 @@ def run_piped(binary, stdin_bytes, environ=None, cwd=None, timeout=10):
                           env=env() if environ is None else environ, cwd=cwd, timeout=timeout)
 
 
+# The three standard streams of a Popen on pipes, for piped().
+PIPES = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+
+
+def piped(test, proc, typed):
+    """proc, started with PIPES, given typed on its input, which stays open; its pipes are
+    closed and the process stopped when test ends. Returns proc."""
+    for stream in (proc.stdin, proc.stdout, proc.stderr):
+        test.addCleanup(stream.close)
+    test.addCleanup(stop_process, proc)
+    proc.stdin.write(typed)
+    proc.stdin.flush()
+    return proc
+
+
 def stop_process(proc, timeout=5.0):
     """Ends proc (terminate, then kill) and waits for it, bounded."""
     if proc.poll() is None:
