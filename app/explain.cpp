@@ -111,7 +111,7 @@ std::string Quoted(const std::string& text) {
     return Quoted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// The first directory on the path that is missing (or, wantDirectory false, that is no
+// The first directory on the path that is missing (missing false: that is there but is no
 // directory), as written in the path; empty when none is.
 std::string FirstBadDirectory(const std::string& path, bool missing) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos;
@@ -173,8 +173,9 @@ std::string NumberVerdict(const BadNumberRecord& n, std::string& hint) {
     std::string notNumber = n.IsReal ? "не число" : "не целое число";
     switch (n.Fault) {
     case NumberRange:
-        return n.IsReal ? "больше наибольшего числа (" + LargestReal + ")"
-                        : "вне диапазона -2147483648 … 2147483647 ($ и не больше 8 цифр)";
+        if (n.IsReal) return "больше наибольшего числа (" + LargestReal + ")";
+        return Contains(n, "$") ? "больше 8 значащих шестнадцатеричных цифр"
+                                : "вне диапазона -2147483648 … 2147483647";
     case NumberDigits:
         return "слишком много цифр: значащих должно быть не больше 38";
     case NumberExponent:

@@ -1,6 +1,6 @@
 // Reader throughput on a 100 MB model file that is mostly blanks and blank lines, side by side
-// with a plain buffered scan of the same bytes. The file is written to a temporary directory
-// at start and removed at the end.
+// with a plain buffered scan of the same bytes, from the file and through a pipe. The file is
+// written to a temporary directory at start and removed at the end.
 #include "files.h"
 #include "model.h"
 #include "reader.h"
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +31,7 @@ struct Tally {
     double Bytes = 0;
     double Rate() const { return Bytes / Seconds / 1e6; }
 };
-Tally ScanTally, GetcTally, ReaderTally, StdinTally;
+Tally ScanTally, GetcTally, ReaderTally, PipeScanTally, PipeReaderTally;
 
 void WriteModelFile(const std::string& dir) {
     ModelPath = dir + "/blanks.txt";
@@ -120,13 +121,51 @@ void BM_ModelReader(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
 }
 
-// The same file as the standard input, which cannot be read twice: its line ends are counted
-// at every refill, so that a failure can say where it stands.
-void BM_ModelReaderStdin(benchmark::State& state) {
+// The file through a pipe, written by a thread of its own; returns the pipe's read end.
+int FeedThroughPipe(std::thread& writer) {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    writer = std::thread([in = ends[1]] {
+        static unsigned char chunk[64 * 1024];
+        int fd = open(ModelPath.c_str(), O_RDONLY);
+        ssize_t n;
+        while ((n = read(fd, chunk, sizeof chunk)) > 0)
+            for (ssize_t done = 0, w; done < n; done += w)
+                if ((w = write(in, chunk + done, static_cast<size_t>(n - done))) <= 0) std::abort();
+        close(fd);
+        close(in);
+    });
+    return ends[0];
+}
+
+// The floor on a pipe: every byte read through a 64 KiB buffer and looked at.
+void BM_PlainPipeScan(benchmark::State& state) {
+    static unsigned char buffer[64 * 1024];
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::thread writer;
+        int fd = FeedThroughPipe(writer);
+        size_t items = 0;
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            for (ssize_t i = 0; i < n; ++i) items += buffer[i] > 32;
+        close(fd);
+        writer.join();
+        benchmark::DoNotOptimize(items);
+        PipeScanTally.Seconds += Seconds(start);
+        PipeScanTally.Bytes += static_cast<double>(ModelSize);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
+}
+
+// The model on the standard input from a pipe, which cannot be read twice: its line ends are
+// counted at every refill, so that a failure can say where it stands.
+void BM_ModelReaderPipe(benchmark::State& state) {
     int saved = dup(STDIN_FILENO);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        int fd = open(ModelPath.c_str(), O_RDONLY);
+        std::thread writer;
+        int fd = FeedThroughPipe(writer);
         dup2(fd, STDIN_FILENO);
         close(fd);
         ByteReader& in = StdinReader();
@@ -139,8 +178,14 @@ void BM_ModelReaderStdin(benchmark::State& state) {
         ReadPlanePoints();
         ReadEdgeMatrix();
         CloseModelFile();
-        StdinTally.Seconds += Seconds(start);
-        StdinTally.Bytes += static_cast<double>(ModelSize);
+        // The blanks after the last value are never read by the reader: take them so that
+        // the writer can finish.
+        static unsigned char rest[64 * 1024];
+        while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
+        }
+        writer.join();
+        PipeReaderTally.Seconds += Seconds(start);
+        PipeReaderTally.Bytes += static_cast<double>(ModelSize);
         if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
             state.SkipWithError("the model was not read to its end");
             break;
@@ -151,10 +196,26 @@ void BM_ModelReaderStdin(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ModelSize));
 }
 
+// What the line counting of a pipe adds per buffer: the line ends of 64 KiB of the model file.
+void BM_CountLineEnds(benchmark::State& state) {
+    static uint8_t buffer[64 * 1024];
+    int fd = open(ModelPath.c_str(), O_RDONLY);
+    if (read(fd, buffer, sizeof buffer) != sizeof buffer) std::abort();
+    close(fd);
+    TextPlace place;
+    for (auto _ : state) {
+        AdvanceTextPlace(place, buffer, sizeof buffer);
+        benchmark::DoNotOptimize(place);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeof buffer));
+}
+
 BENCHMARK(BM_PlainByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GetcByteScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ModelReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ModelReaderStdin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainPipeScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ModelReaderPipe)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CountLineEnds);
 
 } // namespace
 
@@ -176,8 +237,11 @@ int main(int argc, char** argv) {
                     ReaderTally.Rate(), ScanTally.Rate() / ReaderTally.Rate(),
                     GetcTally.Rate() / ReaderTally.Rate());
     }
-    if (ReaderTally.Seconds > 0 && StdinTally.Seconds > 0)
-        std::printf("model reader on standard input   %6.0f MB/s: %.2fx the file's time\n",
-                    StdinTally.Rate(), ReaderTally.Rate() / StdinTally.Rate());
+    if (PipeScanTally.Seconds > 0 && PipeReaderTally.Seconds > 0) {
+        std::printf("plain scan of a pipe              %6.0f MB/s\n", PipeScanTally.Rate());
+        std::printf(
+            "model reader on a pipe           %6.0f MB/s: %.2fx the plain pipe scan's time\n",
+            PipeReaderTally.Rate(), PipeScanTally.Rate() / PipeReaderTally.Rate());
+    }
     return 0;
 }

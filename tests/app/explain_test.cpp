@@ -1,13 +1,11 @@
 // The explanation line of each kind of run-time error, from small model files run through
 // the reader and the steps exactly as the program runs them.
 #include "explain.h"
-#include "files.h"
 #include "graph.h"
 #include "model_bytes.h"
 #include "step.h"
 #include "steps.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -77,7 +75,10 @@ TEST(Explanation, MalformedNumberSaysWhereWhatAndTheLikelyMistake) {
          "столбец 4): здесь нужно целое, без точки и показателя."},
         {"matrix entry out of range", "4\r\n" + Tetrahedron + TetrahedronPlane + "2147483648\r\n",
          "Файл «P», строка 7, столбец 1: «2147483648» — вне диапазона -2147483648 … 2147483647 "
-         "($ и не больше 8 цифр) (матрица смежности, строка 1, столбец 1)."},
+         "(матрица смежности, строка 1, столбец 1)."},
+        {"hexadecimal out of range", "4\r\n" + Tetrahedron + TetrahedronPlane + "0 $100000000\r\n",
+         "Файл «P», строка 7, столбец 3: «$100000000» — больше 8 значащих шестнадцатеричных цифр "
+         "(матрица смежности, строка 1, столбец 2)."},
         {"item cut", "1\r\n" + std::string(70, 'x') + "\r\n",
          "Файл «P», строка 2, столбец 1: «" + std::string(64, 'x') +
              "» — не число (вершина 1, координата x): длиннее 64 знаков, прочитано только начало."},
@@ -161,17 +162,6 @@ TEST(Explanation, OverflowNamesTheStepAndTheVertexOrPoint) {
     // Nothing is being computed once a picture is drawn: no later overflow is blamed on it.
     ExplanationOfRun(WriteScratchFile("4\r\n" + Tetrahedron + TetrahedronPlane + "0 1\r\n"), -1);
     EXPECT_EQ(CurrentStep.Kind, ComputingNone);
-}
-
-TEST(Explanation, ReadAndConsoleFailuresGiveTheSystemsReason) {
-    std::string path = WriteScratchFile("1");
-    ExplanationOfRun(path, -1);
-    LastSystemError = EIO;
-    EXPECT_EQ(RunErrorExplanation({161, SiteReadModel}),
-              "Не удалось прочитать файл «" + path + "»: ошибка ввода-вывода.");
-    LastSystemError = EPIPE;
-    EXPECT_EQ(RunErrorExplanation({101, SiteConsoleWrite}),
-              "Не удалось вывести текст на стандартный вывод: читающая сторона канала закрыта.");
 }
 
 } // namespace

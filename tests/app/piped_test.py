@@ -102,6 +102,9 @@ class PipedRun(unittest.TestCase):
              "без неё." % bom),
             ("too many vertices", self.too_many.encode(), 201,
              "Файл «%s»: число вершин 21 вне допустимого диапазона 0 … 20." % self.too_many),
+            # It opens, but its first page is not mapped: the read fails with an I/O error.
+            ("read fault", b"/proc/self/mem", 161,
+             "Не удалось прочитать файл «/proc/self/mem»: ошибка ввода-вывода."),
         ]
         for name, path, code, line in cases:
             with self.subTest(name):
@@ -115,6 +118,17 @@ class PipedRun(unittest.TestCase):
                          "Стандартный ввод, строка 2, столбец 3: «4,0» — не целое число (число "
                          "вершин): запятая вместо точки? Дробную часть отделяет точка (1.5), а "
                          "числа — пробелы.\n")
+
+    def test_console_read_failure_explained(self):
+        directory = os.open(self.dir.path, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            result = subprocess.run([BINARY], stdin=directory, capture_output=True,
+                                    env=program.env(), timeout=10)
+        finally:
+            os.close(directory)
+        self.assertReport(result, 5)
+        self.assertEqual(result.stderr.decode(), "Не удалось прочитать строку со стандартного "
+                         "ввода: это каталог, а не файл.\n")
 
     def test_graphics_unavailable_says_why_and_reads_no_further(self):
         result = program.run_piped(BINARY, self.bad_vertex.encode() + b"\n")
