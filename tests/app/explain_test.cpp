@@ -1,6 +1,7 @@
 // The explanation line of each kind of run-time error, from small model files run through
 // the reader and the steps exactly as the program runs them.
 #include "explain.h"
+#include "files.h"
 #include "graph.h"
 #include "model_bytes.h"
 #include "step.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,16 @@ TEST(Explanation, OpenFailureShowsThePathAsGivenAndWhy) {
         if (size_t tab = shown.find('\t'); tab != std::string::npos) shown.replace(tab, 1, "\\x09");
         EXPECT_EQ(ExplanationOfRun(c.Path, c.Code), WithPath(c.Expected, shown));
     }
+}
+
+TEST(Explanation, NoFreeHandle) {
+    std::string path = WriteScratchFile("1");
+    std::vector<ByteReader*> held;
+    for (ByteReader* reader = nullptr; OpenByteReader(path.c_str(), reader) == 0;)
+        held.push_back(reader);
+    EXPECT_EQ(ExplanationOfRun(path, 4),
+              "Не удалось открыть файл «" + path + "»: открыто слишком много файлов.");
+    for (ByteReader* reader : held) CloseByteReader(reader);
 }
 
 TEST(Explanation, VertexCountOutsideItsRange) {
