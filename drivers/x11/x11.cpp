@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -57,10 +58,13 @@ uint32_t Shift(uint32_t mask) {
     return mask == 0 ? 0 : static_cast<uint32_t>(__builtin_ctz(mask));
 }
 
-// The default visual when it is true colour at 32 bits a pixel, as the image is written.
+// The default visual when it is true colour at 32 bits a pixel in this machine's byte order,
+// as the image is written.
 bool FindVisual() {
     bool fourBytes = false;
     const xcb_setup_t* setup = xcb_get_setup(Conn);
+    bool little = std::endian::native == std::endian::little;
+    if ((setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != little) return false;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
         if (f.data->depth == Root->root_depth) fourBytes = f.data->bits_per_pixel == 32;
     if (!fourBytes) return false;
