@@ -138,14 +138,14 @@ class DocumentedExamples(unittest.TestCase):
             run.read_until(PROMPTS)
             run.wait_raw()
             run.type(typed.encode() + b"\r")
-            proc, output = run.proc, lambda: run.output
+            proc, output, errors = run.proc, lambda: run.output, lambda: b""
         else:
             proc = subprocess.Popen(["sh", "-c", command], cwd=cwd, env=environ,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE)
             for stream in (proc.stdout, proc.stderr):
                 self.addCleanup(stream.close)
-            output = proc.stdout.read
+            output, errors = proc.stdout.read, proc.stderr.read
         self.addCleanup(program.stop_process, proc)
         if stays:
             pid = program_under(proc)
@@ -159,7 +159,7 @@ class DocumentedExamples(unittest.TestCase):
         else:
             code = proc.wait(timeout=20)
         out = output()
-        self.assertEqual(code, status, out[-300:])
+        self.assertEqual(code, status, (out[-300:], errors()[-1000:]))
         # A run-time error reports its code; a normal end, a failed graphics start, Ctrl-C and
         # a command line that cannot be used report none.
         report = REPORT.search(out)
