@@ -1,6 +1,8 @@
 """The whole run under a private X server with the window driver: the picture waits for
 Enter, keys typed into the window are echoed on the console, errors after the graphics."""
 
+import os
+import select
 import subprocess
 import termios
 import unittest
@@ -67,12 +69,20 @@ class WindowTest(unittest.TestCase):
             window = find_window(proc.pid, server.display)
             xdotool(server.display, "windowfocus", "--sync", window)
             xdotool(server.display, "type", "q")
+            # The q must be read under the first layout before the layout changes.
+            echoed = b""
+            while not echoed.endswith(b"q"):
+                ready = select.select([proc.stdout], [], [], 10)[0]
+                chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+                self.assertTrue(chunk, "no echo of q; so far %r" % echoed)
+                echoed += chunk
             done = subprocess.run(["setxkbmap", "-display", server.display, "-layout", "ru"],
                                   capture_output=True, timeout=20)
             self.assertEqual(done.returncode, 0, done.stderr)
             xdotool(server.display, "type", "Сечение ёЖ")
             xdotool(server.display, "key", "Return")
-            self.assertEqual(self.finish(proc), (0, PROMPTS + "qСечение ёЖ\r\n".encode()))
+            code, rest = self.finish(proc)
+            self.assertEqual((code, echoed + rest), (0, PROMPTS + "qСечение ёЖ\r\n".encode()))
 
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")
