@@ -22,13 +22,15 @@ const char Usage[] =
     "      --info          сведения о сечении на стандартный вывод: плоскость, вершины,\n"
     "                      вид многоугольника, площадь, периметр, рассечённые рёбра\n"
     "      --json          те же сведения одним объектом JSON на модель\n"
+    "      --show          с --info или --json ещё и показать рисунок (сведения — после\n"
+    "                      того, как он закрыт)\n"
     "      --labels        подписать номера вершин многогранника\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
-    "С --info или --json без -o ничего не рисуется. Несколько МОДЕЛЕЙ требуют -o КАТАЛОГ/\n"
+    "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ требуют -o КАТАЛОГ/\n"
     "или --info/--json.\n"
     "\n"
     "Код выхода: 0 — всё получилось; 2 — неверная командная строка; иначе код ошибки\n"
@@ -39,13 +41,14 @@ const char Usage[] =
     "  polysection --info examples/tetrahedron.txt\n"
     "  polysection -o pictures/ examples/*.txt\n";
 
-enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptLabels, OptFit };
+enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
 
 const option LongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, OptFormat},
     {"info", no_argument, nullptr, OptInfo},
     {"json", no_argument, nullptr, OptJson},
+    {"show", no_argument, nullptr, OptShow},
     {"labels", no_argument, nullptr, OptLabels},
     {"fit", no_argument, nullptr, OptFit},
     {"help", no_argument, nullptr, 'h'},
@@ -78,6 +81,7 @@ Options ParseOptions(int argc, char** argv) {
     bool formatGiven = false;
     std::string output;
     bool outputGiven = false;
+    bool show = false;
     // getopt's own messages are English; ours say the same in one Russian line.
     opterr = 0;
     optind = 1;
@@ -98,6 +102,9 @@ Options ParseOptions(int argc, char** argv) {
             break;
         case OptJson:
             options.Json = true;
+            break;
+        case OptShow:
+            show = true;
             break;
         case OptLabels:
             options.Labels = true;
@@ -122,11 +129,12 @@ Options ParseOptions(int argc, char** argv) {
     if (options.Models.empty()) Refuse("не указан файл модели");
 
     if (!outputGiven) {
-        options.Output = options.Info || options.Json ? OutputNone : OutputWindow;
+        options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;
         if (options.Output == OutputWindow && options.Models.size() > 1)
             Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
         return options;
     }
+    if (show) Refuse("--show и -o вместе не работают: рисунок либо показан, либо записан");
     options.OutputPath = output;
     if (output == "-") {
         if (!formatGiven) Refuse("для -o - нужен --format=png, svg или pdf");

@@ -56,6 +56,7 @@ class Options(unittest.TestCase):
             (["-o", "nowhere/", cube], "nowhere/"),
             ([cube, cube], "-o"),
             (["--labels"], "модели"),
+            (["--show", "-o", "x.png", cube], "--show"),
         ]
         for args, named in cases:
             with self.subTest(args=args):

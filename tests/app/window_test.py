@@ -61,6 +61,22 @@ class WindowTest(unittest.TestCase):
         self.keys(proc, "text:ab", "BackSpace", "Return")
         self.assertEqual(self.finish(proc), (0, PROMPTS + b"ab\b \b\r\n"))
 
+    def test_a_model_argument_shows_the_picture_without_the_dialogue(self):
+        # The facts come after the window has gone, so they are never drawn over.
+        proc = subprocess.Popen([BINARY, "--info", "--show", self.tetrahedron.decode()],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=self.env(), cwd=self.dir.path)
+        for stream in (proc.stdin, proc.stdout, proc.stderr):
+            self.addCleanup(stream.close)
+        self.addCleanup(stop_process, proc)
+        find_window(proc.pid, self.xvfb.display)
+        program.wait_waiting(proc, proc.stdin.fileno())
+        self.keys(proc, "Return")
+        status, out = self.finish(proc)
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("\r\nПлоскость A·x".encode()), out)
+        self.assertIn("треугольник".encode(), out)
+
     def test_cyrillic_typed_on_a_russian_keyboard_is_echoed(self):
         # A server of its own, as the layout is the server's; switched to Russian after the
         # first key, so the window must also follow a keyboard change while it waits.
