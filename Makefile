@@ -48,10 +48,11 @@ fuzz: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture polysection \
-	    driver_x11 driver_window driver_terminal
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
+	    polysection driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
+	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 
 clean:

@@ -156,7 +156,7 @@ std::string FactsJson(const std::string& model) {
         ", \"b\": " + ShortestDecimal(p.B) + ", \"c\": " + ShortestDecimal(p.C) +
         ", \"d\": " + ShortestDecimal(p.D) +
         "}, \"section\": " + (why == HasSection ? "true" : "false") + ", \"reason\": " +
-        (why == HasSection ? "null" : "\"" + std::string(NoSectionKey[why]) + "\"");
+        (why == HasSection ? std::string("null") : JsonString(NoSectionKey[why]));
     out += ", \"corners\": [";
     for (int n = 1; n <= CornerCount(); ++n) {
         const ModelPoint& c = SectionPoints[PolygonCorners[n]];

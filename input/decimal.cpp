@@ -162,18 +162,21 @@ std::string ShortestDecimal(Real value) {
         if (!DecimalToReal(value.Neg, m, scale, back) || back != value) continue;
 
         std::string out = value.Neg ? "-" : "";
-        const int count = int(digits.size());
+        const size_t count = digits.size();
         if (exp10 < -5 || exp10 >= 15) {
             // d.ddd E x, an exponent the reader takes (a Real's lies within -39 ... 38).
-            out += digits.substr(0, 1);
-            if (count > 1) out += "." + digits.substr(1);
-            return out + "E" + std::to_string(exp10);
+            out.push_back(digits[0]);
+            if (count > 1) out.append(".").append(digits, 1, std::string::npos);
+            return out.append("E").append(std::to_string(exp10));
         }
-        if (scale >= 0) return out + digits + std::string(size_t(scale), '0');
-        if (exp10 >= 0)
-            return out + digits.substr(0, size_t(exp10 + 1)) + "." +
-                   digits.substr(size_t(exp10 + 1));
-        return out + "0." + std::string(size_t(-exp10 - 1), '0') + digits;
+        if (scale >= 0) return out.append(digits).append(size_t(scale), '0');
+        if (exp10 >= 0) {
+            const size_t whole = size_t(exp10 + 1);
+            return out.append(digits, 0, whole)
+                .append(".")
+                .append(digits, whole, std::string::npos);
+        }
+        return out.append("0.").append(size_t(-exp10 - 1), '0').append(digits);
     }
     return "0"; // not reached: 17 digits name every double exactly
 }

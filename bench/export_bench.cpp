@@ -1,0 +1,134 @@
+// Pictures written to files: N models written by one run of the program, against the floor of
+// encoding the same N frames with the same encoder and nothing else. SVG and PDF likewise.
+//
+// Usage: bench_export POLYSECTION EXAMPLES_DIR [N]
+#include "export.h"
+#include "graph.h"
+#include "reader.h"
+#include "record.h"
+#include "steps.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The picture of one model on the memory surface, recorded for the vector formats.
+void Draw(const std::string& path) {
+    ResetRun();
+    OpenModelFile(path);
+    ReadVertexCount();
+    InitMemoryGraph();
+    StartRecording();
+    ReadAndDrawModel();
+    CloseModelFile();
+}
+
+// The encoder alone: each model's picture drawn once, untimed, then encoded into memory.
+double EncodeSeconds(const std::vector<std::string>& models, PictureFormat format) {
+    double total = 0;
+    for (const std::string& model : models) {
+        Draw(model);
+        char* data = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&data, &size);
+        auto start = Clock::now();
+        if (!WritePicture(format, out)) std::abort();
+        std::fflush(out);
+        total += Seconds(start);
+        std::fclose(out);
+        std::free(data);
+    }
+    StopRecording();
+    CloseGraph();
+    return total;
+}
+
+// One process writing every model into dir.
+double ProgramSeconds(const std::string& program, const std::vector<std::string>& models,
+                      const fs::path& dir, const char* format) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    std::vector<std::string> args = {program, "-o", dir.string() + "/",
+                                     std::string("--format=") + format};
+    args.insert(args.end(), models.begin(), models.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double seconds = Seconds(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed: status %d\n", program.c_str(), status);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_export POLYSECTION EXAMPLES_DIR [N]\n");
+        return 2;
+    }
+    const std::string program = fs::absolute(argv[1]).string();
+    const int n = argc > 3 ? std::atoi(argv[3]) : 700;
+    std::vector<std::string> examples;
+    for (const auto& entry : fs::directory_iterator(argv[2]))
+        if (entry.path().extension() == ".txt") examples.push_back(entry.path().string());
+    std::sort(examples.begin(), examples.end());
+
+    // N files of distinct names, the examples in turn.
+    char workName[64];
+    std::snprintf(workName, sizeof workName, "polysection-bench-%d", int(getpid()));
+    const fs::path work = fs::temp_directory_path() / workName;
+    fs::create_directories(work / "models");
+    std::vector<std::string> models;
+    for (int i = 0; i < n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m%d.txt", i);
+        fs::path copy = work / "models" / name;
+        fs::copy_file(examples[size_t(i) % examples.size()], copy);
+        models.push_back(copy.string());
+    }
+
+    std::printf("%d models (the %zu examples in turn), best of 3 runs\n", n, examples.size());
+    std::printf("%-6s %16s %16s %8s\n", "format", "program/s", "encoder alone/s", "ratio");
+    const struct {
+        const char* Name;
+        PictureFormat Format;
+    } formats[] = {{"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}};
+    for (const auto& f : formats) {
+        double program_s = 1e9, encode_s = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            program_s = std::min(program_s, ProgramSeconds(program, models, work / "out", f.Name));
+            encode_s = std::min(encode_s, EncodeSeconds(models, f.Format));
+        }
+        std::printf("%-6s %16.0f %16.0f %8.2f\n", f.Name, n / program_s, n / encode_s,
+                    encode_s / program_s);
+    }
+    fs::remove_all(work);
+    return 0;
+}
