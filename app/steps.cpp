@@ -5,6 +5,7 @@
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
+#include "record.h"
 
 namespace {
 
@@ -45,4 +46,5 @@ void ResetRun() {
     ResetPicture();
     CloseGraph();
     GraphResult(); // reading the failure code clears it
+    StopRecording();
 }

@@ -102,6 +102,20 @@ class Files(unittest.TestCase):
                 self.assertEqual([s for s in strokes if s != green],
                                  ["rgb(33.333333%,33.333333%,33.333333%)"] if corners else [])
 
+    def test_labels_add_only_the_vertex_numbers(self):
+        path = dict(pictures.examples())["house"]
+        _, _, plain = pictures.decode_png(self.write(path, "plain.png"))
+        _, _, labelled = pictures.decode_png(self.write(path, "labelled.png", "--labels"))
+        changed = [labelled[k:k + 3] for k in range(0, len(plain), 3)
+                   if plain[k:k + 3] != labelled[k:k + 3]]
+        # Ten numbers of 5 x 7 cells, 11 digits: more than a few pixels, all in blue.
+        self.assertGreater(len(changed), 11 * 8)
+        self.assertEqual(set(changed), {b"\x00\x00\xaa"})
+        root = ElementTree.fromstring(self.write(path, "labelled.svg", "--labels"))
+        glyphs = [u for u in root.iter(SVG + "use")
+                  if u.get("{http://www.w3.org/1999/xlink}href", "").startswith("#glyph")]
+        self.assertEqual(len(glyphs), 11)
+
     def test_pdf_rasterised_shows_white_green_edges_and_the_hatch(self):
         for name in ("cube", "pyramid"):
             path = dict(pictures.examples())[name]
