@@ -30,7 +30,8 @@ const char Usage[] =
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
-    "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ требуют -o КАТАЛОГ/\n"
+    "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ требуют -o "
+    "КАТАЛОГ/\n"
     "или --info/--json.\n"
     "\n"
     "Код выхода: 0 — всё получилось; 2 — неверная командная строка; иначе код ошибки\n"
@@ -44,16 +45,11 @@ const char Usage[] =
 enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
 
 const option LongOptions[] = {
-    {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, OptFormat},
-    {"info", no_argument, nullptr, OptInfo},
-    {"json", no_argument, nullptr, OptJson},
-    {"show", no_argument, nullptr, OptShow},
-    {"labels", no_argument, nullptr, OptLabels},
-    {"fit", no_argument, nullptr, OptFit},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"output", required_argument, nullptr, 'o'}, {"format", required_argument, nullptr, OptFormat},
+    {"info", no_argument, nullptr, OptInfo},     {"json", no_argument, nullptr, OptJson},
+    {"show", no_argument, nullptr, OptShow},     {"labels", no_argument, nullptr, OptLabels},
+    {"fit", no_argument, nullptr, OptFit},       {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
 };
 
 [[noreturn]] void Refuse(const std::string& why) {
@@ -138,6 +134,8 @@ Options ParseOptions(int argc, char** argv) {
     options.OutputPath = output;
     if (output == "-") {
         if (!formatGiven) Refuse("для -o - нужен --format=png, svg или pdf");
+        if (options.Info || options.Json)
+            Refuse("-o - и --info или --json вместе не работают: стандартный вывод у них один");
         options.Output = OutputStdout;
     } else if (!output.empty() && (output.back() == '/' || IsDirectory(output))) {
         if (!IsDirectory(output)) Refuse("нет каталога " + output);

@@ -54,6 +54,11 @@ void CentreTo(cairo_t* cr, const PointType& p, bool first) {
     (first ? cairo_move_to : cairo_line_to)(cr, p.X + 0.5, p.Y + 0.5);
 }
 
+// The hatches in use, released only after the document is finished: the SVG surface keeps a
+// snapshot of a pattern's cell that it does not free if the cell goes first.
+cairo_pattern_t* Hatches[MaxRecordedCalls];
+int HatchCount = 0;
+
 void DrawFill(cairo_t* cr, const RecordedCall& call) {
     const PointType* p = &RecordedPoints[call.First];
     if (call.Count >= 3) {
@@ -62,10 +67,10 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
             (k == 0 ? cairo_move_to : cairo_line_to)(cr, p[k].X, p[k].Y);
         cairo_close_path(cr);
         cairo_pattern_t* hatch = MakeHatch(call);
+        Hatches[HatchCount++] = hatch;
         cairo_set_source(cr, hatch);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
-        cairo_pattern_destroy(hatch);
     }
     for (int k = 0; k < call.Count; ++k) CentreTo(cr, p[k], k == 0);
     cairo_close_path(cr);
@@ -132,5 +137,7 @@ bool WriteVector(PictureFormat format, FILE* out) {
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    for (int n = 0; n < HatchCount; ++n) cairo_pattern_destroy(Hatches[n]);
+    HatchCount = 0;
     return ok;
 }

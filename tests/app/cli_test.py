@@ -57,6 +57,7 @@ class Options(unittest.TestCase):
             ([cube, cube], "-o"),
             (["--labels"], "модели"),
             (["--show", "-o", "x.png", cube], "--show"),
+            (["--info", "-o", "-", "--format=svg", cube], "--info"),
         ]
         for args, named in cases:
             with self.subTest(args=args):
