@@ -64,11 +64,8 @@ class WindowTest(unittest.TestCase):
     def test_a_model_argument_shows_the_picture_without_the_dialogue(self):
         # The facts come after the window has gone, so they are never drawn over.
         proc = subprocess.Popen([BINARY, "--info", "--show", self.tetrahedron.decode()],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=self.env(), cwd=self.dir.path)
-        for stream in (proc.stdin, proc.stdout, proc.stderr):
-            self.addCleanup(stream.close)
-        self.addCleanup(stop_process, proc)
+                                env=self.env(), cwd=self.dir.path, **program.PIPES)
+        proc = program.piped(self, proc, b"")
         find_window(proc.pid, self.xvfb.display)
         program.wait_waiting(proc, proc.stdin.fileno())
         self.keys(proc, "Return")
