@@ -7,6 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cstring>
 
 namespace {
 
@@ -54,10 +55,30 @@ void CentreTo(cairo_t* cr, const PointType& p, bool first) {
     (first ? cairo_move_to : cairo_line_to)(cr, p.X + 0.5, p.Y + 0.5);
 }
 
-// The hatches in use, released only after the document is finished: the SVG surface keeps a
-// snapshot of a pattern's cell that it does not free if the cell goes first.
-cairo_pattern_t* Hatches[MaxRecordedCalls];
+// Each hatch made once for the process and kept: the SVG surface keeps snapshots of a
+// pattern's cell that it never frees when the cell is destroyed, before or after the document.
+struct Hatch {
+    uint8_t Bits[8];
+    uint8_t Color;
+    cairo_pattern_t* Pattern;
+};
+Hatch Hatches[16];
 int HatchCount = 0;
+
+cairo_pattern_t* HatchFor(const RecordedCall& call) {
+    for (int n = 0; n < HatchCount; ++n)
+        if (Hatches[n].Color == call.FillColor &&
+            std::memcmp(Hatches[n].Bits, call.Pattern, 8) == 0)
+            return Hatches[n].Pattern;
+    cairo_pattern_t* pattern = MakeHatch(call);
+    // Sixteen colours of one pattern at most in a run; a seventeenth is made each time.
+    if (HatchCount == 16) return pattern;
+    Hatch& hatch = Hatches[HatchCount++];
+    std::memcpy(hatch.Bits, call.Pattern, 8);
+    hatch.Color = call.FillColor;
+    hatch.Pattern = pattern;
+    return pattern;
+}
 
 void DrawFill(cairo_t* cr, const RecordedCall& call) {
     const PointType* p = &RecordedPoints[call.First];
@@ -66,9 +87,7 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
         for (int k = 0; k < call.Count; ++k)
             (k == 0 ? cairo_move_to : cairo_line_to)(cr, p[k].X, p[k].Y);
         cairo_close_path(cr);
-        cairo_pattern_t* hatch = MakeHatch(call);
-        Hatches[HatchCount++] = hatch;
-        cairo_set_source(cr, hatch);
+        cairo_set_source(cr, HatchFor(call));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
     }
@@ -137,7 +156,5 @@ bool WriteVector(PictureFormat format, FILE* out) {
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    for (int n = 0; n < HatchCount; ++n) cairo_pattern_destroy(Hatches[n]);
-    HatchCount = 0;
     return ok;
 }

@@ -192,6 +192,10 @@ class SeveralModels(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertEqual(sorted(os.listdir(out)), ["cube.png", "cube.svg", "prism.png",
                                                    "prism.svg"])
+        # Each document of the run has its own hatch, the later ones too.
+        for name in ("cube.svg", "prism.svg"):
+            with open(os.path.join(out, name), "rb") as f:
+                self.assertIn(b"<pattern", f.read())
 
 
 if __name__ == "__main__":
