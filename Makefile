@@ -1,6 +1,7 @@
 # Front door: `make run` builds and starts the program, `make test` builds and runs every test.
 # `make asan` runs every test in a build with the address and undefined-behaviour sanitizers,
-# `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks.
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks,
+# `make package` builds the Debian package in $(BUILD).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -9,7 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean
+.PHONY: all deps configure build run package test asan fuzz bench clean
 
 all: build
 
@@ -26,6 +27,9 @@ build: configure
 
 run: build
 	$(BUILD)/bin/polysection
+
+package: build
+	cmake --build $(BUILD) --target package
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

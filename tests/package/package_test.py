@@ -1,0 +1,157 @@
+"""Builds the Debian package from the build tree into a temporary folder and unpacks it there
+with dpkg-deb (nothing is installed on the machine). The package's fields and dependencies,
+lintian's verdict, the menu entry, the metadata and the shell completion are checked on what
+was unpacked, and the unpacked program, run from another directory, finds its drivers."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import program
+from xvfb import Xvfb, find_window, stop_process
+
+CPACK, BUILD_DIR = program.arguments(2)
+VERSION = os.environ["POLYSECTION_VERSION"]
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, timeout=240,
+                          **kwargs)
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="polysection-package-")
+        try:
+            made = run([CPACK, "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                        "-B", os.path.join(cls.work, "out")])
+            if made.returncode != 0:
+                raise AssertionError("cpack failed: %s%s" % (made.stdout.decode(errors="replace"),
+                                                            made.stderr.decode(errors="replace")))
+            arch = run(["dpkg", "--print-architecture"], check=True).stdout.decode().strip()
+            cls.deb_name = "polysection_%s_%s.deb" % (VERSION, arch)
+            cls.deb = os.path.join(cls.work, "out", cls.deb_name)
+            cls.root = os.path.join(cls.work, "root")
+            run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+        except BaseException:
+            shutil.rmtree(cls.work)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def path(self, *parts):
+        return os.path.join(self.root, "usr", *parts)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name], check=True).stdout.decode().strip()
+
+    def test_name_and_version(self):
+        self.assertEqual(os.listdir(os.path.join(self.work, "out")).count(self.deb_name), 1)
+        self.assertEqual(self.field("Package"), "polysection")
+        self.assertEqual(self.field("Version"), VERSION)
+
+    def test_depends_on_what_the_program_and_every_driver_link(self):
+        depends = {re.split(r"[ (]", d.strip())[0] for d in self.field("Depends").split(",")}
+        elves = []
+        for folder, _, files in os.walk(self.root):
+            for name in files:
+                with open(os.path.join(folder, name), "rb") as f:
+                    if f.read(4) == b"\x7fELF":
+                        elves.append(os.path.join(folder, name))
+        drivers = [e for e in elves if e.endswith(".BGI")]
+        self.assertEqual(len(drivers), 3, elves)
+        for elf in elves:
+            dynamic = run(["readelf", "-d", elf], check=True).stdout.decode()
+            needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", dynamic)
+            found = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", elf]).stdout.decode(),
+                                    re.M))
+            self.assertTrue(needed, elf)
+            for soname in needed:
+                self.assertIn(soname, found, "%s: %s not found" % (elf, soname))
+                self.assertIn(self.owner(found[soname]), depends, "%s needs %s" % (elf, soname))
+
+    def owner(self, library):
+        """The package that holds a library, looked up where the loader found it and, on a
+        system whose /lib is /usr/lib, under the other name."""
+        other = library[4:] if library.startswith("/usr/") else "/usr" + library
+        for name in (library, other):
+            found = run(["dpkg-query", "-S", name])
+            if found.returncode == 0:
+                return found.stdout.decode().split(":")[0]
+        self.fail("no package holds %s" % library)
+
+    def test_lintian_finds_no_error_or_warning(self):
+        checked = run(["lintian", "--fail-on", "error,warning", self.deb])
+        self.assertEqual(checked.returncode, 0, checked.stdout.decode(errors="replace"))
+
+    def test_desktop_entry_is_valid(self):
+        entry = self.path("share", "applications", "polysection.desktop")
+        checked = run(["desktop-file-validate", entry])
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual(checked.stdout + checked.stderr, b"")
+
+    def test_metadata_is_valid(self):
+        found = os.listdir(self.path("share", "metainfo"))
+        self.assertEqual(len(found), 1, found)
+        metainfo = self.path("share", "metainfo", found[0])
+        checked = run(["appstreamcli", "validate", "--no-net", "--no-color", metainfo])
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+    def test_completion(self):
+        models = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, models)
+        for name in ("cube.txt", "cut.txt", "prism.txt"):
+            open(os.path.join(models, name), "w").close()
+        script = self.path("share", "bash-completion", "completions", "polysection")
+        # The function that `complete` registered for polysection, called as bash calls it
+        # on Tab; the unpacked program is the one on the path, whose --help it reads.
+        driver = ('source "$1"; shift; spec=$(complete -p polysection) || exit 1\n'
+                  'f=${spec#*-F }; f=${f%% *}\n'
+                  'COMP_WORDS=(polysection "$@"); COMP_CWORD=$#\n'
+                  '"$f" polysection "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"\n'
+                  'printf "%s\\n" "${COMPREPLY[@]}"\n')
+        environ = program.env(PATH=self.path("bin") + ":" + os.environ["PATH"])
+        cases = [
+            (["--he"], ["--help"]),
+            (["--vers"], ["--version"]),
+            (["cu"], ["cube.txt", "cut.txt"]),
+            (["-o", "pr"], ["prism.txt"]),
+            (["--", "-"], []),
+        ]
+        for words, expected in cases:
+            with self.subTest(words=words):
+                done = run(["bash", "--norc", "--noprofile", "-c", driver, "bash", script] + words,
+                           cwd=models, env=environ)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(sorted(done.stdout.decode().split()), expected)
+
+    def test_unpacked_program_opens_its_x_driver_from_elsewhere(self):
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        model = self.path("share", "polysection", "examples", "tetrahedron.txt")
+        with Xvfb() as x:
+            proc = subprocess.Popen([self.path("bin", "polysection")], cwd=elsewhere,
+                                    env=x.env(), stdin=subprocess.PIPE,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                proc.stdin.write(model.encode() + b"\n")
+                proc.stdin.flush()
+                find_window(proc.pid, x.display)
+                with open("/proc/%d/maps" % proc.pid) as f:
+                    loaded = {line.split()[-1] for line in f if "/" in line}
+                self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), loaded)
+                proc.stdin.write(b"\n")
+                proc.stdin.close()
+                self.assertEqual(proc.wait(timeout=20), 0)
+            finally:
+                stop_process(proc)
+
+
+if __name__ == "__main__":
+    unittest.main()
