@@ -1,7 +1,8 @@
 """Builds the Debian package from the build tree into a temporary folder and unpacks it there
 with dpkg-deb (nothing is installed on the machine). The package's fields and dependencies,
 lintian's verdict, the menu entry, the metadata and the shell completion are checked on what
-was unpacked, and the unpacked program, run from another directory, finds its drivers."""
+was unpacked, and the unpacked program, run from another directory, draws what the build
+tree's program draws and finds its drivers."""
 
 import os
 import re
@@ -13,7 +14,7 @@ import unittest
 import program
 from xvfb import Xvfb, find_window, stop_process
 
-CPACK, BUILD_DIR = program.arguments(2)
+CPACK, BUILD_DIR, BINARY = program.arguments(3)
 VERSION = os.environ["POLYSECTION_VERSION"]
 
 
@@ -55,6 +56,8 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(os.listdir(os.path.join(self.work, "out")).count(self.deb_name), 1)
         self.assertEqual(self.field("Package"), "polysection")
         self.assertEqual(self.field("Version"), VERSION)
+        said = run([self.path("bin", "polysection"), "--version"], env=program.env())
+        self.assertEqual(said.stdout.decode().split(), ["polysection", VERSION])
 
     def test_depends_on_what_the_program_and_every_driver_link(self):
         depends = {re.split(r"[ (]", d.strip())[0] for d in self.field("Depends").split(",")}
@@ -130,6 +133,38 @@ class PackageTest(unittest.TestCase):
                            cwd=models, env=environ)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual(sorted(done.stdout.decode().split()), expected)
+
+    def test_unpacked_program_writes_the_build_trees_pictures(self):
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        examples = self.path("share", "polysection", "examples")
+        names = sorted(os.listdir(examples))
+        self.assertIn("octahedron.txt", names)
+        for name in names:
+            with self.subTest(model=name):
+                model = os.path.join(examples, name)
+                pictures = []
+                for binary, picture in ((self.path("bin", "polysection"), "unpacked.png"),
+                                        (BINARY, "built.png")):
+                    done = run([binary, "-o", picture, model], cwd=elsewhere, env=program.env())
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    with open(os.path.join(elsewhere, picture), "rb") as f:
+                        pictures.append(f.read())
+                self.assertTrue(pictures[0].startswith(b"\x89PNG\r\n\x1a\n"))
+                self.assertEqual(pictures[0], pictures[1])
+
+    def test_icon_is_the_programs_picture_of_an_example(self):
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        model = self.path("share", "polysection", "examples", "octahedron.txt")
+        done = run([self.path("bin", "polysection"), "--fit", "-o", "drawn.svg", model],
+                   cwd=elsewhere, env=program.env())
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(elsewhere, "drawn.svg"), "rb") as f:
+            drawn = f.read()
+        icon = self.path("share", "icons", "hicolor", "scalable", "apps", "polysection.svg")
+        with open(icon, "rb") as f:
+            self.assertEqual(f.read(), drawn)
 
     def test_unpacked_program_opens_its_x_driver_from_elsewhere(self):
         elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
