@@ -100,6 +100,25 @@ class Options(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(models.path)), ["m.txt"])
 
 
+    def test_a_picture_that_cannot_be_written(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        target = os.path.join(models.path, "missing", "cube.png")
+        done = run("-o", target, cube)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, b"")
+        self.assertIn(os.path.join(models.path, "missing"), done.stderr.decode())
+        # An existing picture is replaced whole, and nothing is left beside it.
+        target = os.path.join(models.path, "cube.png")
+        with open(target, "wb") as f:
+            f.write(b"old")
+        self.assertEqual(run("-o", target, cube).returncode, 0)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(sorted(os.listdir(models.path)), ["cube.png"])
+
+
 class Facts(unittest.TestCase):
     def facts(self, text):
         models = program.ModelDir()
