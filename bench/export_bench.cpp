@@ -9,6 +9,7 @@
 #include "steps.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,60 @@ double EncodeSeconds(const std::vector<std::string>& models, PictureFormat forma
     StopRecording();
     CloseGraph();
     return total;
+}
+
+cairo_status_t CountBytes(void* closure, const unsigned char*, unsigned int length) {
+    *static_cast<size_t*>(closure) += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// For comparison: cairo's own PNG writer, which knows only RGB, on the same frames as 24-bit
+// images. Seconds, and the mean size written.
+double CairoPngSeconds(const std::vector<std::string>& models, size_t& meanBytes) {
+    double total = 0;
+    size_t bytes = 0;
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+    for (const std::string& model : models) {
+        Draw(model);
+        auto start = Clock::now();
+        cairo_surface_flush(image);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+            for (int x = 0; x < ScreenWidth; ++x) {
+                RgbColor c = ShownColor(GetPixel(x, y));
+                row[x] = uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B;
+            }
+        }
+        cairo_surface_mark_dirty(image);
+        if (cairo_surface_write_to_png_stream(image, CountBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+            std::abort();
+        total += Seconds(start);
+    }
+    cairo_surface_destroy(image);
+    StopRecording();
+    CloseGraph();
+    meanBytes = bytes / models.size();
+    return total;
+}
+
+size_t MeanPngBytes(const std::vector<std::string>& models) {
+    size_t bytes = 0;
+    for (const std::string& model : models) {
+        Draw(model);
+        char* data = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&data, &size);
+        if (!WritePng(out)) std::abort();
+        std::fclose(out);
+        bytes += size;
+        std::free(data);
+    }
+    StopRecording();
+    CloseGraph();
+    return bytes / models.size();
 }
 
 // One process writing every model into dir.
@@ -129,6 +184,13 @@ int main(int argc, char** argv) {
         std::printf("%-6s %16.0f %16.0f %8.2f\n", f.Name, n / program_s, n / encode_s,
                     encode_s / program_s);
     }
+    double cairo_s = 1e9;
+    size_t cairoBytes = 0;
+    for (int run = 0; run < 3; ++run)
+        cairo_s = std::min(cairo_s, CairoPngSeconds(models, cairoBytes));
+    std::printf("For comparison, cairo's PNG writer (RGB only) on the same frames: %.0f frames/s, "
+                "%zu bytes a picture against %zu for the indexed PNG\n",
+                n / cairo_s, cairoBytes, MeanPngBytes(models));
     fs::remove_all(work);
     return 0;
 }
