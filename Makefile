@@ -66,6 +66,7 @@ bench: test-deps
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
+	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -37,12 +37,12 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
                           const uint8_t (*palette)[3], const TerminalSize& size,
                           const TerminalTraits& traits) {
     int cellW = 10, cellH = 20;
-    if (size.CellWidth > 0 && size.CellHeight > 0) {
-        cellW = size.CellWidth;
-        cellH = size.CellHeight;
-    } else if (traits.CellWidth > 0 && traits.CellHeight > 0) {
+    if (traits.CellWidth > 0 && traits.CellHeight > 0) {
         cellW = traits.CellWidth;
         cellH = traits.CellHeight;
+    } else if (size.CellWidth > 0 && size.CellHeight > 0) {
+        cellW = size.CellWidth;
+        cellH = size.CellHeight;
     }
     // The last row stays free for the keys the console echoes.
     int areaCols = std::max(1, size.Cols);

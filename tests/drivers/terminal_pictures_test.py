@@ -1,0 +1,243 @@
+"""The terminal driver's picture in each mode, decoded from what it wrote on a pseudo-terminal
+and compared with the frame it was given: only the picture's colours, the one-pixel lines
+whole, nothing outside the screen's free rows; and the mode and the limits taken from the
+terminal's answers, which never show on the screen.
+
+Usage: terminal_pictures_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
+
+import fcntl
+import os
+import shutil
+import struct
+import tempfile
+import termios
+import unittest
+
+import program
+from ptyrun import PtyRun
+from terminal_decode import decode_cells, decode_kitty, decode_sixel, shown_rgb
+
+SHOW, DRIVER = program.arguments(2)
+
+W, H = 640, 480
+GREEN, DARK_GRAY = 2, 8
+# The green lines of terminal_show's picture: the row y = 360 and the column x = 480.
+LINE_ROW, LINE_COL = 360, 480
+
+# The sizes where smoothing showed most: cells and their pixels.
+SIZES = [(80, 24, (10, 20)), (200, 60, (10, 20)), (120, 40, (7, 15))]
+
+# What the 16 basic colours stand for, in the terminal's numbering (red 1, blue 4).
+MEANING = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
+           (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
+           (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
+
+
+def base_env(**changes):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"}
+    env.update(changes)
+    return env
+
+
+def distance(a, b):
+    return sum((x - y) ** 2 for x, y in zip(a, b))
+
+
+class Frame:
+    """The 640 x 480 indices and the palette terminal_show presented."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        self.indices = data[:W * H]
+        raw = data[W * H:]
+        self.palette = [tuple(raw[3 * k:3 * k + 3]) for k in range(16)]
+        self.used = sorted(set(self.indices))
+
+    def colours_in(self, x0, y0, x1, y1):
+        """The indices in the source box [x0, x1) x [y0, y1), clipped to the frame."""
+        found = set()
+        for y in range(max(0, y0), min(H, y1)):
+            found.update(self.indices[y * W + max(0, x0):y * W + min(W, x1)])
+        return found
+
+    def nearest_used(self, rgb):
+        return min(self.used, key=lambda i: distance(self.palette[i], rgb))
+
+
+def show(test, env, cols, rows, cell, answer=None):
+    """terminal_show on a pty of cols x rows cells of cell pixels: what it wrote until Enter
+    ended its wait, and the frame it presented. When it asks for the device attributes,
+    answer (bytes) comes back as from a terminal; with None the terminal stays silent."""
+    d = tempfile.mkdtemp(prefix="polysection-pictures-")
+    test.addCleanup(shutil.rmtree, d, True)
+    dump = os.path.join(d, "frame")
+
+    def size(fd):
+        fcntl.ioctl(fd, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", rows, cols, cols * cell[0], rows * cell[1]))
+    run = PtyRun([SHOW, DRIVER, "dump", dump], environ=env, setup=size)
+    test.addCleanup(run.close)
+    if answer is not None:
+        run.read_until(b"\x1b[c")
+        run.type(answer)
+    run.wait_picture()
+    run.type(b"\r")
+    test.assertEqual(run.finish(), 0, run.output[-300:])
+    return run.output, Frame(dump)
+
+
+def standing_for(source, n_source, n_shown):
+    """The shown rows (or columns) whose source span holds the source row (column)."""
+    return [k for k in range(n_shown)
+            if k * n_source // n_shown <= source < max(k * n_source // n_shown + 1,
+                                                     (k + 1) * n_source // n_shown)]
+
+
+def picture_part(out):
+    """What the driver wrote for the picture: from its screen clear to the cursor shown."""
+    end = out.index(b"\x1b[?25h")
+    return out[out.rindex(b"\x1b[2J", 0, end) + 4:end]
+
+
+class Pictures(unittest.TestCase):
+    def check_grid(self, frame, grid, gw, gh, tolerance):
+        """grid[y][x] (rgb) is the frame shrunk or enlarged to gw x gh: each pixel one of the
+        picture's colours (within tolerance), found in the source box it stands for, and the
+        green lines whole."""
+        shown = [[None] * gw for _ in range(gh)]
+        for y in range(gh):
+            for x in range(gw):
+                rgb = grid[y][x]
+                self.assertIsNotNone(rgb, "pixel %d,%d not drawn" % (x, y))
+                index = frame.nearest_used(rgb)
+                self.assertLessEqual(distance(frame.palette[index], rgb), tolerance,
+                                     "pixel %d,%d is %s, not a colour of the picture" %
+                                     (x, y, rgb))
+                # One source pixel of slack on each side for the box's rounding.
+                box = (x * W // gw - 1, y * H // gh - 1, -(-(x + 1) * W // gw) + 1,
+                       -(-(y + 1) * H // gh) + 1)
+                self.assertIn(index, frame.colours_in(*box), "pixel %d,%d" % (x, y))
+                shown[y][x] = index
+        # Some row (column) standing for the line's source row (column) is green throughout,
+        # but for where it crosses the other line.
+        rows, cols = standing_for(LINE_ROW, H, gh), standing_for(LINE_COL, W, gw)
+        self.assertTrue(any(sum(shown[y][x] == GREEN for x in range(gw)) >= gw - len(cols)
+                            for y in rows), "the green row broken")
+        self.assertTrue(any(sum(shown[y][x] == GREEN for y in range(gh)) >= gh - len(rows)
+                            for x in cols), "the green column broken")
+        # The outline around the hatch: its top edge, dark gray.
+        self.assertTrue(any(shown[y][x] == DARK_GRAY for y in standing_for(40, H, gh)
+                            for x in range(gw)), "no outline")
+        return shown
+
+    def test_sixel_exact_at_every_size(self):
+        for cols, rows, cell in SIZES:
+            with self.subTest(cells="%dx%d" % (cols, rows), pixels=cell):
+                out, frame = show(self, base_env(TERM="mlterm"), cols, rows, cell)
+                image = decode_sixel(out)
+                w, h = image.width, image.height
+                area_w, area_h = cols * cell[0], (rows - 1) * cell[1]
+                # Whole six-row bands inside the free rows, and as large as the shape allows.
+                self.assertLessEqual(-(-h // 6) * 6 + (image.top - 1) * cell[1], area_h)
+                self.assertLessEqual(w + (image.left - 1) * cell[0], area_w)
+                self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
+                self.assertTrue(w >= area_w - 8 or h >= area_h - 12, (w, h))
+                # Percentages in the registers: a component may be off by one or two.
+                self.check_grid(frame, image.pixels, w, h, tolerance=12)
+
+    def test_kitty_is_the_frame_itself(self):
+        for cols, rows, cell in SIZES:
+            with self.subTest(cells="%dx%d" % (cols, rows), pixels=cell):
+                out, frame = show(self, base_env(TERM="xterm-kitty"), cols, rows, cell)
+                self.assertLess(len(out), 50000)
+                image = decode_kitty(out)
+                self.assertEqual((image.width, image.height), (W, H))
+                for y in range(H):
+                    want = [frame.palette[i] for i in frame.indices[y * W:(y + 1) * W]]
+                    self.assertEqual(image.pixels[y], want, "row %d" % y)
+                c, r = int(image.keys["c"]), int(image.keys["r"])
+                self.assertLessEqual(image.top - 1 + r, rows - 1)
+                self.assertLessEqual(image.left - 1 + c, cols)
+                self.assertAlmostEqual(c * cell[0] / (r * cell[1]), 4 / 3, delta=0.1)
+                self.assertEqual(image.keys.get("q"), "2", "the terminal would answer")
+                # Deleted again before the program leaves the screen.
+                self.assertIn(b"\x1b_Ga=d,d=I,i=%s" % image.keys["i"].encode(),
+                              out[out.index(b"key: enter") - 200:])
+
+    def test_cells_in_each_colour_depth(self):
+        depths = [("24-bit", base_env(TERM="xterm", COLORTERM="24bit")),
+                  ("256", base_env(TERM="xterm")),
+                  ("16", base_env(TERM="vt100"))]
+        for name, env in depths:
+            for cols, rows, cell in SIZES:
+                with self.subTest(depth=name, cells="%dx%d" % (cols, rows), pixels=cell):
+                    out, frame = show(self, env, cols, rows, cell)
+                    cells = decode_cells(picture_part(out))
+                    kinds = {c[0] for pair in cells.values() for c in pair if c}
+                    self.assertEqual(kinds, {{"24-bit": "rgb", "256": "256", "16": "16"}[name]})
+                    top = min(r for r, _ in cells)
+                    left = min(c for _, c in cells)
+                    gh = 2 * (max(r for r, _ in cells) - top + 1)
+                    gw = max(c for _, c in cells) - left + 1
+                    self.assertLessEqual(top - 1 + gh // 2, rows - 1, "the last row is not free")
+                    self.assertAlmostEqual(gw * cell[0] / (gh / 2 * cell[1]), 4 / 3, delta=0.1)
+                    grid = [[None] * gw for _ in range(gh)]
+                    for (r, c), (upper, lower) in cells.items():
+                        for half, colour in ((0, upper), (1, lower)):
+                            if colour is None:
+                                continue
+                            rgb = MEANING[colour[1]] if colour[0] == "16" else shown_rgb(colour)
+                            grid[2 * (r - top) + half][c - left] = rgb
+                    # 256 colours come as close as the cube and the gray ramp allow.
+                    self.check_grid(frame, grid, gw, gh, tolerance=0 if name != "256" else 1200)
+
+
+class Answers(unittest.TestCase):
+    """The terminal's answers choose the mode and its limits, and none of them is shown."""
+
+    SIXEL = b"\x1b[?63;1;2;4;6;9;15;22c"
+
+    def test_answers_decide(self):
+        cases = [
+            # (environment, answer, what comes out)
+            ("xterm", self.SIXEL, "sixel"),
+            ("xterm", b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "kitty"),
+            ("mlterm", b"\x1b[?62;22c", "cells"),
+            ("xterm-kitty", b"\x1b[?62;22c", "cells"),
+            ("xterm", b"\x1b[?2;0;400;300S" + self.SIXEL, "sixel 400x300"),
+            ("xterm", b"\x1b[?1;0;2S" + self.SIXEL, "cells"),  # 2 registers: too few colours
+            ("xterm", b"\x1b[6;15;7t" + self.SIXEL, "sixel 7x15 cells"),
+        ]
+        for term, answer, want in cases:
+            with self.subTest(term=term, answer=answer):
+                out, frame = show(self, base_env(TERM=term), 120, 40, (10, 20), answer)
+                picture = picture_part(out)
+                # No answer echoed, in any form.
+                for shown in (answer[1:], b"^[", b"Gi=31;"):
+                    self.assertNotIn(shown, out)
+                if want.startswith("sixel"):
+                    image = decode_sixel(picture)
+                    if want == "sixel 400x300":
+                        self.assertLessEqual((image.width, image.height), (400, 300))
+                        self.assertGreaterEqual(image.width, 390)
+                    elif want == "sixel 7x15 cells":
+                        # 120 x 39 cells of 7 x 15 pixels: the height decides.
+                        self.assertEqual(image.height, 39 * 15 // 6 * 6)
+                    else:
+                        self.assertEqual(image.height, 39 * 20 // 6 * 6)
+                elif want == "kitty":
+                    decode_kitty(picture)
+                else:
+                    self.assertNotIn(b"\x1bP", picture)
+                    self.assertNotIn(b"\x1b_Ga=T", picture)
+                    self.assertTrue(decode_cells(picture))
+
+    def test_keys_typed_among_the_answers_are_kept(self):
+        out, _ = show(self, base_env(TERM="xterm"), 80, 24, (10, 20), b"x" + self.SIXEL)
+        # terminal_show echoes what the console gives it during the wait.
+        self.assertIn(b"x", out[out.index(b"\x1b[?25h"):out.index(b"key: enter")])
+
+
+if __name__ == "__main__":
+    unittest.main()
