@@ -123,7 +123,7 @@ const std::string& ProbeQuestions() {
     // the sixel colour registers and largest geometry; last the device attributes, which every
     // terminal answers, after all the rest.
     static const std::string questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-                                         "\x1b[16t\x1b[14t\x1b[?1;1S\x1b[?2;1S\x1b[c";
+                                         "\x1b[16t\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
     return questions;
 }
 
