@@ -1,9 +1,11 @@
 // The terminal driver's own pieces: shrinking the picture to the terminal, and raw keys.
 #include "keys.h"
+#include "probe.h"
 #include "resample.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,89 @@ TEST(TerminalKeys, RawBytesToKeys) {
         {"\xd0\xaf", "\xd0\xaf"}, // UTF-8 bytes go through as typed
     };
     for (const auto& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
+}
+
+TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
+    // kitty's answer, the cell and window sizes, the sixel limits, a key typed among them,
+    // and the device attributes last, cut off in the middle.
+    std::string bytes = "\x1b_Gi=31;OK\x1b\\\x1b[6;15;7t\x1b[4;600;840tx\x1b[?1;0;256S"
+                        "\x1b[?2;0;720;520S\x1b[A\x1b[?63;1;4";
+    TerminalAnswers answers;
+    std::string typed;
+    TakeAnswers(bytes, answers, typed);
+    EXPECT_TRUE(answers.Kitty);
+    EXPECT_FALSE(answers.Attributes);
+    EXPECT_EQ(bytes, "\x1b[?63;1;4"); // waits for the rest
+    bytes += ";22c";
+    TakeAnswers(bytes, answers, typed);
+    EXPECT_TRUE(answers.Attributes);
+    EXPECT_TRUE(answers.Sixel);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(typed, "x\x1b[A"); // the key and the arrow, not the answers
+    EXPECT_EQ(answers.CellWidth, 7);
+    EXPECT_EQ(answers.CellHeight, 15);
+    EXPECT_EQ(answers.WindowWidth, 840);
+    EXPECT_EQ(answers.SixelRegisters, 256);
+    EXPECT_EQ(answers.SixelMaxWidth, 720);
+    EXPECT_EQ(answers.SixelMaxHeight, 520);
+
+    // Attribute 4 only after the class counts; an error from kitty is no kitty.
+    TerminalAnswers other;
+    std::string rest = "\x1b_Gi=31;ENOENT:no\x1b\\\x1b[?4;6c";
+    TakeAnswers(rest, other, typed);
+    EXPECT_FALSE(other.Kitty);
+    EXPECT_TRUE(other.Attributes);
+    EXPECT_FALSE(other.Sixel);
+}
+
+TEST(TerminalProbe, AnswersOverTheEnvironment) {
+    TerminalTraits named;
+    named.CanShow = true;
+    named.Graphics = GraphicsKind::Sixel;
+    TerminalAnswers plain;
+    plain.Attributes = true; // answered, without sixels
+    EXPECT_EQ(CombineTraits(named, plain, 80, 24).Graphics, GraphicsKind::Symbols);
+    TerminalAnswers silent;
+    EXPECT_EQ(CombineTraits(named, silent, 80, 24).Graphics, GraphicsKind::Sixel);
+    TerminalAnswers window;
+    window.WindowWidth = 800;
+    window.WindowHeight = 480;
+    TerminalTraits t = CombineTraits(named, window, 80, 24);
+    EXPECT_EQ(t.CellWidth, 10);
+    EXPECT_EQ(t.CellHeight, 20);
+}
+
+TEST(TerminalProbe, EnvironmentRules) {
+    const struct {
+        const char* term;
+        const char* colorTerm;
+        const char* kittyWindow;
+        GraphicsKind graphics;
+        ColourDepth colours;
+    } cases[] = {
+        {"xterm", "", "", GraphicsKind::Symbols, ColourDepth::Indexed256},
+        {"xterm", "24bit", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "truecolor", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "", "1", GraphicsKind::Kitty, ColourDepth::Indexed256},
+        {"xterm-kitty", "", "", GraphicsKind::Kitty, ColourDepth::Direct},
+        {"mlterm", "", "", GraphicsKind::Sixel, ColourDepth::Indexed256},
+        {"vt100", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"linux", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+    };
+    for (const auto& c : cases) {
+        setenv("TERM", c.term, 1);
+        setenv("COLORTERM", c.colorTerm, 1);
+        setenv("KITTY_WINDOW_ID", c.kittyWindow, 1);
+        unsetenv("TERM_PROGRAM");
+        unsetenv("VTE_VERSION");
+        unsetenv("KONSOLE_VERSION");
+        TerminalTraits t = TraitsFromEnvironment();
+        EXPECT_TRUE(t.CanShow) << c.term;
+        EXPECT_EQ(t.Graphics, c.graphics) << c.term << " " << c.kittyWindow;
+        EXPECT_EQ(t.Colours, c.colours) << c.term << " " << c.colorTerm;
+    }
+    setenv("TERM", "dumb", 1);
+    EXPECT_FALSE(TraitsFromEnvironment().CanShow);
 }
 
 } // namespace
