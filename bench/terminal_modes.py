@@ -35,9 +35,9 @@ MODES = [
      b"\x1b_Gi=31;OK\x1b\\\x1b[6;%d;%dt\x1b[?62;22c" % (CELL_H, CELL_W)),
 ]
 
-ENTER_SCREEN = b"\x1b[?1049h"
 CURSOR_ON = b"\x1b[?25h"
-CLEAR = b"\x1b[2J"
+# Every frame the driver draws starts by clearing the screen with attributes off.
+FRAME = b"\x1b[0m\x1b[r\x1b[H\x1b[2J"
 
 
 def peak_resident_mb(pid):
@@ -99,7 +99,7 @@ def run_once(program, model, env_changes, answer, cols, rows, silent):
     if done_at is None:
         raise RuntimeError("no picture; output ends with %r" % out[-300:])
     picture = out[start:out.index(CURSOR_ON, start)]
-    frames = max(0, picture.count(CLEAR) - (1 if ENTER_SCREEN in picture else 0))
+    frames = picture.count(FRAME)
     return len(picture), (done_at - sent_at) * 1000, peak_mb, frames
 
 
