@@ -118,12 +118,14 @@ TerminalTraits TraitsFromEnvironment() {
     return t;
 }
 
-const std::string& ProbeQuestions() {
+std::string ProbeQuestions() {
     // Kitty's query names an image that is never stored (a=q); the cell size; the window size;
     // the sixel colour registers and largest geometry; last the device attributes, which every
     // terminal answers, after all the rest.
-    static const std::string questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-                                         "\x1b[16t\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
+    std::string questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+                            "\x1b[16t\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
+    // The Linux console knows no string controls and would print the query's text.
+    if (Env("TERM") == "linux") questions.erase(0, questions.find("\x1b["));
     return questions;
 }
 
@@ -198,7 +200,7 @@ TerminalAnswers AskTerminal(int inFd, int outFd, int waitMs, std::string& typed)
         AskQuiet = 0;
         return answers;
     }
-    const std::string& q = ProbeQuestions();
+    const std::string q = ProbeQuestions();
     bool asked = WriteAll(outFd, q.data(), q.size()) == 0;
     std::string bytes;
     long deadline = NowMs() + waitMs;

@@ -32,7 +32,7 @@ struct TerminalAnswers {
 TerminalTraits TraitsFromEnvironment();
 
 // The questions, in one write; the device attributes come last, so their answer closes the rest.
-const std::string& ProbeQuestions();
+std::string ProbeQuestions();
 
 // Takes the answers out of bytes read from the terminal. Complete answers are removed; bytes
 // that are no answer (typed ahead) go to other; an answer cut off at the end stays in bytes.

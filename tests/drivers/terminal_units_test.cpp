@@ -191,6 +191,12 @@ TEST(TerminalProbe, EnvironmentRules) {
     }
     setenv("TERM", "dumb", 1);
     EXPECT_FALSE(TraitsFromEnvironment().CanShow);
+    // The console would print a string control's text: it is asked the rest only.
+    setenv("TERM", "linux", 1);
+    EXPECT_EQ(ProbeQuestions().find("\x1b_"), std::string::npos);
+    EXPECT_EQ(ProbeQuestions().substr(ProbeQuestions().size() - 3), "\x1b[c");
+    setenv("TERM", "xterm", 1);
+    EXPECT_EQ(ProbeQuestions().find("\x1b_G"), 0u);
 }
 
 } // namespace
