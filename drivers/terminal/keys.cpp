@@ -23,6 +23,18 @@ bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverK
                 }
                 continue;
             }
+            if (i < length && (bytes[i] == '_' || bytes[i] == 'P' || bytes[i] == ']')) {
+                // A terminal's late answer (kitty's, a device string): swallowed up to its
+                // end, ST or, after ESC ], BEL.
+                bool osc = bytes[i] == ']';
+                ++i;
+                while (i < length && !(osc && bytes[i] == '\a') &&
+                       !(bytes[i] == 0x1B && i + 1 < length && bytes[i + 1] == '\\'))
+                    ++i;
+                i += i < length && bytes[i] == 0x1B ? 2 : 1;
+                if (i > length) i = length;
+                continue;
+            }
             key = {DriverKeyEscape, 0};
         } else if (c >= 0x20) {
             key = {DriverKeyChar, static_cast<char>(c)};

@@ -98,13 +98,16 @@ TEST(TerminalKeys, RawBytesToKeys) {
         const char* bytes;
         const char* keys;
     } cases[] = {
-        {"ab\r", "ab<E>"},        {"a\r\nb\n", "a<E>b<E>"}, // CR LF is one Enter
-        {"x\x7F\x08", "x<B><B>"},                           // both backspace bytes
-        {"\x03", "<C>"},                                    // Ctrl-C
-        {"\x1b", "<X>"},                                    // Esc alone clears the line
-        {"a\x1b[A\x1bOPb", "ab"}, // cursor and function keys are swallowed
-        {"\x1b[1;5Cz", "z"},      // with parameters
-        {"\x01\x1f", ""},         // other control bytes count for nothing
+        {"ab\r", "ab<E>"},
+        {"a\r\nb\n", "a<E>b<E>"},        // CR LF is one Enter
+        {"x\x7F\x08", "x<B><B>"},        // both backspace bytes
+        {"\x03", "<C>"},                 // Ctrl-C
+        {"\x1b", "<X>"},                 // Esc alone clears the line
+        {"a\x1b[A\x1bOPb", "ab"},        // cursor and function keys are swallowed
+        {"\x1b[1;5Cz", "z"},             // with parameters
+        {"\x01\x1f", ""},                // other control bytes count for nothing
+        {"a\x1b_Gi=31;OK\x1b\\b", "ab"}, // a terminal's late answers are no keys
+        {"\x1b]11;rgb:0/0/0\ac\x1bP1$r0m\x1b\\", "c"},
         {"\xd0\xaf", "\xd0\xaf"}, // UTF-8 bytes go through as typed
     };
     for (const auto& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
