@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define POLYSECTION_DRIVER_ABI_VERSION 2u
+#define POLYSECTION_DRIVER_ABI_VERSION 3u
 #define POLYSECTION_DRIVER_ENTRY "PolysectionDisplayDriver"
 
 enum {
@@ -27,7 +27,8 @@ enum {
     DriverKeyEscape = 3,
     DriverKeyInterrupt = 4, /* Ctrl-C */
     DriverKeyClose = 5,     /* the window was closed */
-    DriverKeyConsole = 6    /* the console descriptor became readable */
+    DriverKeyConsole = 6,   /* the console descriptor became readable */
+    DriverKeyRedraw = 7     /* the picture was drawn anew over what the console had written */
 };
 
 struct DriverKeyEvent {
@@ -47,7 +48,8 @@ struct DisplayDriver {
     /* Puts the display back as it was; safe to call twice. */
     void (*Close)(void);
     /* Called from a signal handler or the last clean-up: restore what the user sees, using only
-       async-signal-safe calls. May be null. */
+       async-signal-safe calls. May be null. Also called when the program is stopped from
+       outside: the driver then takes the display again, and draws, in its next WaitKey. */
     void (*Restore)(void);
     /* After an Open that failed: what failed, as one line of UTF-8 text with no final full
        stop, or null. The text is the driver's, valid until the next call into it. May be null. */

@@ -100,7 +100,8 @@ enum GraphKeyKind {
     KeyEscape,
     KeyInterrupt,
     KeyClose,
-    KeyConsole
+    KeyConsole,
+    KeyRedraw // the display was drawn anew: what the console echoed on it is gone
 };
 struct GraphKey {
     GraphKeyKind Kind;
@@ -109,3 +110,6 @@ struct GraphKey {
 // Blocks until the display reports a key or the window is closed, or until consoleFd
 // (-1 for none) becomes readable, which returns KeyConsole. Never spins.
 GraphKey WaitGraphKey(int consoleFd);
+// True while the display is drawn on the terminal of the standard output itself, where the
+// console's echo must keep to its row.
+bool GraphOnConsole();

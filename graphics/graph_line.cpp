@@ -14,7 +14,9 @@ namespace {
 // Keys come from the display, and the console's bytes still count.
 std::string GraphLine(LineEdit& line, bool terminal) {
     ByteReader& reader = StdinReader();
+    line.Row = line.Echo && GraphOnConsole();
     for (;;) {
+        ShowLineIfTakenAgain();
         if (terminal && TerminalHasByte()) {
             if (TerminalByte(line, ReadTerminalByte())) return line.Text;
             continue;
@@ -34,7 +36,8 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
-            if (static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F)
+            if ((static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F) ||
+                key.Char == '\t')
                 AddByte(line, static_cast<unsigned char>(key.Char));
             break;
         case KeyBackspace:
@@ -42,6 +45,9 @@ std::string GraphLine(LineEdit& line, bool terminal) {
             break;
         case KeyEscape:
             ClearLine(line);
+            break;
+        case KeyRedraw:
+            ShowLineAgain(line);
             break;
         case KeyConsole:
             if (terminal) {

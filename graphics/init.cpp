@@ -29,18 +29,28 @@ bool XSessionReachable() {
     return x != nullptr && *x != 0 && (wayland == nullptr || *wayland == 0);
 }
 
+// The standard output, or with it redirected the controlling terminal.
+bool TerminalReachable() {
+    if (isatty(STDOUT_FILENO)) return true;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 struct Adapter {
     bool (*Present)();      // a cheap look before loading anything
     const char* DriverFile; // looked up exactly as written
     int16_t Driver, Mode;   // what InitGraph reports back
     bool MayBeMissing;      // a shortcut the next adapter also covers: no file is no failure
+    bool OnTerminal;        // drawn on the terminal the program runs in
 };
 
 // Detection tries these in order; an adapter whose driver finds no display makes way for the next.
 const Adapter Adapters[] = {
-    {XSessionReachable, "X11.BGI", VGA, VGAHi, true},
-    {WindowSystemReachable, "EGAVGA.BGI", VGA, VGAHi, false},
-    {[] { return isatty(STDOUT_FILENO) == 1; }, "TERMINAL.BGI", VGA, VGAHi, false},
+    {XSessionReachable, "X11.BGI", VGA, VGAHi, true, false},
+    {WindowSystemReachable, "EGAVGA.BGI", VGA, VGAHi, false, false},
+    {TerminalReachable, "TERMINAL.BGI", VGA, VGAHi, false, true},
 };
 
 void* DriverHandle = nullptr;
@@ -48,6 +58,7 @@ std::vector<std::string> LastDriverPaths;
 DriverFileFault LastFault = FaultContents;
 std::string LastFailureText; // what the driver said failed
 bool CleanupRegistered = false;
+bool OnConsole = false;
 
 // The loader passes a driver's status on as the result: the codes must agree.
 static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
@@ -141,9 +152,11 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
         int16_t status = TryAdapter(adapter, pathToDriver);
         if (status == grOk) {
             if (!CleanupRegistered) {
-                AddCleanup(RestoreDisplay);
+                // Given back when the program is stopped; the driver takes it again itself.
+                AddCleanup(RestoreDisplay, [] {});
                 CleanupRegistered = true;
             }
+            OnConsole = adapter.OnTerminal && isatty(STDOUT_FILENO);
             graphDriver = adapter.Driver;
             graphMode = adapter.Mode;
             SurfaceActive = true;
@@ -205,6 +218,11 @@ void CloseGraph() {
         DriverHandle = nullptr;
     }
     SurfaceActive = false;
+    OnConsole = false;
+}
+
+bool GraphOnConsole() {
+    return OnConsole && ActiveDriver != nullptr;
 }
 
 GraphKey WaitGraphKey(int consoleFd) {
@@ -232,6 +250,8 @@ GraphKey WaitGraphKey(int consoleFd) {
         return {KeyInterrupt, 0};
     case DriverKeyConsole:
         return {KeyConsole, 0};
+    case DriverKeyRedraw:
+        return {KeyRedraw, 0};
     default:
         return {KeyClose, 0};
     }

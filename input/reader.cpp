@@ -3,6 +3,8 @@
 #include "model_file.h"
 #include "runerror.h"
 
+#include <cerrno>
+
 namespace {
 
 // Stands in for the model file while none is open: every read finds the end.
@@ -20,10 +22,17 @@ ByteReader* ModelFile = &ClosedFile;
 std::string ModelFilePath;
 int32_t CountAsRead;
 
-// The path is used as typed, whatever its length.
+// The path is used as typed, whatever its length. No file's name holds a NUL byte: the bytes
+// before one must not name a file that is not the one typed.
 void OpenModelFile(const std::string& path) {
     ByteReader* reader = nullptr;
-    int error = OpenByteReader(path.c_str(), reader);
+    int error = 0;
+    if (path.find('\0') != std::string::npos) {
+        LastSystemError = ENOENT;
+        error = SystemErrorCode(ENOENT);
+    } else {
+        error = OpenByteReader(path.c_str(), reader);
+    }
     ModelFilePath = path;
     if (error != 0) RunError(error, SiteOpenModel);
     StartTextPlaces(*reader);

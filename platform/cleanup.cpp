@@ -1,12 +1,15 @@
 #include "cleanup.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
 constexpr int MaxCleanups = 16;
 void (*Cleanups[MaxCleanups])();
+void (*TakeAgain[MaxCleanups])();
 std::atomic<int> CleanupCount{0};
 // Set by the first RunCleanups; a signal arriving during or after it finds it set.
 std::atomic<bool> CleanupsRun{false};
@@ -21,14 +24,36 @@ void EndBySignal(int sig) {
     std::raise(sig);
 }
 
+// The terminal as the shell expects it while the program is stopped; SIGSTOP stops even a
+// process group the shell no longer watches, where SIGTSTP would be dropped.
+void StopBySignal(int) {
+    int saved = errno;
+    if (!CleanupsRun.load())
+        for (int i = CleanupCount.load() - 1; i >= 0; --i)
+            if (TakeAgain[i] != nullptr) Cleanups[i]();
+    raise(SIGSTOP);
+    errno = saved;
+}
+
+// Each taker checks for itself that the program is in the foreground again: continued in the
+// background, it waits for the next SIGCONT.
+void ContinueBySignal(int) {
+    int saved = errno;
+    if (!CleanupsRun.load())
+        for (int i = 0; i < CleanupCount.load(); ++i)
+            if (TakeAgain[i] != nullptr) TakeAgain[i]();
+    errno = saved;
+}
+
 } // namespace
 
-void AddCleanup(void (*fn)()) {
+void AddCleanup(void (*fn)(), void (*takeAgain)()) {
     int n = CleanupCount.load();
     // The table is sized for the few layers that put something back; a full table is a
     // programming error that must not overrun it.
     if (fn == nullptr || n >= MaxCleanups) return;
     Cleanups[n] = fn;
+    TakeAgain[n] = takeAgain;
     CleanupCount.store(n + 1);
 }
 
@@ -49,4 +74,18 @@ void InstallSignalCleanups() {
             if (other != sig) sigaddset(&action.sa_mask, other);
         sigaction(sig, &action, nullptr);
     }
+
+    struct sigaction stop = {};
+    stop.sa_handler = StopBySignal;
+    // No SA_RESTART: a blocked read comes back, so that the reader draws its line again.
+    sigemptyset(&stop.sa_mask);
+    for (int other : CleanupSignals) sigaddset(&stop.sa_mask, other);
+    sigaction(SIGTSTP, &stop, nullptr);
+    stop.sa_handler = ContinueBySignal;
+    sigaction(SIGCONT, &stop, nullptr);
+}
+
+bool InForeground(int fd) {
+    pid_t group = tcgetpgrp(fd);
+    return group < 0 || group == getpgrp();
 }

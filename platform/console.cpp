@@ -86,6 +86,13 @@ int WriteErrorNumber(int error) {
     }
 }
 
+const char Clear[] = "\x1b[H\x1b[2J";
+
+// What the console has shown since its screen was cleared, to show it again after a stop.
+constexpr size_t MaxShown = 16384;
+std::string Shown;
+bool ShownKnown = false;
+
 } // namespace
 
 void ConsoleWrite(const char* data, size_t length) {
@@ -93,6 +100,19 @@ void ConsoleWrite(const char* data, size_t length) {
         LastSystemError = error;
         RunError(WriteErrorNumber(error), SiteConsoleWrite);
     }
+    if (!ShownKnown) return;
+    if (Shown.size() + length > MaxShown) {
+        ShownKnown = false;
+        Shown.clear();
+        return;
+    }
+    Shown.append(data, length);
+}
+
+bool RedrawConsole() {
+    if (!ShownKnown) return false;
+    std::string screen = Clear + Shown;
+    return WriteAll(STDOUT_FILENO, screen.data(), screen.size()) == 0;
 }
 
 bool ConsoleUtf8() {
@@ -102,8 +122,9 @@ bool ConsoleUtf8() {
 
 void ClrScr() {
     if (!isatty(STDOUT_FILENO)) return;
-    static const char Clear[] = "\x1b[H\x1b[2J";
     ConsoleWrite(Clear, sizeof Clear - 1);
+    Shown.clear();
+    ShownKnown = true;
 }
 
 void WriteLine(const std::string& text) {

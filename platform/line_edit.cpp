@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,39 +24,107 @@ constexpr int EscapeSequenceMs = 40;
 
 termios SavedMode;
 std::atomic<bool> RawOn{false};
+// A line is being read in raw mode, though a stop may have put the terminal back meanwhile.
+std::atomic<bool> RawWanted{false};
+// Taken again after a stop: the line's reader shows it again.
+std::atomic<bool> ShowAgain{false};
 bool RestoreRegistered = false;
+LineEdit* Editing = nullptr;
+
+termios RawMode(const termios& cooked) {
+    termios raw = cooked;
+    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    // IXON off: Ctrl-S would stop the echo until Ctrl-Q, with nothing on the screen to say so.
+    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
 
 // Async-signal-safe: it also runs from the signal clean-ups.
 void RestoreTerminal() {
     if (RawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &SavedMode);
 }
 
+// Async-signal-safe, after a stop: the mode the shell has left is the one to put back.
+void TakeTerminalAgain() {
+    termios now;
+    if (!RawWanted.load() || RawOn.load() || !InForeground(STDIN_FILENO) ||
+        tcgetattr(STDIN_FILENO, &now) != 0)
+        return;
+    SavedMode = now;
+    termios raw = RawMode(now);
+    RawOn.store(true);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+        RawOn.store(false);
+        return;
+    }
+    ShowAgain.store(true);
+}
+
 bool EnterRawMode() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &SavedMode) != 0) return false;
     if (!RestoreRegistered) {
-        AddCleanup(RestoreTerminal);
+        AddCleanup(RestoreTerminal, TakeTerminalAgain);
         RestoreRegistered = true;
     }
-    termios raw = SavedMode;
-    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    // IXON off: Ctrl-S would stop the echo until Ctrl-Q, with nothing on the screen to say so.
-    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    termios raw = RawMode(SavedMode);
     RawOn.store(true);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
         RawOn.store(false);
         return false;
     }
+    RawWanted.store(true);
     return true;
+}
+
+void LeaveRawMode() {
+    RawWanted.store(false);
+    RestoreTerminal();
 }
 
 bool IsContinuation(const LineEdit& line, unsigned char byte) {
     return line.Utf8 && (byte & 0xC0) == 0x80;
 }
 
+// What the line shows: a Tab as one space, so that erasing it takes back just what it showed.
+std::string Shown(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (c == '\t') c = ' ';
+    return shown;
+}
+
+// The line in its row, drawn whole: the end of it that fits, the rest of the row cleared.
+// The last column stays free, where a terminal would wrap to the next row.
+void EchoRow(const LineEdit& line) {
+    winsize ws{};
+    size_t room = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1 : 79;
+    std::string shown = Shown(line.Text);
+    // A character whose last bytes are still to come waits for them.
+    size_t lead = shown.size();
+    while (lead > 0 && IsContinuation(line, static_cast<unsigned char>(shown[lead - 1]))) --lead;
+    if (line.Utf8 && lead > 0) {
+        unsigned char first = static_cast<unsigned char>(shown[lead - 1]);
+        size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (shown.size() - (lead - 1) < need) shown.resize(lead - 1);
+    }
+    size_t from = shown.size();
+    for (size_t chars = 0; from > 0 && chars < room;) {
+        --from;
+        if (!IsContinuation(line, static_cast<unsigned char>(shown[from]))) ++chars;
+    }
+    std::string out = "\r" + shown.substr(from) + "\x1b[K";
+    ConsoleWrite(out.data(), out.size());
+}
+
 void Echo(const LineEdit& line, const char* text, size_t length) {
-    if (line.Echo) ConsoleWrite(text, length);
+    if (!line.Echo) return;
+    if (line.Row) {
+        EchoRow(line);
+        return;
+    }
+    ConsoleWrite(text, length);
 }
 
 } // namespace
@@ -69,8 +138,8 @@ void AddByte(LineEdit& line, unsigned char byte) {
         ++line.Chars;
     }
     line.Text.push_back(static_cast<char>(byte));
-    char c = static_cast<char>(byte);
-    Echo(line, &c, 1);
+    std::string shown = Shown(std::string(1, static_cast<char>(byte)));
+    Echo(line, shown.data(), 1);
 }
 
 void DeleteLast(LineEdit& line) {
@@ -94,7 +163,22 @@ void ClearLine(LineEdit& line) {
 }
 
 void EndLine(LineEdit& line) {
-    Echo(line, "\r\n", 2);
+    // In its own row the line ends where it stands: a line end there would scroll the screen.
+    if (!line.Row) Echo(line, "\r\n", 2);
+}
+
+void ShowLineAgain(LineEdit& line) {
+    if (!line.Echo) return;
+    if (line.Row) {
+        EchoRow(line);
+    } else if (!RedrawConsole()) {
+        std::string out = "\r\n" + Shown(line.Text);
+        ConsoleWrite(out.data(), out.size());
+    }
+}
+
+void ShowLineIfTakenAgain() {
+    if (ShowAgain.exchange(false) && Editing != nullptr) ShowLineAgain(*Editing);
 }
 
 [[noreturn]] void Interrupted() {
@@ -130,7 +214,10 @@ int ReadTerminalByte() {
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
         if (n == 0) return EndOfData;
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+            ShowLineIfTakenAgain();
+            continue;
+        }
         LastSystemError = errno;
         RunError(SystemErrorCode(errno), SiteConsoleRead);
     }
@@ -188,7 +275,7 @@ bool TerminalByte(LineEdit& line, int byte) {
         if (!SkipEscapeSequence()) ClearLine(line);
         return false;
     default:
-        if (byte >= 0x20) AddByte(line, static_cast<unsigned char>(byte));
+        if (byte >= 0x20 || byte == '\t') AddByte(line, static_cast<unsigned char>(byte));
         return false;
     }
 }
@@ -222,12 +309,15 @@ std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), bool ec
     line.Utf8 = ConsoleUtf8();
     bool terminal = EnterRawMode();
     line.Echo = terminal || echoAlways;
+    Editing = &line;
     try {
         std::string text = read(line, terminal);
-        RestoreTerminal();
+        Editing = nullptr;
+        LeaveRawMode();
         return text;
     } catch (...) {
-        RestoreTerminal();
+        Editing = nullptr;
+        LeaveRawMode();
         throw;
     }
 }

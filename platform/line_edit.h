@@ -12,6 +12,8 @@ struct LineEdit {
     bool LastKept = true;
     bool Echo = false;
     bool Utf8 = true;
+    // The echo keeps to the cursor's row, redrawn whole on each change, for a picture around it.
+    bool Row = false;
 };
 
 // Adds one byte (beyond 126 characters it is dropped), echoed when the line echoes.
@@ -22,6 +24,10 @@ void DeleteLast(LineEdit& line);
 void ClearLine(LineEdit& line);
 // Echoes the line end.
 void EndLine(LineEdit& line);
+// Echoes the whole line again, where what the console showed was drawn over.
+void ShowLineAgain(LineEdit& line);
+// After the program was stopped and continued: the line being read shown again.
+void ShowLineIfTakenAgain();
 // Ctrl-C: echoes it and ends the run with 255.
 [[noreturn]] void Interrupted();
 

@@ -36,7 +36,7 @@ bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverK
                 continue;
             }
             key = {DriverKeyEscape, 0};
-        } else if (c >= 0x20) {
+        } else if (c >= 0x20 || c == '\t') {
             key = {DriverKeyChar, static_cast<char>(c)};
         } else {
             continue;

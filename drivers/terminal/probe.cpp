@@ -95,6 +95,7 @@ TerminalTraits TraitsFromEnvironment() {
     std::string_view term = Env("TERM");
     if (term.empty() || term == "dumb") return t;
     t.CanShow = true;
+    t.LinuxConsole = term == "linux";
     std::string_view program = Env("TERM_PROGRAM");
     std::string_view colourTerm = Env("COLORTERM");
     if (term == "xterm-kitty" || !Env("KITTY_WINDOW_ID").empty()) {

@@ -10,8 +10,9 @@ enum class ColourDepth { Basic16, Indexed256, Direct };
 struct TerminalTraits {
     GraphicsKind Graphics = GraphicsKind::Symbols;
     ColourDepth Colours = ColourDepth::Basic16;
-    bool CanShow = false; // false: no colour at all, nothing to draw with
-    int CellWidth = 0;    // pixels, 0 when nobody said
+    bool CanShow = false;      // false: no colour at all, nothing to draw with
+    bool LinuxConsole = false; // cells in its palette of its own, whatever Colours says
+    int CellWidth = 0;         // pixels, 0 when nobody said
     int CellHeight = 0;
     int SixelMaxWidth = 0; // the largest sixel image, 0 when not limited by an answer
     int SixelMaxHeight = 0;

@@ -2,6 +2,7 @@
 #include "render.h"
 #include "cells.h"
 #include "kitty.h"
+#include "linux_console.h"
 #include "resample.h"
 #include "sixel.h"
 
@@ -82,6 +83,9 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
     // Two pixels per cell, upper and lower half: a one-pixel line stays at least half a cell
     // thick, and every cell is exact in its two colours.
     std::vector<uint8_t> halves = ResampleIndices(indices, width, height, cols, rows * 2);
-    AppendCells(out, halves.data(), cols, rows, palette, traits.Colours, top, left);
+    if (traits.LinuxConsole)
+        AppendLinuxCells(out, halves.data(), cols, rows, palette, top, left);
+    else
+        AppendCells(out, halves.data(), cols, rows, palette, traits.Colours, top, left);
     return out;
 }

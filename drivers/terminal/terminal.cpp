@@ -3,6 +3,7 @@
 #include "driver_abi.h"
 #include "keys.h"
 #include "kitty.h"
+#include "linux_console.h"
 #include "probe.h"
 #include "render.h"
 #include "write_all.h"
@@ -21,11 +22,15 @@
 
 namespace {
 
-// What Open changes and Restore puts back; Restore may run in a signal handler.
+// What Open changes and Restore puts back; Restore may run in a signal handler, also when
+// the program is stopped, after which WaitKey takes the terminal again.
+bool Opened = false;
 volatile sig_atomic_t ScreenTaken = 0;
 volatile sig_atomic_t TermiosTaken = 0;
 volatile sig_atomic_t KittyShown = 0; // an image of ours is in the terminal
+volatile sig_atomic_t PaletteSet = 0; // the Linux console's palette is the picture's
 int OutFd = STDOUT_FILENO;
+int TtyFd = -1;  // the controlling terminal, when the standard input or output is not it
 int KeysFd = -1; // the terminal itself, read only when the console's input is not it
 termios SavedTermios;
 
@@ -86,10 +91,9 @@ void Draw() {
         KittyShown = 1;
     }
     if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size, Traits);
-    // The echo of typed keys scrolls within the last row and leaves the picture alone.
-    std::string last = std::to_string(size.Rows);
-    if (size.Rows > 1) out += "\x1b[" + last + ";" + last + "r";
-    out += "\x1b[" + last + ";1H";
+    if (HavePicture && Traits.LinuxConsole) PaletteSet = 1;
+    // The console echoes typed keys in the last row, drawing it whole each time.
+    out += "\x1b[" + std::to_string(size.Rows) + ";1H";
     Write(out);
 }
 
@@ -108,8 +112,7 @@ void Ask(int inFd) {
     PendingKeys.append(typed, k, std::string::npos);
 }
 
-bool ConsoleIsTerminal() {
-    if (!isatty(STDOUT_FILENO)) return false;
+bool TermKnown() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0) return false;
     return true;
@@ -126,6 +129,8 @@ void ReleaseResize() {
 
 void Restore() {
     RestoreAfterAsk();
+    if (PaletteSet) WriteAll(OutFd, LinuxPaletteReset, strlen(LinuxPaletteReset));
+    PaletteSet = 0;
     if (KittyShown) {
         const char* erase = KittyDelete();
         WriteAll(OutFd, erase, strlen(erase));
@@ -140,27 +145,56 @@ void Restore() {
 void Close() {
     Restore();
     ReleaseResize();
-    if (KeysFd >= 0) close(KeysFd);
-    KeysFd = -1;
+    if (TtyFd >= 0) close(TtyFd);
+    TtyFd = KeysFd = -1;
+    OutFd = STDOUT_FILENO;
+    Opened = false;
     Picture.clear();
     HavePicture = false;
     PendingKeys.clear();
 }
 
+void TakeKeys() {
+    if (KeysFd < 0 || tcgetattr(KeysFd, &SavedTermios) != 0) return;
+    termios raw = SavedTermios;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    TermiosTaken = 1;
+    tcsetattr(KeysFd, TCSANOW, &raw);
+}
+
+// After a stop gave the terminal back: taken again and drawn once the program is in the
+// terminal's foreground (continued in the background, it waits for the next continue).
+bool TakeAgain() {
+    pid_t group = tcgetpgrp(OutFd);
+    if (group >= 0 && group != getpgrp()) return false;
+    TakeKeys();
+    WriteAll(OutFd, EnterScreen, sizeof EnterScreen - 1);
+    ScreenTaken = 1;
+    Draw();
+    return true;
+}
+
 int32_t Open(int32_t width, int32_t height) {
-    if (ScreenTaken) return DriverOk;
-    if (!ConsoleIsTerminal()) return DriverNoDisplay;
+    if (Opened) return DriverOk;
+    if (!TermKnown()) return DriverNoDisplay;
     // The console reads a terminal on its standard input itself; otherwise the keys come
-    // from the terminal we draw on.
+    // from the terminal we draw on, which is the controlling one when the standard output
+    // is not a terminal either.
     bool stdinTerminal = isatty(STDIN_FILENO);
-    if (!stdinTerminal) {
-        KeysFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (KeysFd >= 0 && !isatty(KeysFd)) {
-            close(KeysFd);
-            KeysFd = -1;
+    bool stdoutTerminal = isatty(STDOUT_FILENO);
+    if (!stdinTerminal || !stdoutTerminal) {
+        TtyFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (TtyFd >= 0 && !isatty(TtyFd)) {
+            close(TtyFd);
+            TtyFd = -1;
         }
-        if (KeysFd < 0) return DriverNoDisplay;
+        if (TtyFd < 0) return DriverNoDisplay;
     }
+    OutFd = stdoutTerminal ? STDOUT_FILENO : TtyFd;
+    KeysFd = stdinTerminal ? -1 : TtyFd;
     Traits = TraitsFromEnvironment();
     if (!Traits.CanShow) {
         Close();
@@ -177,28 +211,22 @@ int32_t Open(int32_t width, int32_t height) {
     sigemptyset(&action.sa_mask);
     ResizeHandled = sigaction(SIGWINCH, &action, &SavedResizeAction) == 0;
 
-    if (KeysFd >= 0 && tcgetattr(KeysFd, &SavedTermios) == 0) {
-        termios raw = SavedTermios;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        TermiosTaken = 1;
-        tcsetattr(KeysFd, TCSANOW, &raw);
-    }
+    TakeKeys();
     Width = width;
     Height = height;
     WriteAll(OutFd, EnterScreen, sizeof EnterScreen - 1);
     ScreenTaken = 1;
+    Opened = true;
     return DriverOk;
 }
 
 void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
-    if (!ScreenTaken) return;
+    if (!Opened) return;
     Picture.assign(indices, indices + static_cast<size_t>(Width) * Height);
     std::memcpy(Palette, palette, sizeof Palette);
     HavePicture = true;
-    Draw();
+    // Given back for a stop: drawn when taken again.
+    if (ScreenTaken) Draw();
 }
 
 void DrainResizes() {
@@ -207,13 +235,20 @@ void DrainResizes() {
     }
 }
 
+void ShowCursor() {
+    if (CursorShown) return;
+    Write("\x1b[?25h");
+    CursorShown = true;
+}
+
 DriverKeyEvent WaitKey(int32_t consoleFd) {
-    if (!ScreenTaken) return {DriverKeyClose, 0};
-    if (!CursorShown) {
-        Write("\x1b[?25h");
-        CursorShown = true;
-    }
+    if (!Opened) return {DriverKeyClose, 0};
     for (;;) {
+        if (!ScreenTaken && TakeAgain()) {
+            ShowCursor();
+            return {DriverKeyRedraw, 0};
+        }
+        if (ScreenTaken) ShowCursor();
         DriverKeyEvent key;
         size_t used = 0;
         bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key);
@@ -239,9 +274,11 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
         }
         if (fds[0].revents != 0) {
             DrainResizes();
-            Draw();
-            Write("\x1b[?25h");
-            CursorShown = true;
+            if (ScreenTaken) {
+                Draw();
+                ShowCursor();
+                return {DriverKeyRedraw, 0};
+            }
         }
         // The console reads its own bytes; we only say that there are some.
         if (consoleAt >= 0 && fds[consoleAt].revents != 0) return {DriverKeyConsole, 0};

@@ -88,6 +88,11 @@ class PipedRun(unittest.TestCase):
         cases = [
             ("missing file, trailing space", os.path.join(d, "cube.txt ").encode(), 2,
              "Не удалось открыть файл «%s/cube.txt »: такого файла нет." % d),
+            # The bytes before the NUL name a file that is there; the path typed names none.
+            ("NUL byte in the path", self.bad_count.encode() + b"\0.bak", 2,
+             "Не удалось открыть файл «%s\\x00.bak»: такого файла нет." % self.bad_count),
+            ("NUL byte first", b"\0" + self.bad_count.encode(), 2,
+             "Не удалось открыть файл «\\x00%s»: такого файла нет." % self.bad_count),
             ("missing directory", os.path.join(d, "exmaples", "cube.txt").encode(), 3,
              "Не удалось открыть файл «%s/exmaples/cube.txt»: нет каталога «%s/exmaples»."
              % (d, d)),

@@ -142,7 +142,9 @@ class CanvasMode(unittest.TestCase):
         ({"TERM": "xterm", "COLORTERM": "truecolor"}, rb"\x1b\[[0-9;]*[34]8;2;255;85;85m",
          "true colour"),
         ({"TERM": "xterm"}, rb"\x1b\[[0-9;]*[34]8;5;203m", "256 colours"),
-        ({"TERM": "linux"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours"),
+        ({"TERM": "vt220"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours"),
+        # The Linux console's palette gets the light red, its colours the cells name.
+        ({"TERM": "linux"}, rb"\x1b\]P[1-9a-f]ff5555", "Linux console"),
     ]
 
     def test_best_mode_the_terminal_has(self):
@@ -154,7 +156,7 @@ class CanvasMode(unittest.TestCase):
                 self.assertIn(b"key: enter", out)
                 # Off the alternate screen again, cursor on, before the last words.
                 self.assertLess(out.rindex(b"\x1b[?1049l"), out.rindex(b"key: enter"))
-                if mode == "16 colours":
+                if mode in ("16 colours", "Linux console"):
                     self.assertNotRegex(out, rb"\x1b\[[0-9;]*[34]8;[25];")
 
 

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         case KeyInterrupt:
             std::printf("INTERRUPT\n");
             break;
+        case KeyRedraw: // the window drivers draw again by themselves
+            break;
         case KeyClose:
             std::printf("CLOSE\n");
             return 0;
