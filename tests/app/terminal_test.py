@@ -17,6 +17,7 @@ class TerminalTest(unittest.TestCase):
     def setUpClass(cls):
         cls.dir = program.ModelDir()
         cls.bad_count = cls.dir.file("bad_count.txt", "4x\r\n").encode()
+        cls.tabbed = cls.dir.file("bad\tcount.txt", "4x\r\n").encode()
 
     @classmethod
     def tearDownClass(cls):
@@ -61,6 +62,8 @@ class TerminalTest(unittest.TestCase):
             ("arrow keys are ignored", [head + b"\x1b[D\x1bOA" + last + b"\r"], head + last),
             # With flow control on, Ctrl-S would hold back the echo and the report that follow.
             ("Ctrl-S stops nothing", [head + b"\x13" + last + b"\r"], head + last),
+            # A Tab is part of the path, as in a piped one; it shows as a space.
+            ("Tab kept", [self.tabbed + b"\r"], self.tabbed.replace(b"\t", b" ")),
         ]
         for name, keys, echo in cases:
             with self.subTest(name):

@@ -103,6 +103,29 @@ class ProgramOnTerminal(unittest.TestCase):
         self.assertEqual(run.exit_code(), 0)
         run.assert_terminal_restored(self)
 
+    def test_echo_keeps_to_its_row(self):
+        # Longer than the row: its end is shown, and the picture does not scroll.
+        run = Run(self)
+        run.type_path(os.path.join(EXAMPLES, "tetrahedron.txt"))
+        run.wait_picture()
+        picture = run.tmux.capture().split("\n")[:ROWS - 1]
+        typed = "".join("%02d-------" % n for n in range(12))
+        run.tmux.keys("-l", typed)
+
+        def last_row(t):
+            return t.plain().rstrip("\n").split("\n")[-1]
+
+        run.tmux.wait_for(lambda t: last_row(t) == typed[-(COLS - 1):], "the line's end")
+        self.assertEqual(run.tmux.capture().split("\n")[:ROWS - 1], picture)
+        # Drawn again with the picture after a resize, at the new width.
+        run.tmux.resize(COLS + 20, ROWS + 6)
+        run.tmux.wait_for(lambda t: last_row(t) == typed[-(COLS + 19):] and
+                          len(t.plain().rstrip("\n").split("\n")) == ROWS + 6,
+                          "the echo after the resize")
+        run.tmux.keys("BSpace", "Enter")
+        self.assertEqual(run.exit_code(), 0)
+        run.assert_terminal_restored(self)
+
     def test_interrupted_during_the_picture(self):
         # Ctrl-C typed, or a signal from outside: the terminal comes back either way.
         def sigterm(run):

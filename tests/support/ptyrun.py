@@ -9,6 +9,7 @@
     code = run.finish()
 """
 
+import fcntl
 import os
 import select
 import subprocess
@@ -27,11 +28,14 @@ _END = b"\0polysection-run-ended\0"
 
 class PtyRun:
     """The program with its standard input, output and error on one fresh pseudo-terminal,
-    which is not its controlling terminal. The terminal passes output through untranslated,
-    so output holds exactly the bytes the program wrote; setup(fd) may change the mode
-    further before the start. mode_before is the terminal's mode at the start."""
+    which is not its controlling terminal unless controlling is set (then the program leads
+    its session in the terminal's foreground, and /dev/tty is that terminal). The terminal
+    passes output through untranslated, so output holds exactly the bytes the program wrote;
+    setup(fd) may change the mode further before the start. mode_before is the terminal's
+    mode at the start."""
 
-    def __init__(self, args, cwd=None, environ=None, stdin=None, stdout=None, setup=None):
+    def __init__(self, args, cwd=None, environ=None, stdin=None, stdout=None, setup=None,
+                 controlling=False):
         self.master, self.slave = os.openpty()
         mode = termios.tcgetattr(self.slave)
         mode[1] &= ~termios.ONLCR
@@ -45,7 +49,9 @@ class PtyRun:
             args, stdin=self.slave if stdin is None else stdin,
             stdout=self.slave if stdout is None else stdout, stderr=self.slave,
             env=program.env() if environ is None else environ, cwd=cwd,
-            start_new_session=True)
+            start_new_session=True,
+            # The standard error is always the terminal; the new session takes it.
+            preexec_fn=(lambda: fcntl.ioctl(2, termios.TIOCSCTTY, 0)) if controlling else None)
 
     def _read(self, timeout):
         """Adds what the terminal has within timeout seconds; False once it gives no more."""
@@ -99,6 +105,18 @@ class PtyRun:
                 raise AssertionError("the terminal never went into %s mode"
                                      % ("raw" if raw else "line"))
             time.sleep(0.01)
+
+    def wait_stopped(self, stopped=True, timeout=10.0):
+        """Waits until the process is stopped (or, with stopped=False, running again)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            with open("/proc/%d/stat" % self.proc.pid) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            if (state in "Tt") == stopped:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the program is %s" % ("running" if stopped else "stopped"))
+            self._read(0.01)
 
     def bytes_read(self):
         """How many bytes the process has read so far, from anything."""

@@ -1,0 +1,222 @@
+"""The program on the terminal it shares with a shell: stopped from outside and continued at the
+prompt and with the picture, its standard output redirected, and the picture on the Linux
+console, decoded by that console's rules."""
+
+import fcntl
+import os
+import re
+import signal
+import struct
+import termios
+import unittest
+
+import program
+from program import CLEAR, ENTER_SCREEN, LEAVE_SCREEN, PROMPTS, SHOW_CURSOR
+from ptyrun import PtyRun
+
+BINARY = program.arguments(1)
+
+COLS, ROWS = 80, 24
+
+
+def size(fd):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, COLS * 10, ROWS * 20))
+
+
+class StopAndContinue(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = program.ModelDir()
+        cls.tetrahedron = cls.dir.file("tetrahedron.txt", program.TETRAHEDRON)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def start(self, **options):
+        run = PtyRun([BINARY], cwd=self.dir.path, setup=size, controlling=True, **options)
+        self.addCleanup(run.close)
+        return run
+
+    def stop(self, run):
+        """SIGTSTP from outside: the program stops with the terminal as before it started."""
+        before = len(run.output)
+        run.proc.send_signal(signal.SIGTSTP)
+        run.wait_stopped()
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+        return before
+
+    def resume(self, run):
+        run.proc.send_signal(signal.SIGCONT)
+        run.wait_stopped(False)
+        run.wait_raw()
+
+    def test_at_the_prompt(self):
+        run = self.start()
+        run.read_until(PROMPTS)
+        run.wait_raw()
+        run.type(self.tetrahedron[:5].encode())
+        run.read_until(PROMPTS + self.tetrahedron[:5].encode())
+        at = self.stop(run)
+        self.resume(run)
+        # Drawn again as it stood: the cleared screen, the prompts and the line typed so far.
+        run.read_until(CLEAR + PROMPTS + self.tetrahedron[:5].encode(), start=at)
+        run.type(self.tetrahedron[5:].encode() + b"\r")
+        run.wait_picture()
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+
+    def test_with_the_picture(self):
+        # The keys come from the console on the terminal, or from the terminal itself when the
+        # console reads a pipe.
+        for name, piped in (("typed", False), ("piped", True)):
+            with self.subTest(name):
+                if piped:
+                    read, write = os.pipe()
+                    os.write(write, self.tetrahedron.encode() + b"\n")
+                    run = self.start(stdin=read)
+                    os.close(read)
+                    self.addCleanup(os.close, write)
+                else:
+                    run = self.start()
+                    run.read_until(PROMPTS)
+                    run.wait_raw()
+                    run.type(self.tetrahedron.encode() + b"\r")
+                run.wait_picture()
+                run.wait_raw()
+                run.type(b"ab")
+                run.read_until(b"\rab\x1b[K")
+                before = self.stop(run)
+                left = run.read_until(LEAVE_SCREEN, start=before)
+                self.assertIn(SHOW_CURSOR, run.output[before:left])
+                at = len(run.output)
+                self.resume(run)
+                # The picture again, and the echo in its row.
+                entered = run.read_until(ENTER_SCREEN, start=at)
+                run.read_until(b"\rab\x1b[K", start=entered)
+                run.read_until(SHOW_CURSOR, start=entered)
+                run.type(b"c\r")
+                self.assertEqual(run.finish(), 0)
+                self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+                self.assertTrue(program.screen_left(run.output))
+                run.close()
+
+
+class RedirectedOutput(unittest.TestCase):
+    def test_picture_on_the_controlling_terminal(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        log = os.path.join(models.path, "log.txt")
+        with open(log, "wb") as out:
+            run = PtyRun([BINARY], cwd=models.path, setup=size, stdout=out, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_raw()
+        run.type(path.encode() + b"\r")
+        run.wait_picture()
+        # The picture, white around the solid.
+        self.assertIn(b"\x1b[48;2;255;255;255m", run.output)
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertTrue(program.screen_left(run.output))
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+        # The dialogue went where it was sent, with no picture in it.
+        with open(log, "rb") as f:
+            written = f.read()
+        self.assertTrue(written.startswith(PROMPTS), written)
+        self.assertNotIn(ENTER_SCREEN, written)
+
+
+# The Linux console's palette at start, and the basic colours of a terminal that shows SGR
+# 90-97 and 100-107 as the bright ones.
+VGA = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
+       (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
+       (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
+TOKEN = re.compile(r"\x1b\]P([0-9a-fA-F]{7})|\x1b\]R|\x1b\[([0-9;?]*)([A-Za-z@])|\x1b.|(.)",
+                   re.S)
+GLYPHS = {" ": "bb", "\u2588": "ff", "\u2580": "fb", "\u2584": "bf"}
+
+
+def decode(output, linux):
+    """The screen's halves as (upper, lower) colours per cell, by the Linux console's rules
+    (ESC ] P sets its palette, bold brightens the foreground, SGR 100-107 are the dark
+    backgrounds) or, with linux false, a terminal's with bright backgrounds."""
+    palette = list(VGA)
+    screen = {}
+    row = col = 0
+    fg, bg, bold = 7, 0, False
+    for m in TOKEN.finditer(output.decode("utf-8", "replace")):
+        entry, params, final, char = m.group(1), m.group(2), m.group(3), m.group(4)
+        if entry is not None:
+            assert linux, "a palette change for a terminal that has none"
+            n = int(entry[0], 16)
+            palette[n] = tuple(int(entry[k:k + 2], 16) for k in (1, 3, 5))
+        elif m.group(0) == "\x1b]R":
+            palette = list(VGA)
+        elif final == "H":
+            parts = (params or "").split(";")
+            row = int(parts[0] or 1) - 1
+            col = int(parts[1] or 1) - 1 if len(parts) > 1 else 0
+        elif final == "J":
+            screen = {}
+        elif final == "m":
+            codes = [int(p or 0) for p in (params or "0").split(";")]
+            assert 38 not in codes and 48 not in codes, codes
+            for c in codes:
+                if c == 0:
+                    fg, bg, bold = 7, 0, False
+                elif c == 1:
+                    bold = True
+                elif c == 22:
+                    bold = False
+                elif 30 <= c <= 37:
+                    fg = c - 30
+                elif 40 <= c <= 47:
+                    bg = c - 40
+                elif 90 <= c <= 97:
+                    fg, bold = (c - 90, True) if linux else (c - 82, bold)
+                elif 100 <= c <= 107:
+                    bg = c - 100 if linux else c - 92
+        elif char in GLYPHS:
+            shown_fg = fg + 8 if bold and fg < 8 else fg
+            screen[row, col] = tuple(shown_fg if k == "f" else bg for k in GLYPHS[char])
+            col += 1
+        elif char is not None:
+            col += 1
+    return {at: tuple(palette[s] for s in slots) for at, slots in screen.items()}
+
+
+class LinuxConsole(unittest.TestCase):
+    def picture(self, term):
+        """The screen while the picture waits for its key, and all the run wrote."""
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        run = PtyRun([BINARY], cwd=models.path, setup=size, environ=program.env(TERM=term))
+        self.addCleanup(run.close)
+        run.read_until(PROMPTS)
+        run.wait_raw()
+        run.type(path.encode() + b"\r")
+        run.wait_picture()
+        shown = run.output
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        return shown, run.output
+
+    def test_picture_in_its_own_colours(self):
+        shown, output = self.picture("linux")
+        on_console = decode(shown, linux=True)
+        # The same cells as a terminal with bright backgrounds shows them.
+        expected = decode(self.picture("vt220")[0], linux=False)
+        self.assertEqual(on_console, expected)
+        colours = {c for cell in on_console.values() for c in cell}
+        self.assertTrue({(255, 255, 255), (255, 85, 85), (0, 170, 0)} <= colours, colours)
+        # The console's palette is put back before the screen is left.
+        reset = output.rindex(b"\x1b]R")
+        self.assertGreater(reset, output.rindex(b"\x1b]P"))
+        self.assertLess(reset, output.rindex(LEAVE_SCREEN))
+
+
+if __name__ == "__main__":
+    unittest.main()
