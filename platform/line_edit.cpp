@@ -171,7 +171,7 @@ void ShowLineAgain(LineEdit& line) {
     if (!line.Echo) return;
     if (line.Row) {
         EchoRow(line);
-    } else if (!RedrawConsole()) {
+    } else if (isatty(STDOUT_FILENO) && !RedrawConsole()) {
         std::string out = "\r\n" + Shown(line.Text);
         ConsoleWrite(out.data(), out.size());
     }

@@ -27,9 +27,7 @@ bool Same(const uint8_t* a, const uint8_t* b) {
 std::array<int, 16> ChooseSlots(const uint8_t* halves, int cols, int rows,
                                 const uint8_t (*palette)[3]) {
     std::array<bool, 16> used{};
-    static int pairs[16][16];
-    for (auto& row : pairs)
-        for (int& n : row) n = 0;
+    int pairs[16][16] = {};
     for (int row = 0; row < rows; ++row) {
         const uint8_t* upper = halves + static_cast<size_t>(2 * row) * cols;
         const uint8_t* lower = upper + cols;
