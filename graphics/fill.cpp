@@ -18,11 +18,13 @@ struct Edge {
 // the crossing c: x = AX + ceil(N / D), with N = (2y + 1 - 2AY)(BX - AX) - (BY - AY) and
 // D = 2(BY - AY), both negated when D < 0 so that D > 0. Kept exactly as Q = ceil(N / D) and
 // R = Q D - N in [0, D), stepped one row at a time without a division.
+// The crossing of a row lies between the edge's ends, so every field fits in 32 bits: a small
+// entry is quick to move while the crossings are kept in order.
 struct Crossing {
     int32_t Bottom;
-    int64_t Start; // AX + Q: the first pixel at or right of the crossing
-    int64_t AX, Q, R, D;
-    int64_t StepQ, StepR; // N grows by StepQ * D + StepR each row, 0 <= StepR < D
+    int32_t Start; // AX + Q: the first pixel at or right of the crossing
+    int32_t AX, Q, R, D;
+    int32_t StepQ, StepR; // N grows by StepQ * D + StepR each row, 0 <= StepR < D
 };
 
 // Kept between calls: no allocation once they have grown.
@@ -39,12 +41,15 @@ Crossing CrossingAt(const Edge& e, int32_t y) {
     int64_t dx = int64_t{e.BX} - e.AX, dy = int64_t{e.BY} - e.AY;
     int64_t n = (2 * int64_t{y} + 1 - 2 * int64_t{e.AY}) * dx - dy, d = 2 * dy, step = 2 * dx;
     if (d < 0) n = -n, d = -d, step = -step;
-    Crossing c{e.Bottom, 0, e.AX, 0, 0, d, 0, 0};
-    c.Q = -FloorDiv(-n, d);
-    c.R = c.Q * d - n;
-    c.StepQ = FloorDiv(step, d);
-    c.StepR = step - c.StepQ * d;
-    return c;
+    int64_t q = -FloorDiv(-n, d), stepQ = FloorDiv(step, d);
+    return Crossing{e.Bottom,
+                    0,
+                    e.AX,
+                    static_cast<int32_t>(q),
+                    static_cast<int32_t>(q * d - n),
+                    static_cast<int32_t>(d),
+                    static_cast<int32_t>(stepQ),
+                    static_cast<int32_t>(step - stepQ * d)};
 }
 
 void NextRow(Crossing& c) {

@@ -84,26 +84,37 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t low = sMinor > 0 ? -minor0 : minor0 - (minorLimit - 1);
     int64_t high = sMinor > 0 ? minorLimit - 1 - minor0 : minor0;
     first = std::max({first, int64_t{0}, FirstStepReaching(low, dMajor, dMinor)});
-    int64_t beyond = FirstStepReaching(high + 1, dMajor, dMinor);
+    // The minor offset ends at dMinor: when that is on the screen, no step goes beyond it.
+    int64_t beyond = high >= dMinor ? NoStep : FirstStepReaching(high + 1, dMajor, dMinor);
     last = std::min({last, dMajor, beyond == NoStep ? NoStep : beyond - 1});
     if (first > last) return;
 
-    // The minor offset of step i is the quotient of (2 i dMinor + dMajor) by 2 dMajor. Each
-    // walker finds it once with a division, then steps quotient and remainder; as
-    // 2 dMinor <= 2 dMajor, the quotient grows by at most one a step. Four walkers over four
-    // parts of the run keep the processor busy with independent work.
+    // The minor offset of step i is the quotient of (2 i dMinor + dMajor) by 2 dMajor. The
+    // first walker finds it with a division, each of the others from the one before by the
+    // quotient and remainder of a part's growth; then each steps quotient and remainder, and
+    // as 2 dMinor <= 2 dMajor the quotient grows by at most one a step. Four walkers over
+    // four parts of the run keep the processor busy with independent work.
     const int64_t divisor = 2 * dMajor, step = 2 * dMinor;
     const int64_t majorStride = xMajor ? sMajor : sMajor * ScreenWidth;
     const int64_t minorStride = xMajor ? sMinor * ScreenWidth : sMinor;
+    const int64_t count = last - first + 1, part = count / 4;
+    const int64_t firstNumerator = 2 * first * dMinor + dMajor;
+    const int64_t partQuotient = part * step / divisor, partRemainder = part * step % divisor;
+    int64_t quotient = firstNumerator / divisor, remainder = firstNumerator % divisor;
     auto start = [&](int64_t i) {
-        int64_t numerator = 2 * i * dMinor + dMajor;
-        int64_t major = major0 + sMajor * i, minor = minor0 + sMinor * (numerator / divisor);
+        int64_t major = major0 + sMajor * i, minor = minor0 + sMinor * quotient;
         int64_t index = xMajor ? minor * ScreenWidth + major : major * ScreenWidth + minor;
-        return Walker{index, numerator % divisor};
+        Walker w{index, remainder};
+        quotient += partQuotient;
+        remainder += partRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+        return w;
     };
     uint8_t* const pixels = &Screen[0][0];
     const Steps steps{majorStride, majorStride + minorStride, step, divisor};
-    const int64_t count = last - first + 1, part = count / 4;
     Walker a = start(first), b = start(first + part), c = start(first + 2 * part),
            d = start(first + 3 * part);
     for (int64_t n = 0; n < part; ++n) {
