@@ -73,8 +73,10 @@ void ComputeScale() {
 
 ScreenPoint ProjectPoint(Real x, Real y, Real z) {
     // Each unit of depth moves a point two pixels right and two pixels up.
-    Real u = x * ScaleX + Two * z;
-    Real v = y * ScaleY + Two * z;
+    // The depth term is the same product on both axes: worked once, it fails or not alike.
+    const Real depth = Two * z;
+    Real u = x * ScaleX + depth;
+    Real v = y * ScaleY + depth;
     if (FitOn) {
         u = (u - FitMinU) * FitFactor + FitLeft;
         v = (v - FitMinV) * FitFactor + FitBottom;

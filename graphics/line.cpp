@@ -92,12 +92,13 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     // The minor offset of step i is the quotient of (2 i dMinor + dMajor) by 2 dMajor. The
     // first walker finds it with a division, each of the others from the one before by the
     // quotient and remainder of a part's growth; then each steps quotient and remainder, and
-    // as 2 dMinor <= 2 dMajor the quotient grows by at most one a step. Four walkers over
-    // four parts of the run keep the processor busy with independent work.
+    // as 2 dMinor <= 2 dMajor the quotient grows by at most one a step. Three walkers over
+    // three parts of the run keep the processor busy with independent work; a fourth leaves
+    // too few registers, and the walkers then go through memory.
     const int64_t divisor = 2 * dMajor, step = 2 * dMinor;
     const int64_t majorStride = xMajor ? sMajor : sMajor * ScreenWidth;
     const int64_t minorStride = xMajor ? sMinor * ScreenWidth : sMinor;
-    const int64_t count = last - first + 1, part = count / 4;
+    const int64_t count = last - first + 1, part = count / 3;
     const int64_t firstNumerator = 2 * first * dMinor + dMajor;
     const int64_t partQuotient = part * step / divisor, partRemainder = part * step % divisor;
     int64_t quotient = firstNumerator / divisor, remainder = firstNumerator % divisor;
@@ -115,15 +116,13 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     };
     uint8_t* const pixels = &Screen[0][0];
     const Steps steps{majorStride, majorStride + minorStride, step, divisor};
-    Walker a = start(first), b = start(first + part), c = start(first + 2 * part),
-           d = start(first + 3 * part);
+    Walker a = start(first), b = start(first + part), c = start(first + 2 * part);
     for (int64_t n = 0; n < part; ++n) {
         a = Advance(a, steps, pixels, color);
         b = Advance(b, steps, pixels, color);
         c = Advance(c, steps, pixels, color);
-        d = Advance(d, steps, pixels, color);
     }
-    for (int64_t n = 4 * part; n < count; ++n) d = Advance(d, steps, pixels, color);
+    for (int64_t n = 3 * part; n < count; ++n) c = Advance(c, steps, pixels, color);
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
