@@ -91,10 +91,10 @@ void Draw() {
         KittyShown = 1;
     }
     if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size, Traits);
-    if (HavePicture && Traits.LinuxConsole) PaletteSet = 1;
     // The console echoes typed keys in the last row, drawing it whole each time.
     out += "\x1b[" + std::to_string(size.Rows) + ";1H";
     Write(out);
+    if (HavePicture && Traits.LinuxConsole) PaletteSet = 1;
 }
 
 // Asks the terminal what it can show. Keys typed meanwhile go back to the terminal's input
