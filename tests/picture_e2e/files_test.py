@@ -116,6 +116,13 @@ class Files(unittest.TestCase):
                   if u.get("{http://www.w3.org/1999/xlink}href", "").startswith("#glyph")]
         self.assertEqual(len(glyphs), 11)
 
+    def test_the_readme_picture_is_what_the_program_writes(self):
+        # docs/house.png, made with -o --labels, must not fall behind the program.
+        path = dict(pictures.examples())["house"]
+        with open(os.path.join(pictures.ROOT, "docs", "house.png"), "rb") as f:
+            shown = pictures.decode_png(f.read())
+        self.assertEqual(shown, pictures.decode_png(self.write(path, "house.png", "--labels")))
+
     def test_pdf_rasterised_shows_white_green_edges_and_the_hatch(self):
         for name in ("cube", "pyramid"):
             path = dict(pictures.examples())[name]
