@@ -28,14 +28,7 @@ void Run() {
     OpenModelFile(path);
     ReadVertexCount();
 
-    int16_t graphDriver = Detect;
-    int16_t graphMode = 0;
-    InitGraph(graphDriver, graphMode, "c:\\bp\\bgi\\");
-    if (int16_t status = GraphResult(); status != grOk) {
-        RunCleanups();
-        WriteErrorLine(GraphFailureText(status));
-        throw QuietExit{GraphicsFailed};
-    }
+    StartDisplay();
 
     ReadAndDrawModel();
     CloseModelFile();

@@ -110,14 +110,7 @@ void StartGraphics(const Options& options) {
         }
         return;
     }
-    int16_t graphDriver = Detect;
-    int16_t graphMode = 0;
-    InitGraph(graphDriver, graphMode, "c:\\bp\\bgi\\");
-    if (int16_t status = GraphResult(); status != grOk) {
-        RunCleanups();
-        WriteErrorLine(GraphFailureText(status));
-        throw QuietExit{GraphicsFailed};
-    }
+    StartDisplay();
 }
 
 // One model from its path to its output; raises what the reader and the steps raise.

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "cleanup.h"
+#include "console.h"
 #include "graph.h"
 #include "write_all.h"
 
@@ -47,6 +49,17 @@ std::string GraphFailureText(int16_t status) {
         return prefix + "недостаточно памяти для драйвера " + file + ".";
     default:
         return prefix + "драйвер " + file + " сообщил код " + std::to_string(status) + ".";
+    }
+}
+
+void StartDisplay() {
+    int16_t graphDriver = Detect;
+    int16_t graphMode = 0;
+    InitGraph(graphDriver, graphMode, "c:\\bp\\bgi\\");
+    if (int16_t status = GraphResult(); status != grOk) {
+        RunCleanups();
+        WriteErrorLine(GraphFailureText(status));
+        throw QuietExit{GraphicsFailed};
     }
 }
 
