@@ -114,7 +114,9 @@ void EchoRow(const LineEdit& line) {
         --from;
         if (!IsContinuation(line, static_cast<unsigned char>(shown[from]))) ++chars;
     }
-    std::string out = "\r" + shown.substr(from) + "\x1b[K";
+    std::string out = "\r";
+    out.append(shown, from);
+    out += "\x1b[K";
     ConsoleWrite(out.data(), out.size());
 }
 
