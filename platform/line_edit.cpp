@@ -239,10 +239,26 @@ int ReadTerminalByteSoon() {
     return ReadTerminalByte();
 }
 
-// After an Esc: true when it began a key's sequence (ESC [ ... final, ESC O x), which is
-// then consumed; false for a lone Esc, which clears the line.
+// A terminal's string answer (ESC _ ... , ESC P ... , ESC ] ...) ends at ESC \ or, for ESC ],
+// at BEL. One that arrives late, after the driver stopped waiting for it, is no typing.
+void SkipStringAnswer() {
+    for (int byte = ReadTerminalByteSoon(); byte != EndOfData && byte != 0x07;
+         byte = ReadTerminalByteSoon()) {
+        if (byte == Esc) {
+            ReadTerminalByteSoon();
+            return;
+        }
+    }
+}
+
+// After an Esc: true when it began a key's sequence (ESC [ ... final, ESC O x) or a terminal's
+// string answer, which is then consumed; false for a lone Esc, which clears the line.
 bool SkipEscapeSequence() {
     int next = ReadTerminalByteSoon();
+    if (next == '_' || next == 'P' || next == ']' || next == '^' || next == 'X') {
+        SkipStringAnswer();
+        return true;
+    }
     if (next == '[') {
         // Parameter and intermediate bytes, up to the final byte 0x40 ... 0x7E.
         for (int byte = ReadTerminalByteSoon(); byte != EndOfData && (byte < 0x40 || byte > 0x7E);

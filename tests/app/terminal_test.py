@@ -60,6 +60,10 @@ class TerminalTest(unittest.TestCase):
              [head + "ж".encode() + b"\x08" + last + b"\r"],
              head + "ж".encode() + erase + last),
             ("arrow keys are ignored", [head + b"\x1b[D\x1bOA" + last + b"\r"], head + last),
+            # Answers to the terminal driver's questions that come too late for it.
+            ("late terminal answers are no typing",
+             [head + b"\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\\x1b]11;rgb:0/0/0\x07" + last +
+              b"\r"], head + last),
             # With flow control on, Ctrl-S would hold back the echo and the report that follow.
             ("Ctrl-S stops nothing", [head + b"\x13" + last + b"\r"], head + last),
             # A Tab is part of the path, as in a piped one; it shows as a space.
