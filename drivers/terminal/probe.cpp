@@ -53,8 +53,9 @@ bool TakeCsiAnswer(std::string_view params, char final, TerminalAnswers& answers
             if (n[k] == 4) answers.Sixel = true;
         return true;
     }
-    if (final == 'S' && privateMark && n.size() >= 3) {
-        // Item, status (0: success), value(s).
+    if (final == 'S' && privateMark) {
+        // Item, status (0: success), value(s); a failure may come without a value.
+        if (n.size() < 3) return true;
         if (n[1] == 0 && n[0] == 1) answers.SixelRegisters = n[2];
         if (n[1] == 0 && n[0] == 2 && n.size() >= 4) {
             answers.SixelMaxWidth = n[2];

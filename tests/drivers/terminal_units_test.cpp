@@ -146,6 +146,19 @@ TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
     EXPECT_FALSE(other.Sixel);
 }
 
+TEST(TerminalProbe, FailedSixelQuestionsAreAnswersToo) {
+    // What Debian's xterm without sixels answers: status 3 and no value, then the attributes.
+    std::string bytes = "\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    TerminalAnswers answers;
+    std::string typed;
+    TakeAnswers(bytes, answers, typed);
+    EXPECT_TRUE(answers.Attributes);
+    EXPECT_FALSE(answers.Sixel);
+    EXPECT_EQ(answers.SixelRegisters, 0);
+    EXPECT_EQ(answers.SixelMaxWidth, 0);
+    EXPECT_EQ(typed, "");
+}
+
 TEST(TerminalProbe, AnswersOverTheEnvironment) {
     TerminalTraits named;
     named.CanShow = true;
