@@ -80,7 +80,8 @@ bool Trusted(const struct stat& st) {
 int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
     for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
         LastDriverPaths.push_back(candidate);
-        int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a pipe under the driver's name would wait for a writer forever.
+        int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
             LastFault = FaultUnreadable;

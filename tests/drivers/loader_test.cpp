@@ -133,6 +133,18 @@ TEST_F(DriverLoading, FallsBackToTheCurrentDirectory) {
     EXPECT_EQ(fake->Opens, 1);
 }
 
+// A pipe or a device under the driver's name is no driver file: looked past, not waited on.
+TEST_F(DriverLoading, AFileThatIsNoRegularFileIsPassedOver) {
+    ASSERT_EQ(mkfifo((dir + "/EGAVGA.BGI").c_str(), 0600), 0);
+    ASSERT_EQ(chdir(elsewhere.c_str()), 0);
+    ASSERT_EQ(symlink(FAKE_DRIVER, "EGAVGA.BGI"), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(Start(dir), grOk);
+    EXPECT_EQ(GraphDriverFile(), std::string(cwd) + "/EGAVGA.BGI");
+    EXPECT_EQ(fake->Opens, 1);
+}
+
 TEST_F(DriverLoading, MissingDriverFileIsNotFound) {
     ASSERT_EQ(chdir(elsewhere.c_str()), 0);
     char cwd[4096];
