@@ -31,7 +31,7 @@ bool ParentExists(const char* path) {
     return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The failure's errno is kept for the explanation; the number returned is the old one.
+// The failure's errno is kept for the explanation; the caller gets the program's error code.
 int Failed(int systemError) {
     LastSystemError = systemError;
     return SystemErrorCode(systemError);

@@ -11,7 +11,7 @@ import unittest
 import program
 from program import ENTER_SCREEN, PROMPT_END, screen_left
 from ptyrun import PtyRun
-from xvfb import Xvfb, find_window, stop_process
+from xvfb import files_mapped_by_window_run
 
 CMAKE, BUILD_DIR = program.arguments(2)
 
@@ -71,22 +71,10 @@ class InstallTest(unittest.TestCase):
         elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
         self.addCleanup(shutil.rmtree, elsewhere)
         model = self.path("share", "polysection", "examples", "tetrahedron.txt")
-        with Xvfb() as x:
-            proc = subprocess.Popen([self.path("bin", "polysection")], cwd=elsewhere,
-                                    env=x.env(), stdin=subprocess.PIPE,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                proc.stdin.write(model.encode() + b"\n")
-                proc.stdin.flush()
-                find_window(proc.pid, x.display)
-                with open("/proc/%d/maps" % proc.pid) as f:
-                    loaded = {line.split()[-1] for line in f if "/" in line}
-                self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), loaded)
-                proc.stdin.write(b"\n")
-                proc.stdin.close()
-                self.assertEqual(proc.wait(timeout=20), 0)
-            finally:
-                stop_process(proc)
+        mapped, status = files_mapped_by_window_run(self.path("bin", "polysection"), model,
+                                                    elsewhere)
+        self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), mapped)
+        self.assertEqual(status, 0)
 
 
 if __name__ == "__main__":

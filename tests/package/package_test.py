@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 import program
-from xvfb import Xvfb, find_window, stop_process
+from xvfb import files_mapped_by_window_run
 
 CPACK, BUILD_DIR, BINARY = program.arguments(3)
 VERSION = os.environ["POLYSECTION_VERSION"]
@@ -114,8 +114,8 @@ class PackageTest(unittest.TestCase):
         script = self.path("share", "bash-completion", "completions", "polysection")
         # The function that `complete` registered for polysection, called as bash calls it
         # on Tab; the unpacked program is the one on the path, whose --help it reads.
-        driver = ('source "$1"; shift; spec=$(complete -p polysection) || exit 1\n'
-                  'f=${spec#*-F }; f=${f%% *}\n'
+        driver = ('source "$1"; shift; rule=$(complete -p polysection) || exit 1\n'
+                  'f=${rule#*-F }; f=${f%% *}\n'
                   'COMP_WORDS=(polysection "$@"); COMP_CWORD=$#\n'
                   '"$f" polysection "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"\n'
                   'printf "%s\\n" "${COMPREPLY[@]}"\n')
@@ -170,22 +170,10 @@ class PackageTest(unittest.TestCase):
         elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
         self.addCleanup(shutil.rmtree, elsewhere)
         model = self.path("share", "polysection", "examples", "tetrahedron.txt")
-        with Xvfb() as x:
-            proc = subprocess.Popen([self.path("bin", "polysection")], cwd=elsewhere,
-                                    env=x.env(), stdin=subprocess.PIPE,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                proc.stdin.write(model.encode() + b"\n")
-                proc.stdin.flush()
-                find_window(proc.pid, x.display)
-                with open("/proc/%d/maps" % proc.pid) as f:
-                    loaded = {line.split()[-1] for line in f if "/" in line}
-                self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), loaded)
-                proc.stdin.write(b"\n")
-                proc.stdin.close()
-                self.assertEqual(proc.wait(timeout=20), 0)
-            finally:
-                stop_process(proc)
+        mapped, status = files_mapped_by_window_run(self.path("bin", "polysection"), model,
+                                                    elsewhere)
+        self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), mapped)
+        self.assertEqual(status, 0)
 
 
 if __name__ == "__main__":

@@ -95,6 +95,25 @@ def find_window(pid, display, timeout=10.0):
     return int(out[-1])
 
 
+def files_mapped_by_window_run(binary, model, cwd):
+    """Runs binary from cwd under a private X server with model's path piped in; once its
+    window is mapped, the paths of the files it has mapped, then Enter: (paths, exit status)."""
+    with Xvfb() as x:
+        proc = subprocess.Popen([binary], cwd=cwd, env=x.env(), stdin=subprocess.PIPE,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            proc.stdin.write(model.encode() + b"\n")
+            proc.stdin.flush()
+            find_window(proc.pid, x.display)
+            with open("/proc/%d/maps" % proc.pid) as f:
+                mapped = {line.split()[-1] for line in f if "/" in line}
+            proc.stdin.write(b"\n")
+            proc.stdin.close()
+            return mapped, proc.wait(timeout=20)
+        finally:
+            stop_process(proc)
+
+
 def xdotool(display, *args, timeout=10.0, check=True):
     """Runs xdotool with args on display; returns its standard output as text. check=False
     for a key that closes the window: its release then finds no window."""
