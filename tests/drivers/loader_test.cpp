@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -34,7 +35,8 @@ class DriverLoading : public testing::Test {
     void TearDown() override {
         CloseGraph();
         EXPECT_EQ(chdir(oldCwd.c_str()), 0);
-        std::system(("rm -rf '" + dir + "' '" + elsewhere + "'").c_str());
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(elsewhere);
         if (handle) dlclose(handle);
     }
     void ResetFake() {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ TEST(DriverDir, ProgramConstantInAnyCaseAndLocale) {
     } else {
         GTEST_LOG_(INFO) << "localedef could not build tr_TR: only the C locale checked";
     }
-    std::system((std::string("rm -rf '") + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
