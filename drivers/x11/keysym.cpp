@@ -25,9 +25,13 @@ uint32_t UpperKeysym(uint32_t k) {
     return k;
 }
 
+bool IsKeypad(uint32_t k) {
+    return k >= 0xFF80 && k <= 0xFFBD;
+}
+
 } // namespace
 
-uint32_t ChooseKeysym(const uint32_t* keysyms, size_t count, uint32_t state) {
+uint32_t ChooseKeysym(const uint32_t* keysyms, size_t count, uint32_t state, uint32_t numLock) {
     // Each group holds two levels; a group the key lacks falls back to the first.
     size_t group = (state >> 13) & 3;
     if (group * 2 >= count || keysyms[group * 2] == NoSymbol) group = 0;
@@ -36,6 +40,8 @@ uint32_t ChooseKeysym(const uint32_t* keysyms, size_t count, uint32_t state) {
     uint32_t upper = group * 2 + 1 < count ? keysyms[group * 2 + 1] : NoSymbol;
     if (upper == NoSymbol) upper = UpperKeysym(lower);
     bool shift = (state & ShiftMask) != 0;
+    // Num Lock turns a keypad key to its second keysym (the digit), and Shift back again.
+    if ((state & numLock) != 0 && IsKeypad(upper)) return shift ? lower : upper;
     uint32_t chosen = shift ? upper : lower;
     // Caps Lock turns letters to capitals and leaves the rest as Shift made them.
     if ((state & LockMask) != 0 && !shift) chosen = UpperKeysym(chosen);

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // The keysym a key gives: keysyms[0..count) are the key's row of the server's keyboard map,
-// state is the event's modifier state (Shift 1, Lock 2, group in bits 13-14).
-uint32_t ChooseKeysym(const uint32_t* keysyms, size_t count, uint32_t state);
+// state is the event's modifier state (Shift 1, Lock 2, group in bits 13-14), numLock the
+// modifier bits that Num Lock sets (0 when no key is Num Lock).
+uint32_t ChooseKeysym(const uint32_t* keysyms, size_t count, uint32_t state, uint32_t numLock);
 
 // The character a keysym types (Latin-1, Cyrillic, keypad digits, Unicode keysyms), or 0.
 uint32_t KeysymToUnicode(uint32_t keysym);

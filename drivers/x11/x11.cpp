@@ -52,6 +52,7 @@ bool ShmBusy = false; // an image put from shared memory may not be read by the 
 std::vector<uint32_t> Keymap;
 uint8_t MinKeycode = 0;
 uint8_t KeysymsPerKeycode = 0;
+uint32_t NumLockMask = 0;     // the modifier bits of the keys that are Num Lock
 std::deque<char> PendingText; // bytes of a typed character not handed out yet
 
 uint32_t Shift(uint32_t mask) {
@@ -323,28 +324,51 @@ void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     Redraw();
 }
 
+// The keysyms of keycode, or nullptr when the map has none for it.
+const uint32_t* KeymapRow(uint8_t keycode) {
+    size_t at = static_cast<size_t>(keycode - MinKeycode) * KeysymsPerKeycode;
+    if (keycode < MinKeycode || at + KeysymsPerKeycode > Keymap.size()) return nullptr;
+    return Keymap.data() + at;
+}
+
 void LoadKeymap() {
     const xcb_setup_t* setup = xcb_get_setup(Conn);
     MinKeycode = setup->min_keycode;
     uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-        Conn, xcb_get_keyboard_mapping(Conn, MinKeycode, count), nullptr);
+    xcb_get_keyboard_mapping_cookie_t keys = xcb_get_keyboard_mapping(Conn, MinKeycode, count);
+    xcb_get_modifier_mapping_cookie_t modifiers = xcb_get_modifier_mapping(Conn);
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(Conn, keys, nullptr);
+    xcb_get_modifier_mapping_reply_t* mods =
+        xcb_get_modifier_mapping_reply(Conn, modifiers, nullptr);
     Keymap.clear();
     KeysymsPerKeycode = 0;
-    if (reply == nullptr) return;
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-    Keymap.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
-    KeysymsPerKeycode = reply->keysyms_per_keycode;
+    NumLockMask = 0;
+    if (reply != nullptr) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        Keymap.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        KeysymsPerKeycode = reply->keysyms_per_keycode;
+    }
+    if (mods != nullptr && KeysymsPerKeycode != 0) {
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
+        int length = xcb_get_modifier_mapping_keycodes_length(mods);
+        int perModifier = std::max(1, int{mods->keycodes_per_modifier});
+        for (int k = 0; k < length && k / perModifier < 8; ++k) {
+            const uint32_t* row = KeymapRow(codes[k]);
+            if (row != nullptr && std::find(row, row + KeysymsPerKeycode, 0xFF7Fu) !=
+                                      row + KeysymsPerKeycode) // Num_Lock
+                NumLockMask |= 1u << (k / perModifier);
+        }
+    }
     free(reply);
+    free(mods);
 }
 
 // What a key press means: true with key set when it ends the wait; characters are queued.
 bool TakeKey(const xcb_key_press_event_t& e, DriverKeyEvent& key) {
     if (KeysymsPerKeycode == 0) LoadKeymap();
-    size_t at = static_cast<size_t>(e.detail - MinKeycode) * KeysymsPerKeycode;
-    if (e.detail < MinKeycode || at + KeysymsPerKeycode > Keymap.size()) return false;
-    const uint32_t* row = Keymap.data() + at;
-    uint32_t keysym = ChooseKeysym(row, KeysymsPerKeycode, e.state);
+    const uint32_t* row = KeymapRow(e.detail);
+    if (row == nullptr) return false;
+    uint32_t keysym = ChooseKeysym(row, KeysymsPerKeycode, e.state, NumLockMask);
     switch (keysym) {
     case 0xFF0D: // Return
     case 0xFF8D: // KP_Enter

@@ -97,6 +97,17 @@ class WindowTest(unittest.TestCase):
             code, rest = self.finish(proc)
             self.assertEqual((code, echoed + rest), (0, PROMPTS + "qСечение ёЖ\r\n".encode()))
 
+    def test_keypad_digits_with_num_lock_are_echoed(self):
+        # A server of its own, as Num Lock is the server's state.
+        with Xvfb() as server:
+            proc = self.start(self.tetrahedron + b"\n", server)
+            window = find_window(proc.pid, server.display)
+            xdotool(server.display, "windowfocus", "--sync", window)
+            # With Num Lock on, the keypad's keys type digits; Shift then gives their first keysym.
+            xdotool(server.display, "key", "Num_Lock", "KP_End", "KP_Down", "shift+KP_End",
+                    "Return")
+            self.assertEqual(self.finish(proc), (0, PROMPTS + b"12\r\n"))
+
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")
         self.keys(proc, "ctrl+c")

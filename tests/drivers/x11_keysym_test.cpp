@@ -45,7 +45,28 @@ TEST(X11Keysym, ShiftLockAndGroups) {
         {pair, 2, Group2 | Shift, '!'}, // a group the key lacks falls back to the first
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseKeysym(c.Row, c.Count, c.State), c.Keysym)
+        EXPECT_EQ(ChooseKeysym(c.Row, c.Count, c.State, 0), c.Keysym)
+            << std::hex << c.Row[0] << " state " << c.State;
+}
+
+TEST(X11Keysym, NumLockOnTheKeypad) {
+    const uint32_t keypad[] = {0xFF9C, 0xFFB1}; // KP_End KP_1
+    const uint32_t letter[] = {'q'};
+    constexpr uint32_t Shift = 1, NumLock = 0x10;
+    const struct {
+        const uint32_t* Row;
+        size_t Count;
+        uint32_t State, NumLockBits, Keysym;
+    } cases[] = {
+        {keypad, 2, 0, NumLock, 0xFF9C},
+        {keypad, 2, NumLock, NumLock, 0xFFB1},
+        {keypad, 2, NumLock | Shift, NumLock, 0xFF9C},
+        {keypad, 2, Shift, NumLock, 0xFFB1},
+        {keypad, 2, NumLock, 0, 0xFF9C}, // no key is Num Lock: the bit means nothing
+        {letter, 1, NumLock, NumLock, 'q'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseKeysym(c.Row, c.Count, c.State, c.NumLockBits), c.Keysym)
             << std::hex << c.Row[0] << " state " << c.State;
 }
 
