@@ -191,7 +191,7 @@ std::string NumberVerdict(const BadNumberRecord& n, std::string& hint) {
                           : "в тексте метка порядка байтов UTF-8 (EF BB BF)";
     else if (Contains(n, ","))
         hint = "запятая вместо точки? Дробную часть отделяет точка (1.5), а числа — пробелы";
-    else if (n.Length >= n.Limit)
+    else if (n.Cut)
         hint = "длиннее " + std::to_string(n.Limit) + " знаков, прочитано только начало";
     else if (!n.IsReal && n.Text[0] != '$' && Contains(n, ".eE"))
         hint = "здесь нужно целое, без точки и показателя";

@@ -53,7 +53,8 @@ struct BadNumberRecord {
     NumberFault Fault = NumberOk;
     uint8_t Text[64] = {};
     size_t Length = 0;
-    size_t Limit = 0;      // the longest item of its kind: a text this long may have been cut
+    size_t Limit = 0;      // the longest item of its kind
+    bool Cut = false;      // the item went on past Limit: Text is only its start
     bool AtOrigin = false; // the item is the first bytes of the file
     bool Placed = false;   // Place is known
     TextPlace Place;

@@ -152,6 +152,9 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value) {
     record.Length = std::min(length, sizeof record.Text);
     std::memcpy(record.Text, item, record.Length);
     record.Limit = limit;
+    // A byte after the item that is no separator: it went on. At the buffer's end nothing more
+    // is read now, so an item of exactly the limit there counts as cut.
+    record.Cut = length == limit && (!BufferedBytes(reader) || reader.Buffer[reader.Pos] > 32);
     record.AtOrigin = start == reader.Origin;
     record.Placed = FindTextPlace(reader, start, record.Place);
     RunError(BadNumber, NumberSite != 0 ? NumberSite : scannerSite);

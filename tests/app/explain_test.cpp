@@ -84,6 +84,9 @@ TEST(Explanation, MalformedNumberSaysWhereWhatAndTheLikelyMistake) {
         {"item cut", "1\r\n" + std::string(70, 'x') + "\r\n",
          "Файл «P», строка 2, столбец 1: «" + std::string(64, 'x') +
              "» — не число (вершина 1, координата x): длиннее 64 знаков, прочитано только начало."},
+        {"item of the longest length", "1\r\n" + std::string(64, 'x') + "\r\n",
+         "Файл «P», строка 2, столбец 1: «" + std::string(64, 'x') +
+             "» — не число (вершина 1, координата x)."},
         {"invisible bytes", "1\r\n0 \x7F\xFF\r\n",
          "Файл «P», строка 2, столбец 3: «\\x7F\\xFF» — не число (вершина 1, координата y)."},
     };
