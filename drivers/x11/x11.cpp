@@ -38,6 +38,7 @@ xcb_atom_t Atoms[AtomCount];
 int Width = 0, Height = 0;    // the picture
 int WindowW = 0, WindowH = 0; // the window as it is now
 uint32_t Shifts[3];           // where red, green and blue sit in a pixel of the screen
+int Bits[3];                  // and how wide each is: 8, or 10 on a 30-bit screen
 
 // The one converted copy of the frame: Width*Scale x Height*Scale pixels, in shared memory
 // when the server takes it, else in Image.
@@ -59,6 +60,13 @@ uint32_t Shift(uint32_t mask) {
     return mask == 0 ? 0 : static_cast<uint32_t>(__builtin_ctz(mask));
 }
 
+// An 8-bit component in a channel of bits, the top bits repeated below so that full stays full.
+uint32_t Widen(uint8_t v, int bits) {
+    if (bits <= 8) return uint32_t{v} >> (8 - bits);
+    uint32_t wide = uint32_t{v} << (bits - 8);
+    return wide | wide >> 8;
+}
+
 // The default visual when it is true colour at 32 bits a pixel in this machine's byte order,
 // as the image is written.
 bool FindVisual() {
@@ -74,9 +82,12 @@ bool FindVisual() {
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
             if (v.data->visual_id != Root->root_visual) continue;
             if (v.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR) return false;
-            Shifts[0] = Shift(v.data->red_mask);
-            Shifts[1] = Shift(v.data->green_mask);
-            Shifts[2] = Shift(v.data->blue_mask);
+            const uint32_t masks[3] = {v.data->red_mask, v.data->green_mask, v.data->blue_mask};
+            for (int k = 0; k < 3; ++k) {
+                Shifts[k] = Shift(masks[k]);
+                Bits[k] = std::popcount(masks[k]);
+                if (Bits[k] == 0 || Bits[k] > 16) return false;
+            }
             return true;
         }
     }
@@ -307,8 +318,9 @@ void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     if (Pixels == nullptr) AllocateImage(FitScale(WindowW, WindowH));
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i)
-        colours[i] = uint32_t{palette[i][0]} << Shifts[0] | uint32_t{palette[i][1]} << Shifts[1] |
-                     uint32_t{palette[i][2]} << Shifts[2];
+        colours[i] = Widen(palette[i][0], Bits[0]) << Shifts[0] |
+                     Widen(palette[i][1], Bits[1]) << Shifts[1] |
+                     Widen(palette[i][2], Bits[2]) << Shifts[2];
     size_t row = static_cast<size_t>(Width) * Scale;
     for (int y = 0; y < Height; ++y) {
         const uint8_t* in = indices + static_cast<size_t>(y) * Width;

@@ -139,6 +139,15 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
 
+@unittest.skipIf(DRIVER_FILE != "X11.BGI", "SDL opens no window on a 30-bit screen")
+class DeepColourScreen(WindowDriver):
+    """A screen of 10 bits a colour: the picture's colours widened to them, still exact."""
+    SCREEN = "1024x768x30"
+
+    test_close_button_ends_the_wait = None
+    test_redrawn_when_shown_again = None
+
+
 class ScaledWindow(WindowDriver):
     """On a screen with room for twice the picture the window opens at scale 2; made wider and
     taller than that, it keeps scale 2, centred on black."""

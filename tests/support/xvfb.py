@@ -143,7 +143,9 @@ def parse_xwd(data):
     def shift(mask):
         return (mask & -mask).bit_length() - 1
 
-    shifts = [(shift(m), m) for m in (red_mask, green_mask, blue_mask)]
+    # A channel wider than 8 bits (a 30-bit screen) is read by its top 8.
+    shifts = [(shift(m) + max(0, bin(m).count("1") - 8), m) for m in (red_mask, green_mask,
+                                                                        blue_mask)]
     out = bytearray(width * height * 3)
     k = 0
     for y in range(height):
