@@ -15,6 +15,10 @@ std::string Cursor(int row, int col) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
+// No screen is wider or taller: a terminal that claims more (its cells, its window) is not
+// believed, and the fitted picture stays within tens of megabytes.
+constexpr int64_t LargestSixel = 8192;
+
 int CeilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
@@ -53,8 +57,8 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
     std::string out;
 
     if (traits.Graphics == GraphicsKind::Sixel) {
-        int maxW = static_cast<int>(std::min<int64_t>(areaW, 1 << 15));
-        int maxH = static_cast<int>(std::min<int64_t>(areaH, 1 << 15));
+        int maxW = static_cast<int>(std::min(areaW, LargestSixel));
+        int maxH = static_cast<int>(std::min(areaH, LargestSixel));
         if (traits.SixelMaxWidth > 0) maxW = std::min(maxW, traits.SixelMaxWidth);
         if (traits.SixelMaxHeight > 0) maxH = std::min(maxH, traits.SixelMaxHeight);
         int w, h;

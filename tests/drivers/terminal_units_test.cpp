@@ -1,6 +1,7 @@
 // The terminal driver's own pieces: shrinking the picture to the terminal, and raw keys.
 #include "keys.h"
 #include "probe.h"
+#include "render.h"
 #include "resample.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,26 @@ TEST(TerminalProbe, FailedSixelQuestionsAreAnswersToo) {
     EXPECT_EQ(answers.SixelRegisters, 0);
     EXPECT_EQ(answers.SixelMaxWidth, 0);
     EXPECT_EQ(typed, "");
+}
+
+TEST(TerminalProbe, AnUnbelievableCellSizeMakesNoHugeSixel) {
+    // A terminal that claims cells of 99999 pixels: the sixel is still no larger than a screen.
+    TerminalAnswers answers;
+    answers.Attributes = answers.Sixel = true;
+    std::string bytes = "\x1b[6;99999;99999t";
+    std::string typed;
+    TakeAnswers(bytes, answers, typed);
+    TerminalTraits traits = CombineTraits(TerminalTraits(), answers, 80, 24);
+    std::vector<uint8_t> picture = Blank(640, 480);
+    const uint8_t palette[16][3] = {};
+    std::string out = RenderPicture(picture.data(), 640, 480, palette, {80, 24, 0, 0}, traits);
+    size_t raster = out.find("\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    int width = std::atoi(out.c_str() + raster + 5);
+    int height = std::atoi(out.c_str() + out.find(';', raster + 5) + 1);
+    EXPECT_LE(width, 8192);
+    EXPECT_LE(height, 8192);
+    EXPECT_EQ(width * 3, height * 4);
 }
 
 TEST(TerminalProbe, AnswersOverTheEnvironment) {
