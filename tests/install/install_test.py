@@ -11,7 +11,7 @@ import unittest
 import program
 from program import ENTER_SCREEN, PROMPT_END, screen_left
 from ptyrun import PtyRun
-from xvfb import files_mapped_by_window_run
+from xvfb import check_opens_its_x_driver
 
 CMAKE, BUILD_DIR = program.arguments(2)
 
@@ -68,13 +68,7 @@ class InstallTest(unittest.TestCase):
             run.close()
 
     def test_installed_program_opens_its_x_driver(self):
-        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
-        self.addCleanup(shutil.rmtree, elsewhere)
-        model = self.path("share", "polysection", "examples", "tetrahedron.txt")
-        mapped, status = files_mapped_by_window_run(self.path("bin", "polysection"), model,
-                                                    elsewhere)
-        self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), mapped)
-        self.assertEqual(status, 0)
+        check_opens_its_x_driver(self, self.path())
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 import program
-from xvfb import files_mapped_by_window_run
+from xvfb import check_opens_its_x_driver
 
 CPACK, BUILD_DIR, BINARY = program.arguments(3)
 VERSION = os.environ["POLYSECTION_VERSION"]
@@ -167,13 +167,7 @@ class PackageTest(unittest.TestCase):
             self.assertEqual(f.read(), drawn)
 
     def test_unpacked_program_opens_its_x_driver_from_elsewhere(self):
-        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
-        self.addCleanup(shutil.rmtree, elsewhere)
-        model = self.path("share", "polysection", "examples", "tetrahedron.txt")
-        mapped, status = files_mapped_by_window_run(self.path("bin", "polysection"), model,
-                                                    elsewhere)
-        self.assertIn(self.path("lib", "polysection", "bgi", "X11.BGI"), mapped)
-        self.assertEqual(status, 0)
+        check_opens_its_x_driver(self, self.path())
 
 
 if __name__ == "__main__":

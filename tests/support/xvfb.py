@@ -10,8 +10,10 @@ Every process started here is ended and waited for within a bounded time.
 
 import os
 import select
+import shutil
 import struct
 import subprocess
+import tempfile
 import time
 
 from program import env as clean_env
@@ -112,6 +114,18 @@ def files_mapped_by_window_run(binary, model, cwd):
             return mapped, proc.wait(timeout=20)
         finally:
             stop_process(proc)
+
+
+def check_opens_its_x_driver(test, prefix):
+    """The program installed under prefix, run from an empty folder under a private X server on
+    one of its own examples, loads the X driver installed beside it and ends with 0."""
+    elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+    test.addCleanup(shutil.rmtree, elsewhere)
+    model = os.path.join(prefix, "share", "polysection", "examples", "tetrahedron.txt")
+    mapped, status = files_mapped_by_window_run(os.path.join(prefix, "bin", "polysection"),
+                                                model, elsewhere)
+    test.assertIn(os.path.join(prefix, "lib", "polysection", "bgi", "X11.BGI"), mapped)
+    test.assertEqual(status, 0)
 
 
 def xdotool(display, *args, timeout=10.0, check=True):
