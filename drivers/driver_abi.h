@@ -41,7 +41,9 @@ struct DisplayDriver {
     const char* Name;
     /* Opens the display for a width x height picture; DriverOk, or a negative status. */
     int32_t (*Open)(int32_t width, int32_t height);
-    /* Shows indices[width*height] through palette[16][3] (RGB) as it stands now. */
+    /* Shows indices[width*height] through palette[16][3] (RGB) as it stands now. indices stays
+       valid until Close, and during WaitKey holds what was last presented: a driver may read it
+       again there to redraw instead of keeping a copy. */
     void (*Present)(const uint8_t* indices, const uint8_t (*palette)[3]);
     /* Blocks until a key, a close, or consoleFd (>= 0) readable; never spins. */
     struct DriverKeyEvent (*WaitKey)(int32_t consoleFd);

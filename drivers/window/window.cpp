@@ -6,36 +6,41 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 const char* const Title = "Сечение многогранника";
 
 SDL_Window* Window = nullptr;
+// Only where the window has no surface of its own (Wayland): the renderer and the picture,
+// converted, in its texture.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 int Width = 0, Height = 0;
-std::vector<uint32_t> Picture; // the last frame presented, ARGB, for redraws
-std::deque<char> PendingText;  // bytes of a text event not handed out yet
-uint32_t ConsoleEvent = 0;     // our SDL user event: the console became readable
-int32_t ConsoleRound = 0;      // tells a late event of an earlier wait from the current one
-int XFd = -1;                  // the window system's connection, when it is X: waited on directly
-std::string Failure;           // what the last Open that failed could not do
+// The last frame presented, read again for redraws: the program's own index frame, which stays
+// as it was presented while the driver waits, and the palette it was shown through.
+const uint8_t* Frame = nullptr;
+uint8_t Palette[16][3];
+SDL_Surface* DrawnOn = nullptr; // the window surface that holds the last frame presented
+std::deque<char> PendingText;   // bytes of a text event not handed out yet
+uint32_t ConsoleEvent = 0;      // our SDL user event: the console became readable
+int32_t ConsoleRound = 0;       // tells a late event of an earlier wait from the current one
+int XFd = -1;                   // the window system's connection, when it is X: waited on directly
+std::string Failure;            // what the last Open that failed could not do
 
-void Redraw() {
-    SDL_UpdateTexture(Texture, nullptr, Picture.data(), Width * 4);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-    // The largest whole scale that fits, centred on black; a smaller window shrinks the picture.
+// Where the picture goes in a window of outW x outH: the largest whole scale that fits,
+// centred; a smaller window shrinks the picture.
+SDL_Rect Fit(int outW, int outH) {
     SDL_Rect dst;
     int scale = std::min(outW / Width, outH / Height);
     if (scale >= 1) {
@@ -47,9 +52,122 @@ void Redraw() {
     }
     dst.x = (outW - dst.w) / 2;
     dst.y = (outH - dst.h) / 2;
+    return dst;
+}
+
+void StorePixel(uint8_t* at, int bytes, uint32_t value) {
+    switch (bytes) {
+    case 4:
+        std::memcpy(at, &value, 4);
+        break;
+    case 2: {
+        uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(at, &v, 2);
+        break;
+    }
+    case 1:
+        *at = static_cast<uint8_t>(value);
+        break;
+    default: // three bytes, in the machine's order as SDL packs them
+        for (int i = 0; i < 3; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+        break;
+    }
+}
+
+// Writes the frame, each pixel through colours[16], into the dst rectangle of pixels (pitch
+// bytes a row, bytes a pixel). Nearest neighbour sampled at the centres in 16.16 fixed point,
+// as SDL's own scaled copy does; a row that samples the same frame row as the one above is a
+// copy of it, so a whole scale costs one conversion per frame pixel.
+void DrawFrame(uint8_t* pixels, int pitch, int bytes, const SDL_Rect& dst,
+               const uint32_t (&colours)[16]) {
+    uint32_t stepX = (static_cast<uint32_t>(Width) << 16) / static_cast<uint32_t>(dst.w);
+    uint32_t stepY = (static_cast<uint32_t>(Height) << 16) / static_cast<uint32_t>(dst.h);
+    size_t rowBytes = static_cast<size_t>(dst.w) * bytes;
+    uint32_t posY = stepY / 2;
+    int lastY = -1;
+    const uint8_t* above = nullptr;
+    for (int y = 0; y < dst.h; ++y, posY += stepY) {
+        uint8_t* out = pixels + static_cast<ptrdiff_t>(dst.y + y) * pitch +
+                       static_cast<ptrdiff_t>(dst.x) * bytes;
+        int frameY = static_cast<int>(posY >> 16);
+        if (frameY == lastY) {
+            std::memcpy(out, above, rowBytes);
+        } else {
+            const uint8_t* in = Frame + static_cast<size_t>(frameY) * Width;
+            uint32_t posX = stepX / 2;
+            for (int x = 0; x < dst.w; ++x, posX += stepX)
+                StorePixel(out + static_cast<ptrdiff_t>(x) * bytes, bytes,
+                           colours[in[posX >> 16] & 15]);
+        }
+        lastY = frameY;
+        above = out;
+    }
+}
+
+// Draws the last frame into the window's own surface and shows it. The surface is converted
+// again only when it is a new one (the window changed size) or the frame changed.
+bool RedrawSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (surface == nullptr) return false;
+    if (surface != DrawnOn) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+        SDL_Rect dst = Fit(surface->w, surface->h);
+        if (Frame == nullptr || dst.w <= 0 || dst.h <= 0) {
+            SDL_FillRect(surface, nullptr, black);
+        } else {
+            // The black bands around the picture, then the picture.
+            SDL_Rect bands[4] = {{0, 0, surface->w, dst.y},
+                                 {0, dst.y + dst.h, surface->w, surface->h - dst.y - dst.h},
+                                 {0, dst.y, dst.x, dst.h},
+                                 {dst.x + dst.w, dst.y, surface->w - dst.x - dst.w, dst.h}};
+            SDL_FillRects(surface, bands, 4, black);
+            uint32_t colours[16];
+            for (int i = 0; i < 16; ++i)
+                colours[i] =
+                    SDL_MapRGB(surface->format, Palette[i][0], Palette[i][1], Palette[i][2]);
+            DrawFrame(static_cast<uint8_t*>(surface->pixels), surface->pitch,
+                      surface->format->BytesPerPixel, dst, colours);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        DrawnOn = surface;
+    }
+    return SDL_UpdateWindowSurface(Window) == 0;
+}
+
+// Converts the frame into the texture a band of rows at a time: the picture is held converted
+// only there, with no whole copy beside it.
+void UploadFrame() {
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = 0xFF000000u | uint32_t{Palette[i][0]} << 16 | uint32_t{Palette[i][1]} << 8 |
+                     Palette[i][2];
+    static uint32_t band[8192];
+    int rows = std::max(1, static_cast<int>(std::size(band)) / Width);
+    if (rows > Height) rows = Height;
+    if (static_cast<size_t>(rows) * Width > std::size(band)) return; // a frame too wide to convert
+    for (int y = 0; y < Height; y += rows) {
+        SDL_Rect part = {0, y, Width, std::min(rows, Height - y)};
+        const uint8_t* in = Frame + static_cast<size_t>(y) * Width;
+        for (size_t k = 0; k < static_cast<size_t>(part.w) * part.h; ++k)
+            band[k] = colours[in[k] & 15];
+        SDL_UpdateTexture(Texture, &part, band, Width * 4);
+    }
+}
+
+void Redraw() {
+    if (Renderer == nullptr) {
+        RedrawSurface();
+        return;
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(Renderer, &outW, &outH);
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
-    SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+    if (Frame != nullptr) {
+        SDL_Rect dst = Fit(outW, outH);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+    }
     SDL_RenderPresent(Renderer);
 }
 
@@ -60,6 +178,8 @@ void CloseWindow() {
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
+    Frame = nullptr;
+    DrawnOn = nullptr;
     XFd = -1;
     PendingText.clear();
     SDL_Quit();
@@ -109,19 +229,27 @@ int32_t Open(int32_t width, int32_t height) {
         // Leave room for the title bar and the panels.
         scale = std::max(1, std::min(usable.w / width, (usable.h - 64) / height));
     }
-    // On X the software renderer draws straight into the window's own surface, which is what
-    // makes the first frame fast. Wayland gives SDL no such surface: there any renderer will do.
+    // On X the picture is drawn straight into the window's own surface, which is what makes
+    // the first frame fast and holds the picture once. Wayland gives SDL no such surface (SDL
+    // would make one of a renderer, a texture and a buffer of its own): there the driver takes
+    // a renderer itself, any will do.
     bool onX = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (onX) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     const char* system = onX ? "X" : "Wayland";
     Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
     if (Window == nullptr) return OpenFailed(system, "не открывается окно");
-    Renderer = SDL_CreateRenderer(Window, -1, onX ? SDL_RENDERER_SOFTWARE : 0);
-    if (Renderer == nullptr) return OpenFailed(system, "не создаётся отрисовщик для окна");
-    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (Texture == nullptr) return OpenFailed(system, "не создаётся текстура кадра");
+    if (onX) {
+        if (SDL_GetWindowSurface(Window) == nullptr)
+            return OpenFailed(system, "не создаётся отрисовщик для окна");
+    } else {
+        Renderer = SDL_CreateRenderer(Window, -1, 0);
+        if (Renderer == nullptr) return OpenFailed(system, "не создаётся отрисовщик для окна");
+        // Static: a streaming texture would keep a whole copy of its own to lock.
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    width, height);
+        if (Texture == nullptr) return OpenFailed(system, "не создаётся текстура кадра");
+    }
     if (ConsoleEvent == 0) ConsoleEvent = SDL_RegisterEvents(1);
     if (ConsoleEvent == static_cast<uint32_t>(-1))
         return OpenFailed(system, "не осталось событий SDL для консоли");
@@ -129,7 +257,6 @@ int32_t Open(int32_t width, int32_t height) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
         XFd = ConnectionNumber(info.info.x11.display);
-    Picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame shown is the finished picture.
     return DriverOk;
@@ -137,11 +264,10 @@ int32_t Open(int32_t width, int32_t height) {
 
 void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     if (Window == nullptr) return;
-    uint32_t argb[16];
-    for (int i = 0; i < 16; ++i)
-        argb[i] = 0xFF000000u | uint32_t{palette[i][0]} << 16 | uint32_t{palette[i][1]} << 8 |
-                  palette[i][2];
-    for (size_t k = 0; k < Picture.size(); ++k) Picture[k] = argb[indices[k] & 15];
+    Frame = indices;
+    std::memcpy(Palette, palette, sizeof Palette);
+    DrawnOn = nullptr;
+    if (Texture != nullptr) UploadFrame();
     Redraw();
 }
 
@@ -171,8 +297,11 @@ bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
         case SDL_WINDOWEVENT_CLOSE:
             key = {DriverKeyClose, 0};
             return true;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            DrawnOn = nullptr; // a new surface may come at the old one's address
+            Redraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             Redraw();
