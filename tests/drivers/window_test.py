@@ -85,6 +85,10 @@ class WindowDriver(unittest.TestCase):
             expected = f.read()
         if size != (640, 480):
             expected = scaled(expected, scale, size[0], size[1], at[0], at[1])
+        self.expect_shown(expected, size)
+
+    def expect_shown(self, expected, size):
+        """The window shows expected, size[0] x size[1] RGB bytes."""
         # The frame may still be on its way when the window maps or changes: look again, bounded.
         for _ in range(50):
             width, height, shown = xvfb.capture_rgb(self.window, self.server.display)
@@ -163,6 +167,27 @@ class ScaledWindow(WindowDriver):
         self.assertEqual(self.probe.line(), "ENTER")
         self.assertEqual(self.probe.line(), "READY2")
         self.expect_picture(self.probe.expected + ".2", (1400, 1000), 2, (60, 20))
+
+    test_close_button_ends_the_wait = None
+    test_redrawn_when_shown_again = None
+
+
+class ShrunkWindow(WindowDriver):
+    """The SDL window made smaller than the picture shrinks it, nearest neighbour sampled at
+    the centres, and centres it on black; the X driver keeps scale 1 instead."""
+
+    def test_shows_the_framebuffer_and_reports_keys(self):
+        if DRIVER_FILE != "EGAVGA.BGI":
+            self.skipTest("only the SDL window shrinks the picture")
+        self.expect_picture(self.probe.expected)
+        xvfb.xdotool(self.server.display, "windowsize", self.window, 400, 240)
+        with open(self.probe.expected, "rb") as f:
+            picture = f.read()
+        # Half size: the second pixel of every pair, 40 columns of black either side.
+        black = b"\0\0\0" * 40
+        rows = [black + b"".join(picture[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3]
+                                 for x in range(1, 640, 2)) + black for y in range(1, 480, 2)]
+        self.expect_shown(b"".join(rows), (400, 240))
 
     test_close_button_ends_the_wait = None
     test_redrawn_when_shown_again = None
