@@ -147,9 +147,16 @@ int FitScale(int w, int h) {
     return std::max(1, std::min(w / Width, h / Height));
 }
 
+// The scale for the window as it is now. Only the screen's part of a window can be seen, so a
+// window larger than the screen gets the screen's scale, not gigabytes of picture.
+int WindowScale() {
+    return FitScale(std::min<int>(WindowW, Root->width_in_pixels),
+                    std::min<int>(WindowH, Root->height_in_pixels));
+}
+
 // Takes the picture to the window's present scale, from the copy at the old scale.
 void Rescale() {
-    int scale = FitScale(WindowW, WindowH);
+    int scale = WindowScale();
     if (scale == Scale || Pixels == nullptr) return;
     int old = Scale;
     std::vector<uint32_t> picture(static_cast<size_t>(Width) * Height);
@@ -315,7 +322,7 @@ int32_t Open(int32_t width, int32_t height) {
 void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     if (Conn == nullptr) return;
     if (ShmBusy) SyncServer();
-    if (Pixels == nullptr) AllocateImage(FitScale(WindowW, WindowH));
+    if (Pixels == nullptr) AllocateImage(WindowScale());
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i)
         colours[i] = Widen(palette[i][0], Bits[0]) << Shifts[0] |

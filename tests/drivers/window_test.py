@@ -168,6 +168,16 @@ class ScaledWindow(WindowDriver):
         self.assertEqual(self.probe.line(), "READY2")
         self.expect_picture(self.probe.expected + ".2", (1400, 1000), 2, (60, 20))
 
+    @unittest.skipIf(DRIVER_FILE != "X11.BGI", "SDL keeps a surface of the window's size")
+    def test_a_window_far_larger_than_the_screen_keeps_the_screens_scale(self):
+        # Only the screen's part of a window can be seen: the picture grows no further.
+        xvfb.xdotool(self.server.display, "windowsize", self.window, 20000, 15000)
+        self.key("a")  # after the new size, so the size has been taken when the key comes
+        self.assertEqual(self.probe.line(), "CHAR 97")
+        with open("/proc/%d/status" % self.probe.proc.pid) as f:
+            resident = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+        self.assertLess(resident, 200 * 1024, "kB resident")
+
     test_close_button_ends_the_wait = None
     test_redrawn_when_shown_again = None
 
