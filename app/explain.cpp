@@ -5,6 +5,7 @@
 #include "model.h"
 #include "reader.h"
 #include "step.h"
+#include "system_text.h"
 
 #include <cerrno>
 #include <cmath>
@@ -15,54 +16,6 @@
 namespace {
 
 const std::string LargestReal = "около 1.7E38";
-
-// The system's reasons in Russian; the ones a model file meets, the rest by number.
-std::string SystemText(int error) {
-    switch (error) {
-    case ENOENT:
-        return "такого файла нет";
-    case ENOTDIR:
-        return "часть пути не каталог";
-    case EISDIR:
-        return "это каталог, а не файл";
-    case EACCES:
-    case EPERM:
-        return "нет прав на чтение";
-    case EMFILE:
-    case ENFILE:
-        return "открыто слишком много файлов";
-    case EIO:
-        return "ошибка ввода-вывода";
-    case ENXIO:
-    case ENODEV:
-        return "нет такого устройства";
-    case ENOMEDIUM:
-        return "в устройстве нет носителя";
-    case ELOOP:
-        return "слишком много символьных ссылок подряд";
-    case ENAMETOOLONG:
-        return "слишком длинное имя";
-    case ENOMEM:
-        return "не хватает памяти";
-    case EOVERFLOW:
-    case EFBIG:
-        return "файл слишком велик";
-    case EPIPE:
-        return "читающая сторона канала закрыта";
-    case ENOSPC:
-        return "на устройстве нет места";
-    case EDQUOT:
-        return "исчерпана дисковая квота";
-    case EBADF:
-        return "поток закрыт";
-    case EAGAIN:
-        return "ресурс временно недоступен";
-    case EINVAL:
-        return "недопустимый аргумент";
-    default:
-        return "системная ошибка " + std::to_string(error);
-    }
-}
 
 // The length of the valid UTF-8 character at text[i], or 0.
 size_t Utf8Length(const uint8_t* text, size_t length, size_t i) {

@@ -3,6 +3,7 @@
 #include "cleanup.h"
 #include "console.h"
 #include "graph.h"
+#include "system_text.h"
 #include "write_all.h"
 
 #include <unistd.h>
@@ -25,7 +26,8 @@ std::string RefusedText(DriverFileFault fault, const std::string& file) {
                " не загружен из-за прав доступа: он должен принадлежать "
                "root или вам, и никто другой не должен иметь права записи в него.";
     case FaultUnreadable:
-        return "нет права читать файл драйвера " + file + ".";
+        return "не открывается файл драйвера " + file + ": " + SystemText(GraphDriverOpenError()) +
+               ".";
     default:
         return "файл драйвера " + file + " повреждён или не подходит.";
     }

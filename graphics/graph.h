@@ -88,6 +88,8 @@ enum DriverFileFault {
     FaultPermissions, // someone other than root and the user may change it, or owns it
 };
 DriverFileFault GraphDriverFault();
+// With FaultUnreadable: the system's error number from opening the file.
+int GraphDriverOpenError();
 // After a failed InitGraph: what the driver whose failure is reported said failed (empty if
 // it said nothing).
 const std::string& GraphDriverFailure();

@@ -56,6 +56,7 @@ const Adapter Adapters[] = {
 void* DriverHandle = nullptr;
 std::vector<std::string> LastDriverPaths;
 DriverFileFault LastFault = FaultContents;
+int LastOpenError = 0;       // with FaultUnreadable
 std::string LastFailureText; // what the driver said failed
 bool CleanupRegistered = false;
 bool OnConsole = false;
@@ -85,6 +86,7 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
             LastFault = FaultUnreadable;
+            LastOpenError = errno;
             return -2;
         }
         struct stat st;
@@ -99,6 +101,7 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     LastDriverPaths.clear();
     LastFault = FaultContents;
+    LastOpenError = 0;
     LastFailureText.clear();
     int fd = OpenDriverFile(adapter, dir);
     if (fd == -1) return grFileNotFound;
@@ -147,6 +150,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     int16_t result = grNotDetected;
     std::vector<std::string> resultPaths;
     DriverFileFault resultFault = FaultContents;
+    int resultOpenError = 0;
     std::string resultText;
     for (const Adapter& adapter : Adapters) {
         if (!adapter.Present()) continue;
@@ -170,6 +174,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
             result = status;
             resultPaths = LastDriverPaths;
             resultFault = LastFault;
+            resultOpenError = LastOpenError;
             resultText = LastFailureText;
         }
     }
@@ -178,6 +183,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     if (result != grNotDetected) {
         LastDriverPaths = resultPaths;
         LastFault = resultFault;
+        LastOpenError = resultOpenError;
     }
     LastResult = result;
 }
@@ -199,6 +205,10 @@ const std::vector<std::string>& GraphDriverPaths() {
 
 DriverFileFault GraphDriverFault() {
     return LastFault;
+}
+
+int GraphDriverOpenError() {
+    return LastOpenError;
 }
 
 const std::string& GraphDriverFailure() {

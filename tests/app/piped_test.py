@@ -180,6 +180,14 @@ class PipedRun(unittest.TestCase):
         self.assertIn("прав доступа".encode(), result.stderr)
         self.assertNotIn("повреждён".encode(), result.stderr)
 
+        # One that cannot be opened says the system's reason, not a lack of permission.
+        os.remove(os.path.join(work, "EGAVGA.BGI"))
+        os.symlink("EGAVGA.BGI", os.path.join(work, "EGAVGA.BGI"))
+        result = run()
+        self.assertEqual(result.returncode, 1, result)
+        self.assertIn("не открывается файл драйвера".encode(), result.stderr)
+        self.assertIn("символьных ссылок".encode(), result.stderr)
+
     def test_closed_output_ends_the_run_without_hanging(self):
         # Nobody reads the output and the input stays open: the first prompt fails.
         read_end, write_end = os.pipe()
