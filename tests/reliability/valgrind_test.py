@@ -15,7 +15,6 @@ from program import PROMPT_END, env
 from ptyrun import PtyRun
 
 BINARY, REPLAY, EXAMPLES, CORPUS = program.arguments(4)
-SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
 FAILED = 99
 
 
@@ -28,7 +27,6 @@ class ValgrindTest(unittest.TestCase):
         return ["valgrind", "-q", "--error-exitcode=%d" % FAILED, "--leak-check=full",
                 "--show-leak-kinds=definite,indirect,possible",
                 "--errors-for-leak-kinds=definite,indirect,possible",
-                "--suppressions=" + SUPPRESSIONS,
                 "--log-file=" + os.path.join(self.logs, name + ".log")]
 
     def log(self, name):
