@@ -15,6 +15,10 @@ import tempfile
 import termios
 import time
 
+# How long an awaited event may take before a test fails. Only a failing test waits it out,
+# so it is generous: a loaded two-core machine can be slow to start a program or a server.
+DEADLINE = 30.0
+
 PROMPT1 = "Введите путь к исходному файлу."
 PROMPT2 = ("Если файл находится в одном каталоге с программой, просто введите его имя и "
            "расширение.")
@@ -61,7 +65,7 @@ def env(**changes):
     return base
 
 
-def run_piped(binary, stdin_bytes, environ=None, cwd=None, timeout=10):
+def run_piped(binary, stdin_bytes, environ=None, cwd=None, timeout=DEADLINE):
     """Runs binary with stdin_bytes on a pipe; returns the CompletedProcess."""
     return subprocess.run([binary], input=stdin_bytes, capture_output=True,
                           env=env() if environ is None else environ, cwd=cwd, timeout=timeout)
@@ -138,7 +142,7 @@ def alive(pid):
         return False
 
 
-def wait_waiting(proc, queue=None, timeout=10.0, meanwhile=None):
+def wait_waiting(proc, queue=None, timeout=DEADLINE, meanwhile=None):
     """Waits until proc (a Popen, or the pid of a process that is no child of ours) sleeps
     waiting for input, with nothing left unread in queue (a terminal or pipe its input comes
     from): from then on it does nothing until something arrives. The same wait seen twice, no

@@ -64,7 +64,7 @@ class PtyRun:
         self.output += chunk
         return bool(chunk)
 
-    def read_until(self, wanted, timeout=10.0, start=0):
+    def read_until(self, wanted, timeout=program.DEADLINE, start=0):
         """Reads until wanted stands in the output at or after offset start; returns where."""
         deadline = time.monotonic() + timeout
         while self.output.find(wanted, start) < 0:
@@ -89,13 +89,13 @@ class PtyRun:
         self.drained = True
         return True
 
-    def wait_picture(self, timeout=10.0):
+    def wait_picture(self, timeout=program.DEADLINE):
         """Waits until the terminal driver has drawn the picture and waits for a key: the
         cursor shown again after the alternate screen was taken."""
         entered = self.read_until(program.ENTER_SCREEN, timeout)
         self.read_until(program.SHOW_CURSOR, timeout, entered)
 
-    def wait_raw(self, timeout=10.0, raw=True):
+    def wait_raw(self, timeout=program.DEADLINE, raw=True):
         """Waits until the program has put the terminal in raw mode to read a line (keys
         typed before that would meet the terminal's own echo and line editing), or with
         raw=False, back in line mode."""
@@ -106,7 +106,7 @@ class PtyRun:
                                      % ("raw" if raw else "line"))
             time.sleep(0.01)
 
-    def wait_stopped(self, stopped=True, timeout=10.0):
+    def wait_stopped(self, stopped=True, timeout=program.DEADLINE):
         """Waits until the process is stopped (or, with stopped=False, running again)."""
         deadline = time.monotonic() + timeout
         while True:
@@ -123,7 +123,7 @@ class PtyRun:
         with open("/proc/%d/io" % self.proc.pid) as f:
             return int(f.read().split("rchar:")[1].split()[0])
 
-    def wait_blocked(self, read_since=None, at_least=0, timeout=10.0):
+    def wait_blocked(self, read_since=None, at_least=0, timeout=program.DEADLINE):
         """Waits until the program waits for input with all typed bytes taken from the
         terminal, and (given read_since, an earlier bytes_read) has read at least at_least
         bytes since then. Its output is read meanwhile, so it never waits to write."""
@@ -153,7 +153,7 @@ class PtyRun:
                 os.write(self.master, key)
                 typed[1] += len(key)
 
-    def finish(self, timeout=10.0):
+    def finish(self, timeout=program.DEADLINE):
         """Waits for the end and returns the exit status; everything the program wrote is
         then in output."""
         deadline = time.monotonic() + timeout

@@ -208,7 +208,7 @@ class Sway:
         env = self._client_env(**(env_changes or {}))
         return subprocess.Popen(self._as_user(args), env=env, cwd=self.dir, **kwargs)
 
-    def _run(self, args, timeout=10.0, check=True):
+    def _run(self, args, timeout=program.DEADLINE, check=True):
         done = subprocess.run(self._as_user(args), env=self._client_env(SWAYSOCK=self.ipc),
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
         if check and done.returncode != 0:
@@ -216,7 +216,7 @@ class Sway:
                                                        done.stderr.decode(errors="replace")))
         return done.stdout
 
-    def _wait(self, ready, what, timeout=10.0):
+    def _wait(self, ready, what, timeout=program.DEADLINE):
         deadline = time.monotonic() + timeout
         while True:
             value = ready()
@@ -244,7 +244,7 @@ class Sway:
             nodes += node.get("nodes", []) + node.get("floating_nodes", [])
         return None
 
-    def find_window(self, pid, timeout=10.0):
+    def find_window(self, pid, timeout=program.DEADLINE):
         """The window of pid, once it is mapped and has the keyboard focus."""
         return self._wait(lambda: (lambda w: w if w and w["focused"] else None)(self.window(pid)),
                           "no focused window of pid %d" % pid, timeout)

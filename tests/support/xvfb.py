@@ -16,6 +16,7 @@ import subprocess
 import tempfile
 import time
 
+from program import DEADLINE
 from program import env as clean_env
 from program import stop_process
 
@@ -25,7 +26,7 @@ class Xvfb:
     connections. A 24-bit screen, because captures of a 16-bit one are not exact. options are
     more of the server's own, such as ("-extension", "MIT-SHM") to turn one off."""
 
-    def __init__(self, screen="1024x768x24", timeout=10.0, options=()):
+    def __init__(self, screen="1024x768x24", timeout=DEADLINE, options=()):
         self.screen = screen
         self.options = tuple(options)
         self.timeout = timeout
@@ -88,7 +89,7 @@ def _run(args, display, timeout, check=True):
     return done
 
 
-def find_window(pid, display, timeout=10.0):
+def find_window(pid, display, timeout=DEADLINE):
     """The id of the visible window that process pid has mapped on display."""
     out = _run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
                display, timeout).stdout.split()
@@ -128,14 +129,14 @@ def check_opens_its_x_driver(test, prefix):
     test.assertEqual(status, 0)
 
 
-def xdotool(display, *args, timeout=10.0, check=True):
+def xdotool(display, *args, timeout=DEADLINE, check=True):
     """Runs xdotool with args on display; returns its standard output as text. check=False
     for a key that closes the window: its release then finds no window."""
     return _run(["xdotool"] + [str(a) for a in args], display, timeout,
                 check).stdout.decode()
 
 
-def capture_rgb(window, display, timeout=10.0):
+def capture_rgb(window, display, timeout=DEADLINE):
     """(width, height, pixels) of what the window shows; pixels are bytes R, G, B row by row."""
     data = _run(["xwd", "-silent", "-id", str(window)], display, timeout).stdout
     return parse_xwd(data)
