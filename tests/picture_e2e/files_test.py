@@ -6,7 +6,6 @@ Usage: files_test.py RENDER_MODEL POLYSECTION
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
