@@ -21,6 +21,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,33 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     return ok;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The pictures written so far in this run.
+std::vector<std::string> Written;
+
+// A picture never replaces a model of the run, nor a picture of an earlier model of it
+// (two models of one name in different folders). False, with the reason, when it would.
+bool MayWrite(const Options& options, const std::string& target, const std::string& label) {
+    for (const std::string& model : options.Models) {
+        if (model != "-" && SameFile(model, target)) {
+            WriteErrorLine(label + "«" + target + "» — файл модели, он не перезаписан");
+            return false;
+        }
+    }
+    for (const std::string& done : Written) {
+        if (done == target) {
+            WriteErrorLine(label + "«" + target + "» уже записан по другой модели");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteStdout(PictureFormat format) {
     bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
     if (!ok) WriteErrorLine("не удалось записать рисунок на стандартный вывод");
@@ -134,10 +162,13 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     }
     if (options.Json) WriteUtf8(FactsJson(path));
     bool ok = true;
-    if (options.Output == OutputFile || options.Output == OutputDir)
-        ok = WriteFile(options.Format, TargetPath(options, path), label);
-    else if (options.Output == OutputStdout)
+    if (options.Output == OutputFile || options.Output == OutputDir) {
+        const std::string target = TargetPath(options, path);
+        ok = MayWrite(options, target, label) && WriteFile(options.Format, target, label);
+        if (ok) Written.push_back(target);
+    } else if (options.Output == OutputStdout) {
         ok = WriteStdout(options.Format);
+    }
     StopRecording();
     CloseGraph();
     return ok;
