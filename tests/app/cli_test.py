@@ -118,6 +118,36 @@ class Options(unittest.TestCase):
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
         self.assertEqual(sorted(os.listdir(models.path)), ["cube.png"])
 
+    def test_a_picture_never_replaces_a_model_or_an_earlier_picture(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        with open(os.path.join(EXAMPLES, "cube.txt")) as f:
+            cube = f.read()
+        model = models.file("cube.txt", cube)
+        # The model itself, and a model whose name the directory's picture would take.
+        named_png = models.file("pic.png", cube)
+        os.mkdir(os.path.join(models.path, "b"))
+        twin = models.file(os.path.join("b", "cube.txt"), cube)
+        cases = [
+            (["-o", model, "--format=png", model], model),
+            (["-o", models.path + "/", named_png], named_png),
+        ]
+        for args, kept in cases:
+            with self.subTest(args=args):
+                done = run(*args)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(kept, done.stderr.decode())
+                with open(kept) as f:
+                    self.assertEqual(f.read(), cube)
+        self.assertEqual(sorted(os.listdir(models.path)), ["b", "cube.txt", "pic.png"])
+        # Two models of one name: the first one's picture stays, the second is not written.
+        out = os.path.join(models.path, "out")
+        os.mkdir(out)
+        done = run("-o", out + "/", "--format=svg", model, twin)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(twin + ": ", done.stderr.decode())
+        self.assertEqual(os.listdir(out), ["cube.svg"])
+
 
 class Facts(unittest.TestCase):
     def facts(self, text):
@@ -177,6 +207,17 @@ class Facts(unittest.TestCase):
         _, data = self.facts(APEX_ONLY)
         self.assertEqual(data["corners"][0]["z"], 100)
         self.assertEqual(len(data["cut_edges"]), 4)
+
+    def test_json_of_a_path_that_is_not_utf8(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = os.path.join(models.path.encode(), b'a"\\\xff\xd0\x9f\x01.txt')
+        with open(path, "wb") as f:
+            f.write(program.TETRAHEDRON.encode())
+        done = run("--json", path)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(json.loads(done.stdout)["model"],
+                         models.path + '/a"\\\ufffd\u041f\x01.txt')
 
     def test_coordinates_are_written_as_read(self):
         # 0.25 and 1E-3 are Reals the reader gives exactly; a corner on a vertex shows them so.
