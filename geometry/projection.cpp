@@ -32,11 +32,13 @@ void ComputeFit() {
     }
     const Real width(ScreenWidth - 2 * FitMargin), height(ScreenHeight - 2 * FitMargin);
     const Real rangeU = maxU - minU, rangeV = maxV - minV;
-    // A flat or single-point model keeps its size along the axis it has no extent on.
+    // A flat or single-point model keeps its size along the axis it has no extent on; so does
+    // one whose extent is so small that the factor filling the screen with it would overflow.
+    const Real least = Two * width / MaxReal();
+    const bool spanU = rangeU > least, spanV = rangeV > least;
     Real factor(1);
-    if (rangeU > Real(0)) factor = width / rangeU;
-    if (rangeV > Real(0) && (rangeU == Real(0) || height / rangeV < factor))
-        factor = height / rangeV;
+    if (spanU) factor = width / rangeU;
+    if (spanV && (!spanU || height / rangeV < factor)) factor = height / rangeV;
     FitFactor = factor;
     FitMinU = minU;
     FitMinV = minV;

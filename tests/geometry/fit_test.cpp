@@ -75,6 +75,26 @@ TEST_F(Fit, FillsTheScreenWithinTheMarginCentred) {
     }
 }
 
+TEST_F(Fit, AnExtentFarBelowAPixelIsDrawnAsAPointNotAnOverflow) {
+    // 2^-126 and 2^-125: the standard projection draws them all at one pixel.
+    const Real a = MakeReal(false, 3, 0), b = MakeReal(false, 4, 0);
+    const Real solid[][3] = {
+        {a, Real(0), Real(0)}, {b, Real(0), Real(0)}, {a, a, Real(0)}, {a, Real(0), a}};
+    VertexCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        VertexX[i + 1] = solid[i][0];
+        VertexY[i + 1] = solid[i][1];
+        VertexZ[i + 1] = solid[i][2];
+    }
+    FitOn = true;
+    ASSERT_NO_THROW(ComputeScale());
+    Box fitted = ProjectedBox();
+    EXPECT_EQ(fitted.Left, fitted.Right);
+    EXPECT_EQ(fitted.Top, fitted.Bottom);
+    EXPECT_EQ(fitted.Left, 320);
+    EXPECT_EQ(fitted.Top, 240);
+}
+
 TEST_F(Fit, OffLeavesTheProjectionAsItWas) {
     SetTetrahedron();
     FitOn = true;
