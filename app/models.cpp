@@ -14,6 +14,7 @@
 #include "report.h"
 #include "runerror.h"
 #include "steps.h"
+#include "system_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,6 +52,10 @@ std::string TargetPath(const Options& options, const std::string& model) {
     return dir + BaseName(model) + Extensions[options.Format];
 }
 
+std::string Reason(int error) {
+    return error == 0 ? std::string() : ": " + SystemText(error);
+}
+
 // Written beside the target and renamed onto it, so the target is either the whole picture
 // or untouched. False, with the reason on the standard error, when that failed.
 bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
@@ -67,20 +72,27 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
         int error = errno;
         PartialFile[0] = 0;
         WriteErrorLine(label + "не удалось создать файл в каталоге «" + (dir.empty() ? "." : dir) +
-                       "»: " + std::strerror(error));
+                       "»" + Reason(error));
         return false;
     }
     // mkstemp makes the file private; a picture gets the usual permissions.
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
+    // The first failure's reason; none when the writer failed without the system's.
+    errno = 0;
     FILE* out = fdopen(fd, "wb");
     bool ok = out != nullptr && WritePicture(format, out);
-    int error = errno;
+    int error = ok ? 0 : errno;
     if (out != nullptr) {
-        ok = std::fflush(out) == 0 && ok;
-        error = ok ? error : errno;
-        ok = std::fclose(out) == 0 && ok;
+        if (std::fflush(out) != 0 && ok) {
+            error = errno;
+            ok = false;
+        }
+        if (std::fclose(out) != 0 && ok) {
+            error = errno;
+            ok = false;
+        }
     } else {
         close(fd);
     }
@@ -90,7 +102,7 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     }
     if (!ok) {
         unlink(PartialFile);
-        WriteErrorLine(label + "не удалось записать «" + target + "»: " + std::strerror(error));
+        WriteErrorLine(label + "не удалось записать «" + target + "»" + Reason(error));
     }
     PartialFile[0] = 0;
     return ok;
