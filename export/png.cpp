@@ -16,6 +16,13 @@ void WriteData(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushData(png_structp) {}
 
+// The caller says what failed, in Russian: libpng's own English line is not written.
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void Warn(png_structp, png_const_charp) {}
+
 // Two pixels a byte, the left one in the high half.
 void PackRow(const uint8_t* pixels, png_byte* row) {
     for (int x = 0; x < ScreenWidth; x += 2) row[x / 2] = png_byte(pixels[x] << 4 | pixels[x + 1]);
@@ -24,7 +31,7 @@ void PackRow(const uint8_t* pixels, png_byte* row) {
 } // namespace
 
 bool WritePng(FILE* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {

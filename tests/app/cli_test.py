@@ -109,6 +109,15 @@ class Options(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stdout, b"")
         self.assertIn(os.path.join(models.path, "missing"), done.stderr.decode())
+        self.assertIn("такого файла нет", done.stderr.decode())
+        # A standard output that takes nothing: one line in Russian, nothing from the encoders.
+        for kind in ("png", "svg"):
+            with self.subTest(kind=kind), open("/dev/full", "wb") as full:
+                done = subprocess.run([BINARY, "-o", "-", "--format=" + kind, cube], stdout=full,
+                                      stderr=subprocess.PIPE, env=program.env(), timeout=30)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode().splitlines(),
+                                 ["не удалось записать рисунок на стандартный вывод"])
         # An existing picture is replaced whole, and nothing is left beside it.
         target = os.path.join(models.path, "cube.png")
         with open(target, "wb") as f:
