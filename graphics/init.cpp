@@ -6,6 +6,7 @@
 
 #include "cleanup.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -65,8 +66,12 @@ bool OnConsole = false;
 static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
               DriverNoMemory == grNoLoadMem && DriverFailed == grError);
 
+// The driver inside its Open: already changing the terminal, not yet the active one.
+std::atomic<const DisplayDriver*> OpeningDriver{nullptr};
+
 void RestoreDisplay() {
     const DisplayDriver* driver = ActiveDriver;
+    if (driver == nullptr) driver = OpeningDriver;
     if (driver != nullptr && driver->Restore != nullptr) driver->Restore();
 }
 
@@ -123,7 +128,16 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
         dlclose(handle);
         return grInvalidDriver;
     }
+    if (!CleanupRegistered) {
+        // Given back when the program is stopped (the driver takes it again itself), and
+        // also while the driver opens: its question to the terminal turns the echo off.
+        AddCleanup(RestoreDisplay, [] {});
+        CleanupRegistered = true;
+    }
+    OpeningDriver = driver;
     int32_t status = driver->Open(ScreenWidth, ScreenHeight);
+    if (status == DriverOk) ActiveDriver = driver;
+    OpeningDriver = nullptr;
     if (status != DriverOk) {
         const char* text = driver->FailureText ? driver->FailureText() : nullptr;
         if (text != nullptr) LastFailureText = text;
@@ -131,7 +145,6 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
         return static_cast<int16_t>(status);
     }
     DriverHandle = handle;
-    ActiveDriver = driver;
     return grOk;
 }
 
@@ -156,11 +169,6 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
         if (!adapter.Present()) continue;
         int16_t status = TryAdapter(adapter, pathToDriver);
         if (status == grOk) {
-            if (!CleanupRegistered) {
-                // Given back when the program is stopped; the driver takes it again itself.
-                AddCleanup(RestoreDisplay, [] {});
-                CleanupRegistered = true;
-            }
             OnConsole = adapter.OnTerminal && isatty(STDOUT_FILENO);
             graphDriver = adapter.Driver;
             graphMode = adapter.Mode;

@@ -103,6 +103,40 @@ class StopAndContinue(unittest.TestCase):
                 run.close()
 
 
+class SignalDuringProbe(unittest.TestCase):
+    def test_terminal_given_back(self):
+        # The terminal's output held: the program waits to ask the terminal what it can show,
+        # with echo and line mode already off for the answers.
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+
+        def held(fd):
+            size(fd)
+            termios.tcflow(fd, termios.TCOOFF)
+
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGTSTP):
+            with self.subTest(signal.Signals(sig).name):
+                run = PtyRun([BINARY, path], setup=held, controlling=True)
+                self.addCleanup(run.close)
+                run.wait_raw()
+                run.proc.send_signal(sig)
+                if sig == signal.SIGTSTP:
+                    run.wait_stopped()
+                    self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+                    run.proc.send_signal(signal.SIGCONT)
+                    termios.tcflow(run.slave, termios.TCOON)
+                    run.wait_picture()
+                    run.type(b"\r")
+                    self.assertEqual(run.finish(), 0)
+                else:
+                    run.proc.wait(program.DEADLINE)
+                    termios.tcflow(run.slave, termios.TCOON)
+                    self.assertEqual(run.finish(), -sig)
+                self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+                run.close()
+
+
 class RedirectedOutput(unittest.TestCase):
     def test_picture_on_the_controlling_terminal(self):
         models = program.ModelDir()
