@@ -99,7 +99,7 @@ std::string Shown(const std::string& text) {
 // The last column stays free, where a terminal would wrap to the next row.
 void EchoRow(const LineEdit& line) {
     winsize ws{};
-    size_t room = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1 : 79;
+    size_t room = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col - 1 : 79;
     std::string shown = Shown(line.Text);
     // A character whose last bytes are still to come waits for them.
     size_t lead = shown.size();

@@ -12,7 +12,7 @@ import unittest
 
 import program
 from program import CLEAR, ENTER_SCREEN, LEAVE_SCREEN, PROMPTS, SHOW_CURSOR
-from ptyrun import PtyRun
+from ptyrun import WAIT, PtyRun
 
 BINARY = program.arguments(1)
 
@@ -135,6 +135,27 @@ class SignalDuringProbe(unittest.TestCase):
                     self.assertEqual(run.finish(), -sig)
                 self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
                 run.close()
+
+
+class NarrowTerminal(unittest.TestCase):
+    def test_echo_row_of_one_column(self):
+        # Its one column is the one a terminal wraps from: the echo shows nothing there.
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+
+        def narrow(fd):
+            fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, 1, 10, ROWS * 20))
+
+        run = PtyRun([BINARY, path], setup=narrow, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        at = len(run.output)
+        run.type(b"ab", WAIT, b"\r")
+        self.assertEqual(run.finish(), 0)
+        echoed = run.output[at:run.output.rindex(LEAVE_SCREEN)]
+        self.assertIn(b"\r\x1b[K", echoed)
+        self.assertNotIn(b"a", echoed)
 
 
 class RedirectedOutput(unittest.TestCase):
