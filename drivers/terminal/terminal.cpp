@@ -59,6 +59,24 @@ void Write(const std::string& text) {
     WriteAll(OutFd, text.data(), text.size());
 }
 
+// A stop that gives the terminal back ends the frame: the rest would land on the shell's screen.
+void WriteFrame(const std::string& frame) {
+    const char* bytes = frame.data();
+    size_t left = frame.size();
+    while (left > 0 && ScreenTaken) {
+        ssize_t n = write(OutFd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{OutFd, POLLOUT, 0};
+            poll(&p, 1, -1);
+            continue;
+        }
+        if (n <= 0) return;
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
 void OnResize(int) {
     int saved = errno;
     char byte = 0;
@@ -93,8 +111,9 @@ void Draw() {
     if (HavePicture) out += RenderPicture(Picture.data(), Width, Height, Palette, size, Traits);
     // The console echoes typed keys in the last row, drawing it whole each time.
     out += "\x1b[" + std::to_string(size.Rows) + ";1H";
-    Write(out);
+    // Noted before it goes out: a signal in the middle of the frame finds the palette changed.
     if (HavePicture && Traits.LinuxConsole) PaletteSet = 1;
+    WriteFrame(out);
 }
 
 // Asks the terminal what it can show. Keys typed meanwhile go back to the terminal's input

@@ -8,6 +8,7 @@ import re
 import signal
 import struct
 import termios
+import time
 import unittest
 
 import program
@@ -156,6 +157,61 @@ class NarrowTerminal(unittest.TestCase):
         echoed = run.output[at:run.output.rindex(LEAVE_SCREEN)]
         self.assertIn(b"\r\x1b[K", echoed)
         self.assertNotIn(b"a", echoed)
+
+
+def wait_writing(pid):
+    """Waits until pid sleeps in a write: the terminal takes no more of its output."""
+    seen = None
+    deadline = time.monotonic() + program.DEADLINE
+    while time.monotonic() < deadline:
+        with open("/proc/%d/syscall" % pid) as f:
+            call = f.read().split()
+        with open("/proc/%d/status" % pid) as f:
+            status = dict(line.split(":", 1) for line in f if ":" in line)
+        now = (call, status["voluntary_ctxt_switches"])
+        if call and call[0] == "1" and status["State"].split()[0] == "S" and now == seen:
+            return
+        seen = now
+        time.sleep(0.01)
+    raise AssertionError("the program never waited to write")
+
+
+class SignalDuringFrame(unittest.TestCase):
+    def test_console_given_back(self):
+        # A frame larger than the terminal holds, its palette already out when the program is
+        # stopped or interrupted in the middle of writing it.
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+
+        def large(fd):
+            fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 241, 640, 6400, 4820))
+
+        for sig in (signal.SIGTSTP, signal.SIGINT):
+            with self.subTest(signal.Signals(sig).name):
+                run = PtyRun([BINARY, path], setup=large, controlling=True,
+                             environ=program.env(TERM="linux"))
+                self.addCleanup(run.close)
+                wait_writing(run.proc.pid)
+                run.proc.send_signal(sig)
+                if sig == signal.SIGTSTP:
+                    run.wait_stopped()
+                    left = run.read_until(LEAVE_SCREEN, start=run.output.rindex(b"\x1b]P"))
+                    self.assertIn(b"\x1b]R", run.output[run.output.rindex(b"\x1b]P"):left])
+                    at = left + len(LEAVE_SCREEN)
+                    run.proc.send_signal(signal.SIGCONT)
+                    # Nothing more of the frame on the screen given back: the next byte takes
+                    # the screen again.
+                    entered = run.read_until(ENTER_SCREEN, start=at)
+                    self.assertEqual(run.output[at:entered], b"")
+                    run.read_until(SHOW_CURSOR, start=entered)
+                    run.type(b"\r")
+                    self.assertEqual(run.finish(), 0)
+                else:
+                    self.assertEqual(run.finish(), -sig)
+                self.assertIn(b"\x1b]R", run.output[run.output.rindex(b"\x1b]P"):])
+                self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+                run.close()
 
 
 class RedirectedOutput(unittest.TestCase):
