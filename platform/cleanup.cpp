@@ -31,7 +31,10 @@ void StopBySignal(int) {
     if (!CleanupsRun.load())
         for (int i = CleanupCount.load() - 1; i >= 0; --i)
             if (TakeAgain[i] != nullptr) Cleanups[i]();
-    raise(SIGSTOP);
+    // A continue that came while the terminal was given back waits, blocked, for this handler
+    // to end; it takes the terminal again then, and there is nothing left to stop for.
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || !sigismember(&pending, SIGCONT)) raise(SIGSTOP);
     errno = saved;
 }
 
@@ -80,7 +83,12 @@ void InstallSignalCleanups() {
     // No SA_RESTART: a blocked read comes back, so that the reader draws its line again.
     sigemptyset(&stop.sa_mask);
     for (int other : CleanupSignals) sigaddset(&stop.sa_mask, other);
+    // Each waits for the other to end: a continue in the middle of giving the terminal back
+    // would take it again by halves, and a stop in the middle of taking it leave it taken.
+    sigaddset(&stop.sa_mask, SIGCONT);
     sigaction(SIGTSTP, &stop, nullptr);
+    sigdelset(&stop.sa_mask, SIGCONT);
+    sigaddset(&stop.sa_mask, SIGTSTP);
     stop.sa_handler = ContinueBySignal;
     sigaction(SIGCONT, &stop, nullptr);
 }

@@ -214,6 +214,41 @@ class SignalDuringFrame(unittest.TestCase):
                 run.close()
 
 
+class ContinueDuringStop(unittest.TestCase):
+    def test_continue_while_giving_back(self):
+        # SIGCONT while the stop still gives the terminal back (its output held, the line
+        # editor's mode already put back): the continue that came last wins, whole.
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        run = PtyRun([BINARY, path], setup=size, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.wait_raw()
+        # A larger terminal: the frame drawn again does not fit in what the terminal holds.
+        fcntl.ioctl(run.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 241, 640, 6400, 4820))
+        wait_writing(run.proc.pid)
+        before = len(run.output)
+        run.proc.send_signal(signal.SIGTSTP)
+        run.wait_raw(raw=False)
+        run.proc.send_signal(signal.SIGCONT)
+        left = run.read_until(LEAVE_SCREEN, start=before)
+        deadline = time.monotonic() + program.DEADLINE
+        while run.output.find(ENTER_SCREEN, left) < 0:
+            with open("/proc/%d/stat" % run.proc.pid) as f:
+                stopped = f.read().rsplit(")", 1)[1].split()[0] in "Tt"
+            self.assertFalse(stopped, "stopped after the continue, the terminal %s"
+                             % ("as before" if termios.tcgetattr(run.slave) == run.mode_before
+                                else "not as before"))
+            self.assertLess(time.monotonic(), deadline)
+            run._read(0.01)
+        run.read_until(SHOW_CURSOR, start=run.output.find(ENTER_SCREEN, left))
+        run.wait_raw()
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+
+
 class RedirectedOutput(unittest.TestCase):
     def test_picture_on_the_controlling_terminal(self):
         models = program.ModelDir()
