@@ -196,8 +196,10 @@ class SignalDuringFrame(unittest.TestCase):
                 run.proc.send_signal(sig)
                 if sig == signal.SIGTSTP:
                     run.wait_stopped()
-                    left = run.read_until(LEAVE_SCREEN, start=run.output.rindex(b"\x1b]P"))
-                    self.assertIn(b"\x1b]R", run.output[run.output.rindex(b"\x1b]P"):left])
+                    # The only screen left yet is the stop's.
+                    left = run.read_until(LEAVE_SCREEN)
+                    palette = run.output.rindex(b"\x1b]P", 0, left)
+                    self.assertIn(b"\x1b]R", run.output[palette:left])
                     at = left + len(LEAVE_SCREEN)
                     run.proc.send_signal(signal.SIGCONT)
                     # Nothing more of the frame on the screen given back: the next byte takes
