@@ -114,20 +114,27 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// The pictures written so far in this run.
-std::vector<std::string> Written;
+// The pictures written so far in this run, and the models they were drawn from.
+struct WrittenPicture {
+    std::string Target, Model;
+};
+std::vector<WrittenPicture> Written;
 
 // A picture never replaces a model of the run, nor a picture of an earlier model of it
-// (two models of one name in different folders). False, with the reason, when it would.
-bool MayWrite(const Options& options, const std::string& target, const std::string& label) {
-    for (const std::string& model : options.Models) {
-        if (model != "-" && SameFile(model, target)) {
+// (two models of one name in different folders; one model named twice may be). False, with
+// the reason, when it would.
+bool MayWrite(const Options& options, const std::string& target, const std::string& model,
+              const std::string& label) {
+    for (const std::string& other : options.Models) {
+        if (other != "-" && SameFile(other, target)) {
             WriteErrorLine(label + "«" + target + "» — файл модели, он не перезаписан");
             return false;
         }
     }
-    for (const std::string& done : Written) {
-        if (done == target) {
+    for (const WrittenPicture& done : Written) {
+        const bool sameModel = done.Model == model ||
+                               (model != "-" && done.Model != "-" && SameFile(done.Model, model));
+        if (done.Target == target && !sameModel) {
             WriteErrorLine(label + "«" + target + "» уже записан по другой модели");
             return false;
         }
@@ -176,8 +183,8 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     bool ok = true;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, label) && WriteFile(options.Format, target, label);
-        if (ok) Written.push_back(target);
+        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
+        if (ok) Written.push_back({target, path});
     } else if (options.Output == OutputStdout) {
         ok = WriteStdout(options.Format);
     }

@@ -156,6 +156,8 @@ class Options(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn(twin + ": ", done.stderr.decode())
         self.assertEqual(os.listdir(out), ["cube.svg"])
+        # One model named twice writes the same picture twice.
+        self.assertEqual(run("-o", out + "/", "--format=svg", model, model).returncode, 0)
 
 
 class Facts(unittest.TestCase):
