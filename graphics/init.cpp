@@ -231,8 +231,10 @@ void InitMemoryGraph() {
 }
 
 void CloseGraph() {
-    if (const DisplayDriver* driver = ActiveDriver.exchange(nullptr)) {
+    if (const DisplayDriver* driver = ActiveDriver) {
+        // Still the active one while it closes: a signal meanwhile gives the terminal back.
         driver->Close();
+        ActiveDriver = nullptr;
         dlclose(DriverHandle);
         DriverHandle = nullptr;
     }

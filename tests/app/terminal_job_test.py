@@ -251,6 +251,28 @@ class ContinueDuringStop(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
 
 
+class SignalDuringClose(unittest.TestCase):
+    def test_screen_left(self):
+        # The terminal's output held as the picture closes: a signal then still leaves the
+        # picture's screen.
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        run = PtyRun([BINARY, path], setup=size, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.wait_raw()
+        run.type(WAIT)
+        termios.tcflow(run.slave, termios.TCOOFF)
+        run.type(b"\r")
+        wait_writing(run.proc.pid)
+        run.proc.send_signal(signal.SIGTERM)
+        termios.tcflow(run.slave, termios.TCOON)
+        self.assertEqual(run.finish(), -signal.SIGTERM)
+        self.assertTrue(program.screen_left(run.output))
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+
+
 class RedirectedOutput(unittest.TestCase):
     def test_picture_on_the_controlling_terminal(self):
         models = program.ModelDir()
