@@ -24,6 +24,13 @@ def size(fd):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, COLS * 10, ROWS * 20))
 
 
+
+def tetrahedron(test):
+    """A tetrahedron model file that lives as long as test."""
+    models = program.ModelDir()
+    test.addCleanup(models.cleanup)
+    return models.file("tetrahedron.txt", program.TETRAHEDRON)
+
 class StopAndContinue(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -108,9 +115,7 @@ class SignalDuringProbe(unittest.TestCase):
     def test_terminal_given_back(self):
         # The terminal's output held: the program waits to ask the terminal what it can show,
         # with echo and line mode already off for the answers.
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        path = tetrahedron(self)
 
         def held(fd):
             size(fd)
@@ -141,9 +146,7 @@ class SignalDuringProbe(unittest.TestCase):
 class NarrowTerminal(unittest.TestCase):
     def test_echo_row_of_one_column(self):
         # Its one column is the one a terminal wraps from: the echo shows nothing there.
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        path = tetrahedron(self)
 
         def narrow(fd):
             fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, 1, 10, ROWS * 20))
@@ -180,9 +183,7 @@ class SignalDuringFrame(unittest.TestCase):
     def test_console_given_back(self):
         # A frame larger than the terminal holds, its palette already out when the program is
         # stopped or interrupted in the middle of writing it.
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        path = tetrahedron(self)
 
         def large(fd):
             fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 241, 640, 6400, 4820))
@@ -220,9 +221,7 @@ class ContinueDuringStop(unittest.TestCase):
     def test_continue_while_giving_back(self):
         # SIGCONT while the stop still gives the terminal back (its output held, the line
         # editor's mode already put back): the continue that came last wins, whole.
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        path = tetrahedron(self)
         run = PtyRun([BINARY, path], setup=size, controlling=True)
         self.addCleanup(run.close)
         run.wait_picture()
@@ -255,9 +254,7 @@ class SignalDuringClose(unittest.TestCase):
     def test_screen_left(self):
         # The terminal's output held as the picture closes: a signal then still leaves the
         # picture's screen.
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
+        path = tetrahedron(self)
         run = PtyRun([BINARY, path], setup=size, controlling=True)
         self.addCleanup(run.close)
         run.wait_picture()
@@ -275,12 +272,11 @@ class SignalDuringClose(unittest.TestCase):
 
 class RedirectedOutput(unittest.TestCase):
     def test_picture_on_the_controlling_terminal(self):
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
-        log = os.path.join(models.path, "log.txt")
+        path = tetrahedron(self)
+        folder = os.path.dirname(path)
+        log = os.path.join(folder, "log.txt")
         with open(log, "wb") as out:
-            run = PtyRun([BINARY], cwd=models.path, setup=size, stdout=out, controlling=True)
+            run = PtyRun([BINARY], cwd=folder, setup=size, stdout=out, controlling=True)
         self.addCleanup(run.close)
         run.wait_raw()
         run.type(path.encode() + b"\r")
@@ -360,10 +356,9 @@ def decode(output, linux):
 class LinuxConsole(unittest.TestCase):
     def picture(self, term):
         """The screen while the picture waits for its key, and all the run wrote."""
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        path = models.file("tetrahedron.txt", program.TETRAHEDRON)
-        run = PtyRun([BINARY], cwd=models.path, setup=size, environ=program.env(TERM=term))
+        path = tetrahedron(self)
+        run = PtyRun([BINARY], cwd=os.path.dirname(path), setup=size,
+                     environ=program.env(TERM=term))
         self.addCleanup(run.close)
         run.read_until(PROMPTS)
         run.wait_raw()
