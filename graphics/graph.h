@@ -53,8 +53,8 @@ void OutTextXY(int16_t x, int16_t y, const char* text);
 
 // Starts the surface with no display at all: drawing goes to the framebuffer only.
 void InitMemoryGraph();
-// CloseGraph, then the whole surface as at process start: the framebuffer cleared, the
-// default colours and fill, no failure code, the recording off and empty.
+// CloseGraph, then the rest of the surface's state back as a start leaves it: the framebuffer
+// cleared, the default colours and fill, no failure code; and the recording off and empty.
 void ResetGraphics();
 // True between a successful InitGraph (or InitMemoryGraph) and CloseGraph.
 bool GraphActive();

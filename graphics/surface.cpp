@@ -32,16 +32,9 @@ void ClearDrawing() {
 
 } // namespace
 
-SurfaceState GraphSurface = {.Pixels = {},
-                             .Dirty = false,
-                             .Active = false,
-                             .Result = grOk,
-                             .DrawColor = White,
-                             .FillColor = White,
-                             .BkColor = Black,
-                             .FillPattern = SolidPattern,
-                             .CloseDisplay = nullptr,
-                             .Record = {}};
+// All zero until the surface first starts, as nothing is drawn before that: no image of the
+// framebuffer in the program file.
+SurfaceState GraphSurface;
 
 void StartSurface() {
     ClearDrawing();
