@@ -15,6 +15,7 @@
 #include "runerror.h"
 #include "steps.h"
 #include "system_text.h"
+#include "workers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +23,9 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,36 +122,46 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     return ok;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// A file by its device and inode, so that two names of one file are one.
+using FileId = std::pair<dev_t, ino_t>;
+
+bool FileIdOf(const std::string& path, FileId& id) {
+    struct stat st;
+    if (path == "-" || stat(path.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
 }
 
-// The pictures written so far in this run, and the models they were drawn from.
-struct WrittenPicture {
-    std::string Target, Model;
-};
-std::vector<WrittenPicture> Written;
+// Each model of the run stat'ed once, at the start: a picture is checked against the set, not
+// against every model again, so a batch takes time in proportion to its size.
+std::set<FileId> ModelFiles;
+std::vector<FileId> ModelIds;
+std::vector<bool> ModelKnown;
+
+// The pictures written so far in this run, by the file they became, and the model each was
+// drawn from.
+std::map<FileId, int> Written;
+
+bool SameModel(const Options& options, int a, int b) {
+    return options.Models[a] == options.Models[b] ||
+           (ModelKnown[a] && ModelKnown[b] && ModelIds[a] == ModelIds[b]);
+}
 
 // A picture never replaces a model of the run, nor a picture of an earlier model of it
 // (two models of one name in different folders; one model named twice may be). False, with
 // the reason, when it would.
-bool MayWrite(const Options& options, const std::string& target, const std::string& model,
+bool MayWrite(const Options& options, const std::string& target, int model,
               const std::string& label) {
-    for (const std::string& other : options.Models) {
-        if (other != "-" && SameFile(other, target)) {
-            WriteErrorLine(label + "«" + target + "» — файл модели, он не перезаписан");
-            return false;
-        }
+    FileId id;
+    if (!FileIdOf(target, id)) return true;
+    if (ModelFiles.count(id) != 0) {
+        WriteErrorLine(label + "«" + target + "» — файл модели, он не перезаписан");
+        return false;
     }
-    for (const WrittenPicture& done : Written) {
-        const bool sameModel = done.Model == model ||
-                               (model != "-" && done.Model != "-" && SameFile(done.Model, model));
-        if (done.Target == target && !sameModel) {
-            WriteErrorLine(label + "«" + target + "» уже записан по другой модели");
-            return false;
-        }
+    auto done = Written.find(id);
+    if (done != Written.end() && !SameModel(options, done->second, model)) {
+        WriteErrorLine(label + "«" + target + "» уже записан по другой модели");
+        return false;
     }
     return true;
 }
@@ -172,7 +186,8 @@ void StartGraphics(const Options& options) {
 }
 
 // One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(const Options& options, const std::string& path, const std::string& label) {
+bool RunModel(const Options& options, int index, const std::string& label) {
+    const std::string& path = options.Models[index];
     ResetRun();
     FitOn = options.Fit;
     OpenModelFile(path == "-" ? "" : path);
@@ -194,8 +209,9 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     bool ok = true;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
-        if (ok) Written.push_back({target, path});
+        ok = MayWrite(options, target, index, label) && WriteFile(options.Format, target, label);
+        FileId written;
+        if (ok && FileIdOf(target, written)) Written[written] = index;
     } else if (options.Output == OutputStdout) {
         ok = WriteStdout(options.Format);
     }
@@ -204,33 +220,79 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     return ok;
 }
 
+// The model's whole run with its reports; its exit code, 0 when it succeeded.
+int RunOneModel(const Options& options, int index) {
+    const std::string& path = options.Models[index];
+    const bool several = options.Models.size() > 1;
+    const std::string label = several ? path + ": " : "";
+    int code = 0;
+    try {
+        if (!RunModel(options, index, label)) code = OutputFailed;
+    } catch (const RuntimeError& error) {
+        code = error.Code & 0xFF;
+        StopRecording();
+        if (several) {
+            // The standard output may carry the facts of the others.
+            std::string report = FormatRunError(error);
+            while (!report.empty() && (report.back() == '\n' || report.back() == '\r'))
+                report.pop_back();
+            WriteErrorLine(label + report);
+            ExplainRunError(error, path);
+        } else {
+            RunCleanups();
+            WriteReport(error);
+            ExplainRunError(error);
+        }
+    }
+    return code;
+}
+
+void IdentifyModels(const Options& options) {
+    const size_t count = options.Models.size();
+    ModelIds.assign(count, FileId{});
+    ModelKnown.assign(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        ModelKnown[i] = FileIdOf(options.Models[i], ModelIds[i]);
+        if (ModelKnown[i]) ModelFiles.insert(ModelIds[i]);
+    }
+}
+
+// Models whose pictures could meet (one name in the directory, any case, for a file system
+// that ignores it) or that read the standard input go to one worker, in their order: each
+// model's index maps to the first of its kind.
+std::vector<int> WorkerGroups(const Options& options) {
+    std::map<std::string, int> first;
+    std::vector<int> groups;
+    for (size_t i = 0; i < options.Models.size(); ++i) {
+        const std::string& path = options.Models[i];
+        std::string key;
+        if (options.Output == OutputDir) {
+            key = BaseName(path);
+            for (char& c : key)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        } else if (path == "-") {
+            key = "-";
+        }
+        if (key.empty()) {
+            groups.push_back(int(i));
+            continue;
+        }
+        groups.push_back(first.emplace(key, int(i)).first->second);
+    }
+    return groups;
+}
+
 } // namespace
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
-    const bool several = options.Models.size() > 1;
+    IdentifyModels(options);
+    const int count = int(options.Models.size());
+    if (count > 1 && (options.Jobs > 1 || BatchProgressWanted()))
+        return RunInWorkers(options, WorkerGroups(options), RunOneModel);
     int first = 0;
-    for (const std::string& path : options.Models) {
-        const std::string label = several ? path + ": " : "";
-        int code = 0;
-        try {
-            if (!RunModel(options, path, label)) code = OutputFailed;
-        } catch (const RuntimeError& error) {
-            code = error.Code & 0xFF;
-            StopRecording();
-            if (several) {
-                // The standard output may carry the facts of the others.
-                std::string report = FormatRunError(error);
-                while (!report.empty() && (report.back() == '\n' || report.back() == '\r'))
-                    report.pop_back();
-                WriteErrorLine(label + report);
-                ExplainRunError(error, path);
-            } else {
-                RunCleanups();
-                WriteReport(error);
-                ExplainRunError(error);
-            }
-        }
+    for (int i = 0; i < count; ++i) {
+        const int code = RunOneModel(options, i);
         if (first == 0) first = code;
     }
     return first;

@@ -27,6 +27,8 @@ const char Usage[] =
     "      --labels        подписать номера вершин многогранника\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
+    "  -j, --jobs=N        обрабатывать несколько МОДЕЛЕЙ в N процессах (по умолчанию 1);\n"
+    "                      файлы и вывод те же и в том же порядке\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
@@ -50,13 +52,27 @@ const option LongOptions[] = {
     {"info", no_argument, nullptr, OptInfo},     {"json", no_argument, nullptr, OptJson},
     {"show", no_argument, nullptr, OptShow},     {"labels", no_argument, nullptr, OptLabels},
     {"fit", no_argument, nullptr, OptFit},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},      {"jobs", required_argument, nullptr, 'j'},
+    {nullptr, 0, nullptr, 0},
 };
 
 [[noreturn]] void Refuse(const std::string& why) {
     WriteErrorLine("polysection: " + why);
     WriteErrorLine("Справка: polysection --help");
     throw QuietExit{UsageFailed};
+}
+
+constexpr int MaxJobs = 1024;
+
+bool ParseJobs(const char* text, int& jobs) {
+    int value = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        if (*c < '0' || *c > '9' || value > MaxJobs) return false;
+        value = value * 10 + (*c - '0');
+    }
+    if (text[0] == 0 || value < 1 || value > MaxJobs) return false;
+    jobs = value;
+    return true;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -83,11 +99,16 @@ Options ParseOptions(int argc, char** argv) {
     opterr = 0;
     optind = 1;
     int c;
-    while ((c = getopt_long(argc, argv, ":o:hV", LongOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, ":o:j:hV", LongOptions, nullptr)) != -1) {
         switch (c) {
         case 'o':
             output = optarg;
             outputGiven = true;
+            break;
+        case 'j':
+            if (!ParseJobs(optarg, options.Jobs))
+                Refuse("неверное число процессов «" + std::string(optarg) + "»: нужно целое от 1 до " +
+                       std::to_string(MaxJobs));
             break;
         case OptFormat:
             if (!FormatFromName(optarg, options.Format))

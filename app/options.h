@@ -20,6 +20,7 @@ struct Options {
     std::string OutputPath;
     PictureFormat Format = FormatPng;
     bool Info = false, Json = false, Labels = false, Fit = false;
+    int Jobs = 1; // -j: worker processes for a batch of models
 };
 
 // Exit code of a command line that cannot be used.

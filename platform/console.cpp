@@ -141,6 +141,11 @@ void WriteUtf8(const std::string& text) {
     ConsoleWrite(text.data(), text.size());
 }
 
+void WriteErrorText(const std::string& text) {
+    std::string converted = ToConsoleCharset(text);
+    WriteAll(STDERR_FILENO, converted.data(), converted.size());
+}
+
 void WriteErrorLine(const std::string& text) {
     std::string line = ToConsoleCharset(text) + "\n";
     // The run is ending anyway; a diagnostic that cannot be written changes nothing.
