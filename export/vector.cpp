@@ -1,8 +1,9 @@
 // The recorded drawing calls as SVG or PDF, drawn by cairo in the screen's own coordinates.
-#include "export.h"
+// A module of its own, loaded only by a run that writes one of them: cairo and the font
+// libraries it brings cost every other run a tenth of its start.
+#include "vector_module.h"
 
 #include "graph.h"
-#include "record.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -11,6 +12,10 @@
 
 namespace {
 
+// The picture being drawn: the program's recording and its shown palette.
+const Recording* Record;
+const RgbColor* Palette;
+
 cairo_status_t WriteData(void* closure, const unsigned char* data, unsigned int length) {
     FILE* out = static_cast<FILE*>(closure);
     return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
@@ -18,7 +23,7 @@ cairo_status_t WriteData(void* closure, const unsigned char* data, unsigned int 
 }
 
 void SetColour(cairo_t* cr, uint8_t color) {
-    RgbColor c = ShownColor(color);
+    RgbColor c = Palette[color & 15];
     cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0);
 }
 
@@ -81,7 +86,7 @@ cairo_pattern_t* HatchFor(const RecordedCall& call) {
 }
 
 void DrawFill(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &Recorded().Points[call.First];
+    const PointType* p = &Record->Points[call.First];
     if (call.Count >= 3) {
         // The raster's fill takes a pixel whose centre lies inside the corners' polygon.
         for (int k = 0; k < call.Count; ++k)
@@ -98,7 +103,7 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
 }
 
 void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &Recorded().Points[call.First];
+    const PointType* p = &Record->Points[call.First];
     CentreTo(cr, p[0], true);
     CentreTo(cr, p[1], false);
     SetColour(cr, call.Color);
@@ -106,7 +111,7 @@ void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
 }
 
 void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType& p = Recorded().Points[call.First];
+    const PointType& p = Record->Points[call.First];
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     // Digits of about the raster font's height, on its baseline.
     cairo_set_font_size(cr, TextHeight * 1.4);
@@ -122,7 +127,7 @@ void DrawRecording(cairo_t* cr) {
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    const Recording& record = Recorded();
+    const Recording& record = *Record;
     for (int n = 0; n < record.CallCount; ++n) {
         const RecordedCall& call = record.Calls[n];
         switch (call.Kind) {
@@ -141,8 +146,11 @@ void DrawRecording(cairo_t* cr) {
 
 } // namespace
 
-bool WriteVector(PictureFormat format, FILE* out) {
-    if (!Recorded().On || Recorded().Overflow) return false;
+extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, FILE* out,
+                                                           const Recording* record,
+                                                           const RgbColor* palette) {
+    Record = record;
+    Palette = palette;
     cairo_surface_t* surface;
     if (format == FormatSvg) {
         surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);

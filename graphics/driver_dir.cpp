@@ -5,9 +5,11 @@
 #include <climits>
 #include <unistd.h>
 
-#ifndef POLYSECTION_DRIVER_SUBDIR
-#define POLYSECTION_DRIVER_SUBDIR "lib/polysection/bgi"
+#ifndef POLYSECTION_LIB_SUBDIR
+#define POLYSECTION_LIB_SUBDIR "lib/polysection"
 #endif
+// The drivers' folder inside it.
+#define POLYSECTION_DRIVER_LEAF "bgi"
 
 namespace {
 
@@ -41,13 +43,19 @@ bool IsProgramDriverDir(const std::string& dir) {
     return d == "c:\\bp\\bgi" || d == "c:\\bp\\bgi\\";
 }
 
-std::string ProgramDriverDir() {
+std::string ProgramLibDir() {
     char exe[PATH_MAX];
     ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (len <= 0) return std::string();
     std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
     if (prefix != "/") prefix += '/';
-    return prefix + POLYSECTION_DRIVER_SUBDIR "/";
+    return prefix + POLYSECTION_LIB_SUBDIR "/";
+}
+
+std::string ProgramDriverDir() {
+    std::string lib = ProgramLibDir();
+    if (lib.empty()) return lib;
+    return lib + POLYSECTION_DRIVER_LEAF "/";
 }
 
 std::vector<std::string> DriverCandidates(const std::string& dir, const std::string& file) {

@@ -1,0 +1,42 @@
+// The vector writer, loaded from the program's library folder the first time a run needs it.
+#include "export.h"
+
+#include "console.h"
+#include "driver_dir.h"
+#include "vector_module.h"
+
+#include <dlfcn.h>
+#include <string>
+
+namespace {
+
+VectorEntry Entry = nullptr;
+bool LoadFailed = false;
+
+// The module's entry, or null with the reason written once.
+VectorEntry LoadVectorModule() {
+    if (Entry != nullptr || LoadFailed) return Entry;
+    const std::string path = ProgramLibDir() + VECTOR_MODULE_FILE;
+    // Kept loaded to the end: cairo's caches belong to it.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module != nullptr)
+        Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
+    if (Entry == nullptr) {
+        const char* why = dlerror();
+        LoadFailed = true;
+        WriteErrorLine("polysection: не загрузился модуль векторных рисунков «" + path + "»" +
+                       (why != nullptr ? std::string(": ") + why : std::string()));
+    }
+    return Entry;
+}
+
+} // namespace
+
+bool WriteVector(PictureFormat format, FILE* out) {
+    if (!Recorded().On || Recorded().Overflow) return false;
+    VectorEntry entry = LoadVectorModule();
+    if (entry == nullptr) return false;
+    RgbColor palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
+    return entry(format, out, &Recorded(), palette);
+}

@@ -1,0 +1,18 @@
+// Between the program and its vector module: the one function the module exports.
+#pragma once
+
+#include "export.h"
+#include "graph.h"
+#include "record.h"
+
+#include <cstdio>
+
+#define VECTOR_MODULE_ENTRY PolysectionWriteVector
+#define VECTOR_MODULE_EXPORT __attribute__((visibility("default")))
+// The module's file name in the program's library folder.
+#define VECTOR_MODULE_FILE "vector.so"
+
+// Draws record as SVG or PDF into out, each colour index as palette
+// shows it; false when cairo or a write failed.
+using VectorEntry = bool (*)(PictureFormat format, FILE* out, const Recording* record,
+                             const RgbColor* palette);
