@@ -9,8 +9,9 @@
 
 #define VECTOR_MODULE_ENTRY PolysectionWriteVector
 #define VECTOR_MODULE_EXPORT __attribute__((visibility("default")))
-// The module's file name in the program's library folder.
-#define VECTOR_MODULE_FILE "vector.so"
+// The module's path in the program's library folder (in a folder of its own: a shared object
+// directly in <prefix>/lib/polysection would make the package run ldconfig).
+#define VECTOR_MODULE_FILE "modules/vector.so"
 
 // Draws record as SVG or PDF into out, each colour index as palette
 // shows it; false when cairo or a write failed.

@@ -37,6 +37,7 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(os.access(self.path("bin", "polysection"), os.X_OK))
         for driver in ("X11.BGI", "EGAVGA.BGI", "TERMINAL.BGI"):
             self.assertTrue(os.path.isfile(self.path("lib", "polysection", "bgi", driver)), driver)
+        self.assertTrue(os.path.isfile(self.path("lib", "polysection", "modules", "vector.so")))
         examples = os.listdir(self.path("share", "polysection", "examples"))
         self.assertIn("tetrahedron.txt", examples)
         man = subprocess.run(["man", "-l", self.path("share", "man", "man1", "polysection.1")],
@@ -66,6 +67,19 @@ class InstallTest(unittest.TestCase):
             self.assertTrue(screen_left(run.output))
         finally:
             run.close()
+
+    def test_installed_program_writes_vector_pictures_from_elsewhere(self):
+        # The SVG and PDF writer is a module the program loads from beside itself.
+        elsewhere = tempfile.mkdtemp(prefix="polysection-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        model = self.path("share", "polysection", "examples", "cube.txt")
+        for name, start in (("cube.svg", b"<?xml"), ("cube.pdf", b"%PDF-")):
+            done = subprocess.run([self.path("bin", "polysection"), "-o", name, model],
+                                  cwd=elsewhere, capture_output=True, env=program.env(),
+                                  timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(elsewhere, name), "rb") as f:
+                self.assertEqual(f.read(5), start)
 
     def test_installed_program_opens_its_x_driver(self):
         check_opens_its_x_driver(self, self.path())
