@@ -1,5 +1,8 @@
 // Pictures written to files: N models written by one run of the program, against the floor of
 // encoding the same N frames with the same encoder and nothing else. SVG and PDF likewise.
+// Then, in the same run: a batch of 1,000 models against one of 10,000 (time per model), -j 4
+// against -j 1, and the start of a one-model --json run against an empty program's
+// (bench_empty, beside this program).
 //
 // Usage: bench_export POLYSECTION EXAMPLES_DIR [N]
 #include "export.h"
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -114,31 +118,65 @@ size_t MeanPngBytes(const std::vector<std::string>& models) {
     return bytes / models.size();
 }
 
-// One process writing every model into dir.
-double ProgramSeconds(const std::string& program, const std::vector<std::string>& models,
-                      const fs::path& dir, const char* format) {
-    fs::remove_all(dir);
-    fs::create_directory(dir);
-    std::vector<std::string> args = {program, "-o", dir.string() + "/",
-                                     std::string("--format=") + format};
-    args.insert(args.end(), models.begin(), models.end());
+// One process of args, its standard output thrown away; wall seconds from fork to exit.
+double RunSeconds(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto start = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        execv(program.c_str(), argv.data());
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     double seconds = Seconds(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed: status %d\n", program.c_str(), status);
+        std::fprintf(stderr, "%s failed: status %d\n", argv[0], status);
         std::exit(1);
     }
     return seconds;
+}
+
+// One process writing every model into dir, with -j jobs.
+double ProgramSeconds(const std::string& program, const std::vector<std::string>& models,
+                      const fs::path& dir, const char* format, int jobs = 1) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    std::vector<std::string> args = {program, "-j", std::to_string(jobs), "-o",
+                                     dir.string() + "/", std::string("--format=") + format};
+    args.insert(args.end(), models.begin(), models.end());
+    return RunSeconds(args);
+}
+
+// count model files of distinct names in dir, the examples in turn.
+std::vector<std::string> ModelFiles(const std::vector<std::string>& examples, const fs::path& dir,
+                                    int count) {
+    fs::create_directories(dir);
+    std::vector<std::string> models;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m%d.txt", i);
+        fs::path copy = dir / name;
+        fs::copy_file(examples[size_t(i) % examples.size()], copy);
+        models.push_back(copy.string());
+    }
+    return models;
+}
+
+double BestOf3(const std::string& program, const std::vector<std::string>& models,
+               const fs::path& dir, int jobs) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+        best = std::min(best, ProgramSeconds(program, models, dir, "png", jobs));
+    return best;
+}
+
+const char* Met(bool met) {
+    return met ? "yes" : "NO";
 }
 
 } // namespace
@@ -149,28 +187,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string program = fs::absolute(argv[1]).string();
-    const int n = argc > 3 ? std::atoi(argv[3]) : 700;
+    const int n = argc > 3 ? std::atoi(argv[3]) : 1000;
     std::vector<std::string> examples;
     for (const auto& entry : fs::directory_iterator(argv[2]))
         if (entry.path().extension() == ".txt") examples.push_back(entry.path().string());
     std::sort(examples.begin(), examples.end());
 
-    // N files of distinct names, the examples in turn.
     char workName[64];
     std::snprintf(workName, sizeof workName, "polysection-bench-%d", int(getpid()));
     const fs::path work = fs::temp_directory_path() / workName;
-    fs::create_directories(work / "models");
-    std::vector<std::string> models;
-    for (int i = 0; i < n; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "m%d.txt", i);
-        fs::path copy = work / "models" / name;
-        fs::copy_file(examples[size_t(i) % examples.size()], copy);
-        models.push_back(copy.string());
-    }
+    const std::vector<std::string> models = ModelFiles(examples, work / "models", n);
 
     std::printf("%d models (the %zu examples in turn), best of 3 runs\n", n, examples.size());
-    std::printf("%-6s %16s %16s %8s\n", "format", "program/s", "encoder alone/s", "ratio");
+    std::printf("%-6s %16s %16s %8s   target: png 0.8 or more\n", "format", "program/s",
+                "encoder alone/s", "ratio");
     const struct {
         const char* Name;
         PictureFormat Format;
@@ -191,6 +221,35 @@ int main(int argc, char** argv) {
     std::printf("For comparison, cairo's PNG writer (RGB only) on the same frames: %.0f frames/s, "
                 "%zu bytes a picture against %zu for the indexed PNG\n",
                 n / cairo_s, cairoBytes, MeanPngBytes(models));
+
+    // Time per model in a small and a large batch, and the large one on four cores.
+    const std::vector<std::string> large = ModelFiles(examples, work / "large", 10000);
+    const std::vector<std::string> small(large.begin(), large.begin() + 1000);
+    const double smallSeconds = BestOf3(program, small, work / "out", 1);
+    const double largeSeconds = BestOf3(program, large, work / "out", 1);
+    const double fourSeconds = BestOf3(program, large, work / "out", 4);
+    const double smallPer = smallSeconds / 1000 * 1e6, largePer = largeSeconds / 10000 * 1e6;
+    std::printf("\nPNG batches, best of 3: 1,000 models %.0f µs a model, 10,000 models %.0f µs "
+                "a model: %.2fx (target 1.2x or less: %s)\n",
+                smallPer, largePer, largePer / smallPer, Met(largePer / smallPer <= 1.2));
+    std::printf("10,000 models with -j 4: %.2f s against %.2f s with -j 1: %.2fx faster "
+                "(target 3x or more: %s)\n",
+                fourSeconds, largeSeconds, largeSeconds / fourSeconds,
+                Met(largeSeconds / fourSeconds >= 3));
+
+    // The start: one model's facts against a program that does nothing, in alternation.
+    const std::string empty = (fs::path(argv[0]).parent_path() / "bench_empty").string();
+    std::vector<double> runs, floors;
+    for (int round = 0; round < 201; ++round) {
+        floors.push_back(RunSeconds({empty}));
+        runs.push_back(RunSeconds({program, "--json", small[1]}));
+    }
+    std::sort(runs.begin(), runs.end());
+    std::sort(floors.begin(), floors.end());
+    const double run = runs[runs.size() / 2] * 1e3, floor = floors[floors.size() / 2] * 1e3;
+    std::printf("One model's --json, median of 201: %.2f ms; an empty C++ program %.2f ms: %.2fx "
+                "(target 2x or less: %s)\n",
+                run, floor, run / floor, Met(run / floor <= 2));
     fs::remove_all(work);
     return 0;
 }

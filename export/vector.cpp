@@ -9,6 +9,8 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -20,6 +22,37 @@ cairo_status_t WriteData(void* closure, const unsigned char* data, unsigned int 
     FILE* out = static_cast<FILE*>(closure);
     return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
+
+cairo_status_t KeepData(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo names the surfaces of an SVG by a count kept for the whole process, so the same
+// picture would come out differently after other pictures: the numbers are given again in
+// the order they first appear, which the picture alone decides.
+std::string RenumberSurfaces(const std::string& svg) {
+    static const char Name[] = "surface";
+    const size_t nameLength = sizeof Name - 1;
+    std::map<std::string, int> numbers;
+    std::string out;
+    out.reserve(svg.size());
+    size_t at = 0;
+    for (;;) {
+        size_t found = svg.find(Name, at);
+        if (found == std::string::npos) break;
+        size_t digits = found + nameLength, end = digits;
+        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+        out.append(svg, at, digits - at);
+        if (end > digits) {
+            auto entry = numbers.emplace(svg.substr(digits, end - digits), int(numbers.size()) + 1);
+            out += std::to_string(entry.first->second);
+        }
+        at = end;
+    }
+    out.append(svg, at, std::string::npos);
+    return out;
 }
 
 void SetColour(cairo_t* cr, uint8_t color) {
@@ -152,8 +185,9 @@ extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, F
     Record = record;
     Palette = palette;
     cairo_surface_t* surface;
+    std::string svg;
     if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
+        surface = cairo_svg_surface_create_for_stream(KeepData, &svg, ScreenWidth, ScreenHeight);
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     } else {
         surface = cairo_pdf_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
@@ -165,5 +199,9 @@ extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, F
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    if (ok && format == FormatSvg) {
+        const std::string renumbered = RenumberSurfaces(svg);
+        ok = std::fwrite(renumbered.data(), 1, renumbered.size(), out) == renumbered.size();
+    }
     return ok;
 }
