@@ -48,11 +48,16 @@ const char Usage[] =
 enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
 
 const option LongOptions[] = {
-    {"output", required_argument, nullptr, 'o'}, {"format", required_argument, nullptr, OptFormat},
-    {"info", no_argument, nullptr, OptInfo},     {"json", no_argument, nullptr, OptJson},
-    {"show", no_argument, nullptr, OptShow},     {"labels", no_argument, nullptr, OptLabels},
-    {"fit", no_argument, nullptr, OptFit},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {"jobs", required_argument, nullptr, 'j'},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, OptFormat},
+    {"info", no_argument, nullptr, OptInfo},
+    {"json", no_argument, nullptr, OptJson},
+    {"show", no_argument, nullptr, OptShow},
+    {"labels", no_argument, nullptr, OptLabels},
+    {"fit", no_argument, nullptr, OptFit},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -107,8 +112,8 @@ Options ParseOptions(int argc, char** argv) {
             break;
         case 'j':
             if (!ParseJobs(optarg, options.Jobs))
-                Refuse("неверное число процессов «" + std::string(optarg) + "»: нужно целое от 1 до " +
-                       std::to_string(MaxJobs));
+                Refuse("неверное число процессов «" + std::string(optarg) +
+                       "»: нужно целое от 1 до " + std::to_string(MaxJobs));
             break;
         case OptFormat:
             if (!FormatFromName(optarg, options.Format))

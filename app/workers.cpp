@@ -61,16 +61,44 @@ void EndWorkers() {
     }
 }
 
-[[noreturn]] void WorkerMain(const Options& options, const std::vector<int>& models, int records,
-                             int out, int err, int (*run)(const Options&, int)) {
+// What the workers share: the next unit of models to take, and which worker took each unit
+// (its number from 1; 0 while no one has).
+struct Shared {
+    int* Next;
+    int* Owner;
+};
+
+size_t SharedBytes(size_t units) {
+    return (1 + units) * sizeof(int);
+}
+
+bool MapShared(size_t units, Shared& shared) {
+    void* memory = mmap(nullptr, SharedBytes(units), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    shared.Next = static_cast<int*>(memory);
+    shared.Owner = shared.Next + 1;
+    return true;
+}
+
+// Takes units of models one at a time while any are left, so that a worker on a busier core
+// takes fewer.
+[[noreturn]] void WorkerMain(const Options& options, const std::vector<std::vector<int>>& units,
+                             Shared shared, int number, int records, int out, int err,
+                             int (*run)(const Options&, int)) {
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     int code = 0;
     try {
-        for (int index : models) {
-            ModelDone done{index, run(options, index), lseek(STDOUT_FILENO, 0, SEEK_CUR),
-                           lseek(STDERR_FILENO, 0, SEEK_CUR)};
-            if (WriteAll(records, &done, sizeof done) != 0) break;
+        for (;;) {
+            const int unit = __atomic_fetch_add(shared.Next, 1, __ATOMIC_SEQ_CST);
+            if (unit >= int(units.size())) break;
+            __atomic_store_n(&shared.Owner[unit], number, __ATOMIC_SEQ_CST);
+            for (int index : units[size_t(unit)]) {
+                ModelDone done{index, run(options, index), lseek(STDOUT_FILENO, 0, SEEK_CUR),
+                               lseek(STDERR_FILENO, 0, SEEK_CUR)};
+                if (WriteAll(records, &done, sizeof done) != 0) _exit(1);
+            }
         }
     } catch (const QuietExit& exit) {
         code = exit.Code;
@@ -89,7 +117,8 @@ int64_t FileSize(int fd) {
 void CopyOut(int from, int64_t begin, int64_t end, int fd) {
     char buffer[65536];
     while (begin < end) {
-        ssize_t n = pread(from, buffer, size_t(std::min<int64_t>(end - begin, sizeof buffer)), begin);
+        ssize_t n =
+            pread(from, buffer, size_t(std::min<int64_t>(end - begin, sizeof buffer)), begin);
         if (n <= 0) return;
         if (fd == STDOUT_FILENO)
             WriteUtf8(std::string(buffer, size_t(n)));
@@ -124,8 +153,8 @@ void ReadRecords(Worker& worker, std::vector<ModelOutput>& outputs, int workerIn
         std::copy(worker.Pending, worker.Pending + sizeof record, reinterpret_cast<char*>(&record));
         if (record.Index < 0 || size_t(record.Index) >= outputs.size()) continue;
         ModelOutput& output = outputs[size_t(record.Index)];
-        output = {true,          record.Code,    workerIndex,   worker.OutAt,
-                  record.OutEnd, worker.ErrAt,   record.ErrEnd};
+        output = {true,          record.Code,  workerIndex,  worker.OutAt,
+                  record.OutEnd, worker.ErrAt, record.ErrEnd};
         worker.OutAt = record.OutEnd;
         worker.ErrAt = record.ErrEnd;
         ++done;
@@ -154,12 +183,24 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups,
                  int (*run)(const Options&, int)) {
     const int count = int(options.Models.size());
     const int jobs = std::min({options.Jobs, count, MaxWorkers});
-    // Each group goes whole to the worker of its first model; the workers take the models in
-    // blocks of neighbours.
-    std::vector<std::vector<int>> shares(static_cast<size_t>(jobs));
+    // A unit is a group, taken whole by one worker, in the order of its first model.
+    std::vector<std::vector<int>> units;
+    std::vector<int> unitOf(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int first = groups[size_t(i)];
-        shares[size_t(int64_t(first) * jobs / count)].push_back(i);
+        if (first == i) {
+            unitOf[size_t(i)] = int(units.size());
+            units.emplace_back();
+        } else {
+            unitOf[size_t(i)] = unitOf[size_t(first)];
+        }
+        units[size_t(unitOf[size_t(i)])].push_back(i);
+    }
+    Shared shared;
+    if (!MapShared(units.size(), shared)) {
+        WriteErrorLine("polysection: не удалось запустить процессы для -j: " +
+                       std::string(strerror(errno)));
+        return 1;
     }
     std::vector<Worker> workers(static_cast<size_t>(jobs));
     for (int w = 0; w < jobs; ++w) {
@@ -176,7 +217,7 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups,
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipeEnds[0]);
-            WorkerMain(options, shares[size_t(w)], pipeEnds[1], worker.Out, worker.Err, run);
+            WorkerMain(options, units, shared, w + 1, pipeEnds[1], worker.Out, worker.Err, run);
         }
         close(pipeEnds[1]);
         if (pid < 0) {
@@ -217,11 +258,17 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups,
             ++next;
         }
         if (next == count) break;
-        // The model written next belongs to a worker that has ended without it: the run ends
+        // The model written next was taken by a worker that has ended without it: the run ends
         // there, with what that worker wrote last.
-        const Worker& owner =
-            workers[size_t(int64_t(groups[size_t(next)]) * jobs / count)];
-        if (!owner.Open) {
+        const int taker = __atomic_load_n(&shared.Owner[unitOf[size_t(next)]], __ATOMIC_SEQ_CST);
+        const bool anyOpen = std::any_of(workers.begin(), workers.end(),
+                                         [](const Worker& worker) { return worker.Open; });
+        if (taker == 0 && !anyOpen) {
+            EndWorkers();
+            return 1;
+        }
+        const Worker& owner = workers[size_t(taker > 0 ? taker - 1 : 0)];
+        if (taker > 0 && !owner.Open) {
             if (ProgressShown) {
                 WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
                 ProgressShown = 0;
@@ -263,5 +310,6 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups,
         close(worker.Err);
     }
     WorkerCount = 0;
+    munmap(shared.Next, SharedBytes(units.size()));
     return first;
 }

@@ -146,8 +146,12 @@ double ProgramSeconds(const std::string& program, const std::vector<std::string>
                       const fs::path& dir, const char* format, int jobs = 1) {
     fs::remove_all(dir);
     fs::create_directory(dir);
-    std::vector<std::string> args = {program, "-j", std::to_string(jobs), "-o",
-                                     dir.string() + "/", std::string("--format=") + format};
+    std::vector<std::string> args = {program,
+                                     "-j",
+                                     std::to_string(jobs),
+                                     "-o",
+                                     dir.string() + "/",
+                                     std::string("--format=") + format};
     args.insert(args.end(), models.begin(), models.end());
     return RunSeconds(args);
 }

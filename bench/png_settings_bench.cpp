@@ -47,7 +47,8 @@ std::vector<unsigned char> Rows(const std::string& path) {
     return rows;
 }
 
-size_t Deflate(z_stream& z, const std::vector<unsigned char>& rows, std::vector<unsigned char>& out) {
+size_t Deflate(z_stream& z, const std::vector<unsigned char>& rows,
+               std::vector<unsigned char>& out) {
     z.next_in = const_cast<unsigned char*>(rows.data());
     z.avail_in = uInt(rows.size());
     z.next_out = out.data();
@@ -101,8 +102,7 @@ int main(int argc, char** argv) {
 
     std::printf("%zu frames of the examples, %d rounds; µs a frame, mean bytes of zlib data\n",
                 frames.size(), Rounds);
-    std::printf("%-9s %5s %12s %12s %10s\n", "strategy", "level", "reset µs", "afresh µs",
-                "bytes");
+    std::printf("%-9s %5s %12s %12s %10s\n", "strategy", "level", "reset µs", "afresh µs", "bytes");
     const struct {
         const char* Name;
         int Strategy;

@@ -180,8 +180,8 @@ void DrawRecording(cairo_t* cr) {
 } // namespace
 
 extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, FILE* out,
-                                                           const Recording* record,
-                                                           const RgbColor* palette) {
+                                                         const Recording* record,
+                                                         const RgbColor* palette) {
     Record = record;
     Palette = palette;
     cairo_surface_t* surface;
