@@ -20,6 +20,11 @@ _polysection() {
         mapfile -t COMPREPLY < <(compgen -W 'png svg pdf' -- "$cur")
         return
     fi
+    # The number of processes: the cores this machine has.
+    if [[ $prev == -j || $prev == --jobs ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(nproc 2>/dev/null || echo 1)" -- "$cur")
+        return
+    fi
     # After "--" every word is a model; before it a word starting with "-" is an option.
     for ((i = 1; i < COMP_CWORD; i++)); do
         [[ ${COMP_WORDS[i]} == -- ]] && break
