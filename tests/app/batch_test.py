@@ -140,6 +140,30 @@ class Jobs(unittest.TestCase):
                 self.assertIn("«%s»" % value, done.stderr.decode().splitlines()[0])
 
 
+class Libraries(unittest.TestCase):
+    def loaded(self, *args):
+        """The names of the shared objects the dynamic loader loaded for a run of args."""
+        out = tempfile.mkdtemp(prefix="polysection-libs-")
+        self.addCleanup(shutil.rmtree, out)
+        done = subprocess.run([BINARY, *args], capture_output=True, cwd=out, timeout=60,
+                              env=program.env(LD_DEBUG="libs"))
+        self.assertEqual(done.returncode, 0, done.stderr[-500:])
+        return re.findall(rb"calling init: (\S+)", done.stderr)
+
+    def test_cairo_only_for_vector_pictures(self):
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        for args in (["--json", cube], ["-o", "cube.png", cube]):
+            with self.subTest(args=args):
+                names = self.loaded(*args)
+                self.assertTrue(any(b"libc.so" in n for n in names), names)
+                self.assertFalse(any(b"cairo" in n or b"fontconfig" in n for n in names), names)
+        for name in ("cube.svg", "cube.pdf"):
+            with self.subTest(name=name):
+                names = self.loaded("-o", name, cube)
+                self.assertTrue(any(n.endswith(b"/modules/vector.so") for n in names), names)
+                self.assertTrue(any(b"libcairo" in n for n in names), names)
+
+
 class Progress(unittest.TestCase):
     def test_shown_on_a_terminal_and_gone_at_the_end(self):
         models = program.ModelDir()
