@@ -91,10 +91,19 @@ function ModelBytes() {
   return Page.bytes !== null ? Page.bytes : new TextEncoder().encode($("model").value);
 }
 
+// A text box of megabytes takes the browser seconds to lay out; past this only the start
+// is shown, and the model is drawn from its bytes.
+const LongestShown = 64 << 10;
+
 function SetModel(bytes, name) {
   Page.bytes = bytes;
   Page.name = name;
-  $("model").value = new TextDecoder("utf-8").decode(bytes);
+  const box = $("model"), long = bytes.length > LongestShown;
+  box.value = new TextDecoder("utf-8").decode(long ? bytes.subarray(0, LongestShown) : bytes);
+  box.readOnly = long;
+  $("model-cut").hidden = !long;
+  $("model-cut").textContent = long
+    ? `Модель велика (${bytes.length} байт): показано её начало, строится она целиком.` : "";
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -140,8 +149,22 @@ function Draw() {
   $("picture").hidden = !drawn;
   $("download").disabled = !drawn;
   $("link-error").hidden = true;
-  history.replaceState(null, "", "#" + LinkFragment());
+  SetAddress();
   document.body.dataset.drawn = String(Date.now());
+}
+
+// Browsers refuse addresses of about 2 MB; a longer link is not made.
+const LongestLink = 1 << 20;
+
+// The address holds the problem drawn; false when the problem is too long for a link.
+function SetAddress() {
+  const fragment = LinkFragment();
+  if (fragment.length > LongestLink) {
+    history.replaceState(null, "", location.href.split("#")[0]);
+    return false;
+  }
+  history.replaceState(null, "", "#" + fragment);
+  return true;
 }
 
 function DownloadPng() {
@@ -157,14 +180,18 @@ function DownloadPng() {
 }
 
 async function CopyLink() {
-  const link = location.href.split("#")[0] + "#" + LinkFragment();
-  history.replaceState(null, "", link);
-  try {
-    await navigator.clipboard.writeText(link);
-  } catch (e) {
-    // No clipboard in this context: the address bar holds the link all the same.
+  const copied = $("link-copied");
+  if (!SetAddress()) {
+    copied.textContent = "Модель слишком велика для ссылки: сохраните её файлом.";
+  } else {
+    copied.textContent = "Ссылка скопирована в адресную строку и в буфер обмена.";
+    try {
+      await navigator.clipboard.writeText(location.href);
+    } catch (e) {
+      // No clipboard in this context: the address bar holds the link all the same.
+    }
   }
-  $("link-copied").hidden = false;
+  copied.hidden = false;
 }
 
 function OpenFile(file) {

@@ -64,6 +64,17 @@ export function Fragment(bytes, flags = []) {
   return ["model=" + out, ...flags].join("&");
 }
 
+// Polls the page until test (a function of the page's body dataset) holds; the page's own
+// clock marks each drawing in dataset.drawn.
+export async function WaitFor(page, test, arg) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    if (await page.evaluate(test, arg)) return;
+    if (Date.now() > deadline) throw new Error("the page did not get there in 30 s: " + test);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 // Opens url and waits until the page has drawn (or, with drawn false, is ready).
 export async function Open(browser, url, { drawn = true } = {}) {
   const page = await browser.newPage();
@@ -73,7 +84,7 @@ export async function Open(browser, url, { drawn = true } = {}) {
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   page.errors = errors;
   await page.goto(url);
-  await page.waitForFunction(drawn ? "document.body.dataset.drawn" : "document.body.dataset.ready");
+  await WaitFor(page, drawn ? () => !!document.body.dataset.drawn : () => !!document.body.dataset.ready);
   return page;
 }
 
