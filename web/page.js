@@ -123,10 +123,11 @@ function Paint() {
   const canvas = $("picture");
   const context = canvas.getContext("2d");
   const image = context.createImageData(Width, Height);
-  for (let i = 0; i < Width * Height; i++) {
-    const c = Page.frame[i] * 3;
-    image.data.set([Page.palette[c], Page.palette[c + 1], Page.palette[c + 2], 255], 4 * i);
-  }
+  // One 32-bit store a pixel, the palette's entries already in the canvas's byte order.
+  const rgba = new Uint32Array(16), bytes = new Uint8Array(rgba.buffer);
+  for (let i = 0; i < 16; i++) bytes.set([...Page.palette.subarray(3 * i, 3 * i + 3), 255], 4 * i);
+  const pixels = new Uint32Array(image.data.buffer);
+  for (let i = 0; i < Width * Height; i++) pixels[i] = rgba[Page.frame[i]];
   context.putImageData(image, 0, 0);
 }
 
@@ -150,7 +151,8 @@ function Draw() {
   $("download").disabled = !drawn;
   $("link-error").hidden = true;
   SetAddress();
-  document.body.dataset.drawn = String(Date.now());
+  // When, from the navigation on: the tests wait for it, the benchmark reads it.
+  document.body.dataset.drawn = String(performance.now());
 }
 
 // Browsers refuse addresses of about 2 MB; a longer link is not made.

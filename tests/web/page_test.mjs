@@ -79,3 +79,13 @@ test("opened by link", { concurrency: 6 }, async (t) => {
     await page.close();
   })));
 });
+
+// The README's picture of the page: a model drawn with its vertices numbered, taken each run.
+test("screenshot", async () => {
+  const target = process.env.POLYSECTION_PAGE_SCREENSHOT;
+  if (!target) return;
+  const page = await Open(browser, server.url + "#" + Fragment(ExampleBytes("house.txt"), ["labels"]));
+  await page.setViewport({ width: 1180, height: 760 });
+  await page.screenshot({ path: target });
+  await page.close();
+});
