@@ -1,21 +1,13 @@
 // What a person does on the page: opens or drops a file, chooses an example, draws with
 // Ctrl+Enter, saves the PNG, sends the link on.
 import assert from "node:assert/strict";
-import { test, after, before } from "node:test";
-import { ExampleBytes, FirstDifference, Fragment, DecodePng, Launch, Open, RunProgram, Serve,
+import { test, after } from "node:test";
+import { ExampleBytes, FirstDifference, Fragment, DecodePng, Open, RunProgram, UseBrowser,
          Shown, WaitFor, fs, os, path } from "./support.mjs";
 
-let server, browser, scratch;
-before(async () => {
-  server = await Serve();
-  browser = await Launch();
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "polysection-page-"));
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+const session = UseBrowser();
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "polysection-page-"));
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 const Drawn = (page, since) =>
   WaitFor(page, (t) => Number(document.body.dataset.drawn || 0) > t, since);
@@ -29,7 +21,7 @@ async function ExpectProgramPicture(page, bytes) {
 }
 
 test("a file opened from the disk", async () => {
-  const page = await Open(browser, server.url, { drawn: false });
+  const page = await Open(session.browser, session.server.url, { drawn: false });
   const file = path.join(scratch, "house.txt");
   fs.writeFileSync(file, ExampleBytes("house.txt"));
   const input = await page.$("#file");
@@ -40,7 +32,7 @@ test("a file opened from the disk", async () => {
 });
 
 test("a file dropped on the page", async () => {
-  const page = await Open(browser, server.url, { drawn: false });
+  const page = await Open(session.browser, session.server.url, { drawn: false });
   const bytes = ExampleBytes("octahedron.txt");
   await page.evaluate((data) => {
     const transfer = new DataTransfer();
@@ -54,7 +46,7 @@ test("a file dropped on the page", async () => {
 });
 
 test("an example chosen, an edit drawn with Ctrl+Enter", async () => {
-  const page = await Open(browser, server.url, { drawn: false });
+  const page = await Open(session.browser, session.server.url, { drawn: false });
   await page.select("#example", "prism.txt");
   await Drawn(page, 0);
   await ExpectProgramPicture(page, ExampleBytes("prism.txt"));
@@ -77,12 +69,12 @@ test("an example chosen, an edit drawn with Ctrl+Enter", async () => {
 test("Скачать PNG saves the bytes the program writes", async () => {
   for (const name of ["cube.txt", "house.txt"]) {
     const bytes = ExampleBytes(name);
-    const page = await Open(browser, server.url + "#" + Fragment(bytes));
+    const page = await Open(session.browser, session.server.url + "#" + Fragment(bytes));
     const folder = fs.mkdtempSync(path.join(scratch, "download-"));
-    const session = await page.createCDPSession();
-    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
-                                                        eventsEnabled: true });
-    const done = new Promise((resolve) => session.on("Browser.downloadProgress", (e) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+                                                    eventsEnabled: true });
+    const done = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => {
       if (e.state === "completed") resolve();
     }));
     await page.click("#download");
@@ -95,7 +87,7 @@ test("Скачать PNG saves the bytes the program writes", async () => {
 });
 
 test("the copied link opens the same picture", async () => {
-  const page = await Open(browser, server.url, { drawn: false });
+  const page = await Open(session.browser, session.server.url, { drawn: false });
   await page.select("#example", "pyramid.txt");
   await Drawn(page, 0);
   await page.click("#labels");
@@ -107,7 +99,7 @@ test("the copied link opens the same picture", async () => {
   const link = page.url();
   assert.match(link, /#model=.*&labels$/);
   const first = await Shown(page);
-  const again = await Open(browser, link);
+  const again = await Open(session.browser, link);
   const second = await Shown(again);
   assert.equal(FirstDifference(second.pixels, first.pixels), "");
   assert.equal(second.facts, first.facts);

@@ -1,17 +1,9 @@
 // What the page does with what it cannot draw: a broken link, a huge or hostile text.
 import assert from "node:assert/strict";
-import { test, after, before } from "node:test";
-import { Launch, Open, RunProgram, Serve, Shown, WaitFor } from "./support.mjs";
+import { test } from "node:test";
+import { Open, RunProgram, UseBrowser, Shown, WaitFor } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  server = await Serve();
-  browser = await Launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const session = UseBrowser();
 
 test("a broken link says so and shows the empty page", async () => {
   const broken = [
@@ -22,7 +14,7 @@ test("a broken link says so and shows the empty page", async () => {
     ["model=1&labels=maybe", "у флага «labels» неверное значение"],
   ];
   for (const [fragment, why] of broken) {
-    const page = await Open(browser, server.url + "#" + fragment, { drawn: false });
+    const page = await Open(session.browser, session.server.url + "#" + fragment, { drawn: false });
     const message = await page.$eval("#link-error", (p) => (p.hidden ? "" : p.textContent));
     assert.equal(message, `Ссылка повреждена: ${why}. Страница открыта пустой.`);
     const shown = await Shown(page);
@@ -41,7 +33,7 @@ test("a huge or hostile text ends with the program's report", async () => {
   ];
   for (const bytes of texts) {
     const program = await RunProgram(bytes);
-    const page = await Open(browser, server.url, { drawn: false });
+    const page = await Open(session.browser, session.server.url, { drawn: false });
     // The bytes go in exactly as a dropped file would bring them.
     await page.evaluate((b64) => {
       const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));

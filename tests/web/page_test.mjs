@@ -2,9 +2,9 @@
 // the PNG the program writes for the same model, and the facts, the report line and the
 // explanation are the program's own.
 import assert from "node:assert/strict";
-import { test, after, before } from "node:test";
-import { Examples, ExampleBytes, FirstDifference, Fragment, DecodePng, Launch, Open, RunProgram,
-         Serve, Shown } from "./support.mjs";
+import { test } from "node:test";
+import { Examples, ExampleBytes, FirstDifference, Fragment, DecodePng, Open, RunProgram, UseBrowser,
+         Shown } from "./support.mjs";
 
 // A right prism on a regular n-gon cut half-way up: a section of n corners.
 function Prism(n) {
@@ -46,22 +46,14 @@ const Cases = [
                                              ExampleBytes("tetrahedron.txt").subarray(15)]) },
 ];
 
-let server, browser;
-before(async () => {
-  server = await Serve();
-  browser = await Launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const session = UseBrowser();
 
 // Pages side by side: each case is its own page and its own scratch folder.
 test("opened by link", { concurrency: 6 }, async (t) => {
   await Promise.all(Cases.map((c) => t.test(c.name, async () => {
     const flags = c.flags || [];
     const program = await RunProgram(c.bytes, flags.map((f) => "--" + f));
-    const page = await Open(browser, server.url + "#" + Fragment(c.bytes, flags));
+    const page = await Open(session.browser, session.server.url + "#" + Fragment(c.bytes, flags));
     const shown = await Shown(page);
     assert.deepEqual(page.errors, []);
     if (program.code === 0) {
@@ -84,7 +76,7 @@ test("opened by link", { concurrency: 6 }, async (t) => {
 test("screenshot", async () => {
   const target = process.env.POLYSECTION_PAGE_SCREENSHOT;
   if (!target) return;
-  const page = await Open(browser, server.url + "#" + Fragment(ExampleBytes("house.txt"), ["labels"]));
+  const page = await Open(session.browser, session.server.url + "#" + Fragment(ExampleBytes("house.txt"), ["labels"]));
   await page.setViewport({ width: 1180, height: 760 });
   await page.screenshot({ path: target });
   await page.close();

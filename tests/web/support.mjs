@@ -7,6 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { createRequire } from "node:module";
+import { after, before } from "node:test";
 
 // usage: node TEST.mjs PAGE_DIR PROGRAM EXAMPLES_DIR
 export const [PageDir, Program, ExamplesDir] = process.argv.slice(2);
@@ -45,6 +46,20 @@ export function Serve() {
                 close: () => new Promise((done) => server.close(done)) });
     });
   });
+}
+
+// The server and the browser of one test file, started before its tests and ended after.
+export function UseBrowser() {
+  const session = {};
+  before(async () => {
+    session.server = await Serve();
+    session.browser = await Launch();
+  });
+  after(async () => {
+    await session.browser.close();
+    await session.server.close();
+  });
+  return session;
 }
 
 export function Launch() {
