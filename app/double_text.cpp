@@ -35,8 +35,7 @@ std::string DoubleTextByPrintf(double value) {
         // An integer in the fixed form is written with all its digits, as %.0f writes them.
         std::snprintf(text, sizeof text, "%.0f", std::fabs(value));
         fixed = text;
-    }
-    else
+    } else
         fixed = digits.substr(0, point) + "." + digits.substr(point);
     return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
 }

@@ -69,11 +69,21 @@ EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit) {
     return code;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* PageFacts() { return Result.Facts.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* PageReport() { return Result.Report.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* PageExplanation() { return Result.Explanation.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* PageFacts() {
+    return Result.Facts.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* PageReport() {
+    return Result.Report.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* PageExplanation() {
+    return Result.Explanation.c_str();
+}
 // Colour indices, row-major, 640 x 480.
-EMSCRIPTEN_KEEPALIVE const uint8_t* PageFrame() { return Result.Frame; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* PageFrame() {
+    return Result.Frame;
+}
 // What each index shows, 16 x (R, G, B).
-EMSCRIPTEN_KEEPALIVE const uint8_t* PagePalette() { return Result.Palette; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* PagePalette() {
+    return Result.Palette;
+}
 }
