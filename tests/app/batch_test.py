@@ -52,9 +52,11 @@ class LinearTime(unittest.TestCase):
     def stat_calls(self, models, out):
         """The stat calls of one batch writing models into out."""
         trace = os.path.join(out, "..", "trace")
+        # The leak checker of a sanitizer build cannot run under a tracer.
+        asan = os.environ.get("ASAN_OPTIONS", "")
         done = subprocess.run(["strace", "-f", "-qq", "-o", trace, "-e", "trace=%%stat", BINARY,
-                               "-o", out + "/", *models], capture_output=True,
-                              env=program.env(), timeout=120)
+                               "-o", out + "/", *models], capture_output=True, timeout=120,
+                              env=program.env(ASAN_OPTIONS=asan + ":detect_leaks=0"))
         self.assertEqual(done.returncode, 0, done.stderr[-500:])
         with open(trace) as f:
             return sum(1 for line in f if "stat" in line)
