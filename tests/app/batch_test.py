@@ -166,6 +166,27 @@ class Libraries(unittest.TestCase):
                 self.assertTrue(any(b"libcairo" in n for n in names), names)
 
 
+    def test_a_missing_vector_module_is_reported(self):
+        # The program copied where no library folder lies beside it.
+        prefix = tempfile.mkdtemp(prefix="polysection-alone-")
+        self.addCleanup(shutil.rmtree, prefix)
+        os.mkdir(os.path.join(prefix, "bin"))
+        alone = shutil.copy(BINARY, os.path.join(prefix, "bin", "polysection"))
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        done = subprocess.run([alone, "-o", "cube.svg", cube], capture_output=True, cwd=prefix,
+                              env=program.env(), timeout=60)
+        self.assertEqual(done.returncode, 1)
+        lines = done.stderr.decode().splitlines()
+        self.assertIn("модуль векторных рисунков «%s/lib/polysection/modules/vector.so»" % prefix,
+                      lines[0])
+        self.assertIn("не удалось записать «cube.svg»", lines[1])
+        self.assertEqual(os.listdir(prefix), ["bin"])
+        # A PNG needs no module.
+        done = subprocess.run([alone, "-o", "cube.png", cube], capture_output=True, cwd=prefix,
+                              env=program.env(), timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
 class Progress(unittest.TestCase):
     def test_shown_on_a_terminal_and_gone_at_the_end(self):
         models = program.ModelDir()
