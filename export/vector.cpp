@@ -4,10 +4,13 @@
 #include "graph.h"
 #include "record.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -55,6 +58,40 @@ void CentreTo(cairo_t* cr, const PointType& p, bool first) {
     (first ? cairo_move_to : cairo_line_to)(cr, p.X + 0.5, p.Y + 0.5);
 }
 
+// The raster steps a line's pattern from the end with the smaller major coordinate, one bit
+// a pixel; the stroke starts there too, and each run of set bits becomes a dash that with its
+// square caps covers the run's pixels, f units of line a pixel.
+void StrokeSegment(cairo_t* cr, PointType a, PointType b, uint16_t pattern) {
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    if (xMajor ? dx < 0 : dy < 0) std::swap(a, b);
+    CentreTo(cr, a, true);
+    CentreTo(cr, b, false);
+    if (pattern == 0xFFFF) {
+        cairo_stroke(cr);
+        return;
+    }
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    const double f = major == 0 ? 1 : std::hypot(dx, dy) / major;
+    // Runs round the 16 bits from a set bit after a clear one, so that they alternate.
+    auto set = [pattern](int bit) { return bool(pattern & (0x8000u >> (bit & 15))); };
+    int start = 0;
+    while (!set(start) || set(start + 15)) ++start;
+    double dashes[16];
+    int count = 0;
+    for (int bit = 0; bit < 16;) {
+        const bool on = set(start + bit);
+        int run = 0;
+        while (bit < 16 && set(start + bit) == on) ++bit, ++run;
+        dashes[count++] = on ? run * f - 1 : run * f + 1;
+    }
+    // The first dash begins half a cap after its first pixel's start.
+    const double period = 16 * f, begin = start * f - f / 2 + 0.5;
+    cairo_set_dash(cr, dashes, count, std::fmod(period - begin + period, period));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 // Each hatch made once for the process and kept: the SVG surface keeps snapshots of a
 // pattern's cell that it never frees when the cell is destroyed, before or after the document.
 struct Hatch {
@@ -91,18 +128,21 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
     }
-    for (int k = 0; k < call.Count; ++k) CentreTo(cr, p[k], k == 0);
-    cairo_close_path(cr);
     SetColour(cr, call.Color);
-    cairo_stroke(cr);
+    if (call.LinePattern == 0xFFFF) {
+        for (int k = 0; k < call.Count; ++k) CentreTo(cr, p[k], k == 0);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+    } else if (call.LinePattern != 0) {
+        for (int k = 0; k < call.Count; ++k)
+            StrokeSegment(cr, p[k], p[(k + 1) % call.Count], call.LinePattern);
+    }
 }
 
 void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
     const PointType* p = &RecordedPoints[call.First];
-    CentreTo(cr, p[0], true);
-    CentreTo(cr, p[1], false);
     SetColour(cr, call.Color);
-    cairo_stroke(cr);
+    if (call.LinePattern != 0) StrokeSegment(cr, p[0], p[1], call.LinePattern);
 }
 
 void DrawTextCall(cairo_t* cr, const RecordedCall& call) {

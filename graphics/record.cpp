@@ -38,6 +38,7 @@ RecordedCall* RecordCall(RecordedKind kind, const PointType* points, int count) 
     call = RecordedCall();
     call.Kind = kind;
     call.Color = DrawColor;
+    call.LinePattern = LinePattern;
     call.First = static_cast<uint16_t>(RecordedPointCount);
     call.Count = static_cast<uint16_t>(count);
     std::memcpy(&RecordedPoints[RecordedPointCount], points, sizeof(PointType) * size_t(count));

@@ -12,6 +12,7 @@ bool SurfaceActive = false;
 int16_t LastResult = grOk;
 uint8_t DrawColor = White;
 uint8_t FillColor = White;
+uint16_t LinePattern = 0xFFFF;
 std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
 
 namespace {
@@ -40,6 +41,7 @@ void ResetSurface() {
     DrawColor = White;
     FillColor = White;
     FillPattern = SolidPattern;
+    LinePattern = 0xFFFF;
     BkColor = Black;
     ScreenDirty = true;
 }
@@ -85,6 +87,15 @@ void SetFillStyle(uint16_t pattern, uint16_t color) {
         return; // an unknown pattern keeps the old style
     }
     FillColor = color & 15;
+}
+
+void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness) {
+    static const uint16_t Patterns[] = {0xFFFF, 0xCCCC, 0xF8F8};
+    if (thickness != NormWidth || lineStyle > UserBitLn) {
+        LastResult = grError;
+        return;
+    }
+    LinePattern = lineStyle == UserBitLn ? pattern : Patterns[lineStyle];
 }
 
 uint8_t GetPixel(int x, int y) {

@@ -16,6 +16,7 @@ extern int16_t LastResult; // for GraphResult
 extern uint8_t DrawColor;
 extern uint8_t FillColor;
 extern const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
+extern uint16_t LinePattern;        // 0xFFFF for solid lines
 
 // Default state after InitGraph: cleared screen, white lines, solid white fill, black background.
 void ResetSurface();
