@@ -59,9 +59,9 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // the end with the smaller major coordinate, one bit a pixel; a clear bit leaves its pixel
 // as it was. UserBitLn takes the pattern given; only NormWidth lines are drawn. An unknown
 // style or width keeps the old style and sets GraphResult to grError.
-constexpr uint16_t SolidLn = 0;   // 0xFFFF
-constexpr uint16_t DottedLn = 1;  // 0xCCCC
-constexpr uint16_t DashedLn = 2;  // 0xF8F8
+constexpr uint16_t SolidLn = 0;  // 0xFFFF
+constexpr uint16_t DottedLn = 1; // 0xCCCC
+constexpr uint16_t DashedLn = 2; // 0xF8F8
 constexpr uint16_t UserBitLn = 3;
 constexpr uint16_t NormWidth = 1;
 void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness);

@@ -1,4 +1,5 @@
-// One-pixel lines, solid or in the line style's pattern, clipped to the screen without changing which pixels they cover.
+// One-pixel lines, solid or in the line style's pattern, clipped to the screen without changing
+// which pixels they cover.
 #include "graph.h"
 #include "record.h"
 #include "surface.h"
@@ -95,7 +96,8 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
         int64_t numerator = 2 * first * dMinor + dMajor;
         for (int64_t i = first; i <= last; ++i, numerator += 2 * dMinor) {
             if (!(LinePattern & (0x8000u >> (i & 15)))) continue;
-            int64_t major = major0 + sMajor * i, minor = minor0 + sMinor * (numerator / (2 * dMajor));
+            int64_t major = major0 + sMajor * i,
+                    minor = minor0 + sMinor * (numerator / (2 * dMajor));
             if (xMajor)
                 Screen[minor][major] = color;
             else

@@ -1,5 +1,6 @@
 #include "corner_order.h"
 #include "geometry.h"
+#include "hidden.h"
 #include "picture.h"
 #include "step.h"
 
@@ -84,10 +85,25 @@ void ResetPicture() {
     for (auto& p : PolygonPoints) p = ScreenPoint();
     PolygonCount = 0;
     for (auto& c : PolygonCorners) c = 0;
+    ResetHidden();
+    DrawnEdgeCount = 0;
 }
 
 void DrawSection() {
+    PrepareHidden();
     SetFillStyle(BkSlashFill, LightRed);
     SetColor(DarkGray);
+    if (!HiddenDashedOn || SectionCount < 3) {
+        FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+        return;
+    }
+    // The fill without its outline, then each side in its own style.
+    SetLineStyle(UserBitLn, 0, NormWidth);
     FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+    for (int c = 1; c <= SectionCount; ++c) {
+        const int next = c % SectionCount + 1;
+        SetLineStyle(SideHidden(c, next) ? DashedLn : SolidLn, 0, NormWidth);
+        Line(PolygonPoints[c].X, PolygonPoints[c].Y, PolygonPoints[next].X, PolygonPoints[next].Y);
+    }
+    SetLineStyle(SolidLn, 0, NormWidth);
 }

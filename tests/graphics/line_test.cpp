@@ -169,7 +169,8 @@ TEST(LineStyle, PatternSelectsThePixelsOfTheSolidLineByStep) {
             PixelSet expected;
             const int start = xMajor ? std::min(s.X1, s.X2) : std::min(s.Y1, s.Y2);
             for (auto [x, y] : solid)
-                if (pattern & (0x8000 >> (((xMajor ? x : y) - start) & 15))) expected.insert({x, y});
+                if (pattern & (0x8000 >> (((xMajor ? x : y) - start) & 15)))
+                    expected.insert({x, y});
             for (bool reversed : {false, true}) {
                 InitMemoryGraph();
                 SetColor(Yellow);
