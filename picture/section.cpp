@@ -3,6 +3,7 @@
 #include "hidden.h"
 #include "picture.h"
 #include "step.h"
+#include "view.h"
 
 ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 int16_t PolygonCount;
@@ -89,15 +90,10 @@ void ResetPicture() {
     DrawnEdgeCount = 0;
 }
 
-void DrawSection() {
-    PrepareHidden();
-    SetFillStyle(BkSlashFill, LightRed);
-    SetColor(DarkGray);
-    if (!HiddenDashedOn || SectionCount < 3) {
-        FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
-        return;
-    }
-    // The fill without its outline, then each side in its own style.
+namespace {
+
+// The fill without its outline, then each side in its own style.
+void DrawDashedSection() {
     SetLineStyle(UserBitLn, 0, NormWidth);
     FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
     for (int c = 1; c <= SectionCount; ++c) {
@@ -106,4 +102,24 @@ void DrawSection() {
         Line(PolygonPoints[c].X, PolygonPoints[c].Y, PolygonPoints[next].X, PolygonPoints[next].Y);
     }
     SetLineStyle(SolidLn, 0, NormWidth);
+}
+
+} // namespace
+
+void DrawSection() {
+    PrepareHidden();
+    SetFillStyle(BkSlashFill, LightRed);
+    SetColor(DarkGray);
+    if (HiddenDashedOn && SectionCount >= 3)
+        DrawDashedSection();
+    else
+        FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+    // In a view every corner is a dot, under the edges drawn next.
+    if (CurrentView == ViewStandard) return;
+    for (int c = 1; c <= SectionCount; ++c)
+        for (int d = -1; d <= 1; ++d)
+            Line(static_cast<int16_t>(PolygonPoints[c].X - 1),
+                 static_cast<int16_t>(PolygonPoints[c].Y + d),
+                 static_cast<int16_t>(PolygonPoints[c].X + 1),
+                 static_cast<int16_t>(PolygonPoints[c].Y + d));
 }

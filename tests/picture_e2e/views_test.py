@@ -234,6 +234,17 @@ class Views(unittest.TestCase):
         self.assertEqual(len(green), 12)
         self.assertEqual(len(dashed), 3)
 
+    def test_the_readme_pictures_are_what_the_program_writes(self):
+        for name in ("cube", "pyramid"):
+            with self.subTest(example=name):
+                with open(os.path.join(pictures.ROOT, "docs", name + "-cabinet.png"), "rb") as f:
+                    shown = pictures.decode_png(f.read())
+                out = os.path.join(self.tmp.name, name + ".png")
+                self.run_program("-o", out, "--view=cabinet", "--labels",
+                                 dict(pictures.examples())[name])
+                with open(out, "rb") as f:
+                    self.assertEqual(shown, pictures.decode_png(f.read()))
+
     def test_refused_views(self):
         path = dict(pictures.examples())["cube"]
         for option in ("--view=front", "--view=10,91", "--view=10", "--view=a,b", "--hidden=dots"):
