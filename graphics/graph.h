@@ -66,11 +66,16 @@ constexpr uint16_t UserBitLn = 3;
 constexpr uint16_t NormWidth = 1;
 void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness);
 void CloseGraph();
-// Draws text in the line colour with its top left corner at (x, y): digits in a 5 x 7 font,
-// TextAdvance pixels apart; other characters leave their place empty.
+// Draws text in the line colour with its top left corner at (x, y): digits and Latin capitals
+// in a 5 x 7 font, TextAdvance pixels apart, and the subscript digits U+2080 ... U+2089 (UTF-8)
+// in a 3 x 5 one from row 3 down, SubscriptAdvance apart; other bytes leave a TextAdvance
+// place empty.
 constexpr int TextHeight = 7;
 constexpr int TextAdvance = 6;
+constexpr int SubscriptAdvance = 4;
 void OutTextXY(int16_t x, int16_t y, const char* text);
+// Pixels from the left of the first character's cell to the right of the last one's.
+int TextWidth(const char* text);
 
 // --- Beyond the graphics calls: what the console, the tests and the benchmarks need. ---
 

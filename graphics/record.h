@@ -20,7 +20,7 @@ struct RecordedCall {
     uint16_t LinePattern; // the line style of a line or an outline, 0xFFFF solid
     uint16_t First;       // index of the first point in RecordedPoints
     uint16_t Count;       // points of the call
-    char Text[8];         // RecordedText only, zero-terminated
+    char Text[16];        // RecordedText only, zero-terminated
 };
 
 // A picture makes one FillPoly of at most MaxSectionPoints corners and one Line per edge, at

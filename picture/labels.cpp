@@ -46,7 +46,7 @@ void DrawViewLabels() {
     static const double Turns[] = {0, 0.5, -0.5, 1, -1, 1.6, -1.6};
     for (int i = 1; i <= count; ++i) {
         const std::string text = std::to_string(i);
-        const int width = static_cast<int>(text.size()) * TextAdvance - 1;
+        const int width = TextWidth(text.c_str());
         const double dx = points[i].X - cx, dy = points[i].Y - cy;
         const double away = dx == 0 && dy == 0 ? -std::acos(0.0) : std::atan2(dy, dx);
         Box chosen = Around(points[i], away, 4 + width / 2.0 + 2, width);
