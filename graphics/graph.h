@@ -66,6 +66,8 @@ constexpr uint16_t UserBitLn = 3;
 constexpr uint16_t NormWidth = 1;
 void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness);
 void CloseGraph();
+// Clears the framebuffer to index 0, keeping the colours and styles.
+void ClearDevice();
 // Draws text in the line colour with its top left corner at (x, y): digits and Latin capitals
 // in a 5 x 7 font, TextAdvance pixels apart, and the subscript digits U+2080 ... U+2089 (UTF-8)
 // in a 3 x 5 one from row 3 down, SubscriptAdvance apart; other bytes leave a TextAdvance
@@ -118,7 +120,8 @@ enum GraphKeyKind {
     KeyInterrupt,
     KeyClose,
     KeyConsole,
-    KeyRedraw // the display was drawn anew: what the console echoed on it is gone
+    KeyRedraw, // the display was drawn anew: what the console echoed on it is gone
+    KeyArrow   // an arrow key: Char is 'L', 'R', 'U' or 'D'
 };
 struct GraphKey {
     GraphKeyKind Kind;
@@ -130,3 +133,6 @@ GraphKey WaitGraphKey(int consoleFd);
 // True while the display is drawn on the terminal of the standard output itself, where the
 // console's echo must keep to its row.
 bool GraphOnConsole();
+// Shows text after the program's name in the display's title, where it has one; true when it
+// has.
+bool SetGraphCaption(const char* text);

@@ -242,6 +242,13 @@ void CloseGraph() {
     OnConsole = false;
 }
 
+bool SetGraphCaption(const char* text) {
+    const DisplayDriver* driver = ActiveDriver;
+    if (driver == nullptr || driver->SetCaption == nullptr) return false;
+    driver->SetCaption(text);
+    return true;
+}
+
 bool GraphOnConsole() {
     return OnConsole && ActiveDriver != nullptr;
 }
@@ -273,6 +280,8 @@ GraphKey WaitGraphKey(int consoleFd) {
         return {KeyConsole, 0};
     case DriverKeyRedraw:
         return {KeyRedraw, 0};
+    case DriverKeyArrow:
+        return {KeyArrow, event.Char};
     default:
         return {KeyClose, 0};
     }

@@ -60,6 +60,12 @@ void PresentIfDirty() {
     ScreenDirty = false;
 }
 
+void ClearDevice() {
+    if (!SurfaceActive) return;
+    std::memset(Screen, 0, sizeof Screen);
+    ScreenDirty = true;
+}
+
 void SetBkColor(uint16_t color) {
     if (!SurfaceActive) return;
     BkColor = color & 15;
