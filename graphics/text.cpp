@@ -58,7 +58,8 @@ const uint8_t SubscriptFont[10][SubscriptRows] = {
 };
 
 void PutPixel(int32_t x, int32_t y) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) Screen[y][x] = DrawColor;
+    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+        GraphSurface.Pixels[y][x] = GraphSurface.DrawColor;
 }
 
 // The subscript digit whose UTF-8 form starts at text, or -1.
@@ -72,7 +73,7 @@ int Subscript(const char* text) {
 } // namespace
 
 void OutTextXY(int16_t x, int16_t y, const char* text) {
-    if (!SurfaceActive) return;
+    if (!GraphSurface.Active) return;
     const PointType at{x, y};
     if (RecordedCall* call = RecordCall(RecordedText, &at, 1)) {
         std::strncpy(call->Text, text, sizeof call->Text - 1);
@@ -82,7 +83,7 @@ void OutTextXY(int16_t x, int16_t y, const char* text) {
             while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
                 call->Text[--kept] = 0;
     }
-    ScreenDirty = true;
+    GraphSurface.Dirty = true;
     for (int32_t left = x; *text != 0;) {
         const int sub = Subscript(text);
         if (sub >= 0) {

@@ -60,8 +60,8 @@ TEST(Text, ARecordedTextCutShortStaysUtf8) {
     StartRecording();
     // Fourteen bytes of capitals, then a subscript of three bytes that does not fit in 15.
     OutTextXY(0, 0, "ABCDEFGHIJKLMN\u2081");
-    ASSERT_EQ(RecordedCallCount, 1);
-    EXPECT_EQ(std::string(RecordedCalls[0].Text), "ABCDEFGHIJKLMN");
+    ASSERT_EQ(Recorded().CallCount, 1);
+    EXPECT_EQ(std::string(Recorded().Calls[0].Text), "ABCDEFGHIJKLMN");
     StopRecording();
 }
 
