@@ -15,6 +15,7 @@
 #include "runerror.h"
 #include "steps.h"
 #include "system_text.h"
+#include "turn.h"
 #include "view.h"
 
 #include <cerrno>
@@ -215,7 +216,10 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (options.Output == OutputWindow) {
-        ReadGraphLine();
+        if (CurrentView == ViewAngles)
+            TurnUntilEnter(options.Labels);
+        else
+            ReadGraphLine();
         CloseGraph();
     }
     // After the window, so that the text is not written over the picture on a terminal.

@@ -11,6 +11,7 @@ HullResult HiddenHull;
 namespace {
 
 bool Judged = false;
+bool HullKnown = false; // the hull depends on the model alone: judged once a run
 uint64_t Front = 0;
 
 bool AtVertex(const ModelPoint& p, int v) {
@@ -35,7 +36,8 @@ uint64_t CornerFaces(int corner) {
 void PrepareHidden() {
     Judged = false;
     if (!HiddenDashedOn) return;
-    HiddenHull = ComputeHull();
+    if (!HullKnown) HiddenHull = ComputeHull();
+    HullKnown = true;
     if (HiddenHull.Fault != HullOk) return;
     if (CurrentView == ViewStandard) SetStandardEye();
     Front = FrontFaces();
@@ -59,5 +61,6 @@ void ResetHidden() {
     HiddenDashedOn = false;
     HiddenHull = HullResult();
     Judged = false;
+    HullKnown = false;
     Front = 0;
 }

@@ -15,6 +15,9 @@ extern int16_t PolygonCorners[MaxSectionPoints + 1];
 // for each exact repeat of an earlier point, writes PolygonPoints, PolygonCorners and PolygonCount
 // (at least 1), and sets the background to white. Raises 205 and 207 through ProjectPoint.
 void BuildSectionPolygon();
+// Reads PolygonCorners and PolygonCount; projects the corners into PolygonPoints again, as
+// BuildSectionPolygon did, for a view that has turned. Raises 205 and 207 through ProjectPoint.
+void ProjectPolygonAgain();
 // Reads SectionCount and PolygonPoints; draws the hatched, outlined polygon on the surface.
 void DrawSection();
 // Reads DrawMatrix, the vertices, ScaleX, ScaleY; draws each entry equal to 1 as a green line

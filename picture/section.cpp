@@ -82,6 +82,13 @@ void BuildSectionPolygon() {
     CurrentStep = {};
 }
 
+void ProjectPolygonAgain() {
+    // With no section the first slot holds the zero point, as BuildSectionPolygon left it.
+    for (int c = 1; c <= PolygonCount; ++c)
+        PolygonPoints[c] = ProjectCorner(PolygonCorners[c] != 0 ? PolygonCorners[c] : 1);
+    CurrentStep = {};
+}
+
 void ResetPicture() {
     for (auto& p : PolygonPoints) p = ScreenPoint();
     PolygonCount = 0;

@@ -38,7 +38,8 @@ void DrawWireframe() {
     }
     CurrentStep = {};
     if (!HiddenDashedOn) return;
-    for (bool hidden : {true, false}) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool hidden = pass == 0;
         SetLineStyle(hidden ? DashedLn : SolidLn, 0, NormWidth);
         for (int e = 0; e < DrawnEdgeCount; ++e)
             if (DrawnEdges[e].Hidden == hidden)
