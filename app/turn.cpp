@@ -27,8 +27,10 @@ std::string Shown(double degrees) {
     return text;
 }
 
-// The title, or the echo row where the typed line would be.
+// The title, or the echo row where the typed line would be, once the picture is shown: a
+// terminal's picture may clear its screen.
 void ShowAngles(LineEdit& line) {
+    PresentGraph();
     const std::string text = ViewAnglesText();
     SetGraphCaption(text.c_str());
     ClearLine(line);

@@ -173,7 +173,8 @@ void CloseDriver() {
 }
 
 // Sends the picture to the loaded driver when something was drawn since the last time. Called
-// only before a wait for a key, so the display shows each picture once, finished.
+// only before a wait for a key or by PresentGraph, so the display shows each picture once,
+// finished.
 void PresentIfDirty(const DisplayDriver* driver) {
     if (!GraphSurface.Dirty) return;
     uint8_t palette[16][3];
@@ -246,6 +247,10 @@ int GraphDriverOpenError() {
 
 const std::string& GraphDriverFailure() {
     return Display.Failure.Text;
+}
+
+void PresentGraph() {
+    if (const DisplayDriver* driver = ActiveDriver) PresentIfDirty(driver);
 }
 
 bool SetGraphCaption(const char* text) {

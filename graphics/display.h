@@ -66,3 +66,5 @@ bool GraphOnConsole();
 // Shows text after the program's name in the display's title, where it has one; true when it
 // has.
 bool SetGraphCaption(const char* text);
+// Shows the finished picture now, as the next wait for a key would, when it changed.
+void PresentGraph();
