@@ -229,6 +229,8 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     }
     if (options.Json) WriteUtf8(FactsJson(path, options.ViewGiven));
     bool ok = true;
+    const std::string title = BaseName(path);
+    VectorPage = {options.PageA4, title.c_str()};
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
         ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);

@@ -34,6 +34,8 @@ const char Usage[] =
     "                      по осям один, и с --json есть список рёбер edges; вид АЗ,ВЫС\n"
     "                      на экране поворачивают стрелки (по 15°), + и - меняют\n"
     "                      размер, 0 возвращает начальный вид\n"
+    "      --page=a4       svg или pdf на странице A4 для печати: поля 15 мм, рисунок во\n"
+    "                      всю ширину, над ним имя модели\n"
     "      --hidden=КАК    невидимые рёбра: dashed — штрихами (по умолчанию во всех видах,\n"
     "                      кроме standard), solid — сплошными\n"
     "  -h, --help          показать эту справку и выйти\n"
@@ -53,7 +55,17 @@ const char Usage[] =
     "  polysection --info examples/tetrahedron.txt\n"
     "  polysection -o pictures/ examples/*.txt\n";
 
-enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit, OptView, OptHidden };
+enum LongOnly {
+    OptFormat = 256,
+    OptInfo,
+    OptJson,
+    OptShow,
+    OptLabels,
+    OptFit,
+    OptView,
+    OptHidden,
+    OptPage
+};
 
 const option LongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -65,6 +77,7 @@ const option LongOptions[] = {
     {"fit", no_argument, nullptr, OptFit},
     {"view", required_argument, nullptr, OptView},
     {"hidden", required_argument, nullptr, OptHidden},
+    {"page", required_argument, nullptr, OptPage},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -133,6 +146,11 @@ Options ParseOptions(int argc, char** argv) {
                        "(высота от -90 до 90)");
             options.ViewGiven = true;
             break;
+        case OptPage:
+            if (std::string(optarg) != "a4" && std::string(optarg) != "A4")
+                Refuse("неизвестная страница «" + std::string(optarg) + "»: есть только a4");
+            options.PageA4 = true;
+            break;
         case OptHidden:
             if (std::string(optarg) == "dashed")
                 options.Hidden = Options::HiddenDashed;
@@ -158,6 +176,7 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = optind; i < argc; ++i) options.Models.push_back(argv[i]);
     if (options.Models.empty()) Refuse("не указан файл модели");
 
+    if (options.PageA4 && !outputGiven) Refuse("--page=a4 — только вместе с -o");
     if (!outputGiven) {
         options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;
         if (options.Output == OutputWindow && options.Models.size() > 1)
@@ -186,5 +205,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.Output != OutputDir && options.Models.size() > 1)
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
+    if (options.PageA4 && options.Format == FormatPng)
+        Refuse("--page=a4 — только для рисунка в svg или pdf");
     return options;
 }

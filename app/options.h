@@ -23,6 +23,7 @@ struct Options {
     bool Info = false, Json = false, Labels = false, Fit = false;
     // --view: given or not (then standard), and its angles for ViewAngles.
     bool ViewGiven = false;
+    bool PageA4 = false; // --page=a4: SVG and PDF on an A4 page
     ViewKind View = ViewStandard;
     double Azimuth = 0, Elevation = 0;
     // --hidden: hidden edges dashed; by default in every view but the standard one.

@@ -73,6 +73,7 @@ void StrokeSegment(cairo_t* cr, PointType a, PointType b, uint16_t pattern) {
     }
     const int major = std::max(std::abs(dx), std::abs(dy));
     const double f = major == 0 ? 1 : std::hypot(dx, dy) / major;
+    const double width = cairo_get_line_width(cr); // the caps reach half of it past a dash
     // Runs round the 16 bits from a set bit after a clear one, so that they alternate.
     auto set = [pattern](int bit) { return bool(pattern & (0x8000u >> (bit & 15))); };
     int start = 0;
@@ -83,10 +84,10 @@ void StrokeSegment(cairo_t* cr, PointType a, PointType b, uint16_t pattern) {
         const bool on = set(start + bit);
         int run = 0;
         while (bit < 16 && set(start + bit) == on) ++bit, ++run;
-        dashes[count++] = on ? run * f - 1 : run * f + 1;
+        dashes[count++] = on ? std::max(0.0, run * f - width) : run * f + width;
     }
-    // The first dash begins half a cap after its first pixel's start.
-    const double period = 16 * f, begin = start * f - f / 2 + 0.5;
+    // The first dash begins a cap after its first pixel's start.
+    const double period = 16 * f, begin = start * f - f / 2 + width / 2;
     cairo_set_dash(cr, dashes, count, std::fmod(period - begin + period, period));
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -156,10 +157,11 @@ void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
     cairo_new_path(cr);
 }
 
-void DrawRecording(cairo_t* cr) {
+void DrawRecording(cairo_t* cr, double lineWidth) {
+    // Within the page's clip when there is a page.
     SetColour(cr, 0);
     cairo_paint(cr);
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, lineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     const Recording& record = Recorded();
@@ -179,19 +181,51 @@ void DrawRecording(cairo_t* cr) {
     }
 }
 
+// A4 in points, and what goes on it, in millimetres.
+constexpr double PointsPerMm = 72 / 25.4;
+constexpr double PageWidth = 210 * PointsPerMm, PageHeight = 297 * PointsPerMm;
+constexpr double Margin = 15 * PointsPerMm, TitleSize = 14, TitleGap = 6 * PointsPerMm;
+constexpr double LeastLine = 0.3 * PointsPerMm;
+
+// The title at the top margin, the picture under it as wide as the margins allow.
+void DrawPage(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, TitleSize);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, Margin, Margin + TitleSize);
+    cairo_show_text(cr, VectorPage.Title);
+    cairo_new_path(cr);
+    const double scale = (PageWidth - 2 * Margin) / ScreenWidth;
+    cairo_translate(cr, Margin, Margin + TitleSize + TitleGap);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
+    cairo_clip(cr);
+    DrawRecording(cr, std::max(1.0, LeastLine / scale));
+}
+
 } // namespace
+
+PageLayout VectorPage;
 
 bool WriteVector(PictureFormat format, FILE* out) {
     if (!Recorded().On || Recorded().Overflow) return false;
+    const double width = VectorPage.A4 ? PageWidth : ScreenWidth;
+    const double height = VectorPage.A4 ? PageHeight : ScreenHeight;
     cairo_surface_t* surface;
     if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+        surface = cairo_svg_surface_create_for_stream(WriteData, out, width, height);
+        cairo_svg_surface_set_document_unit(surface,
+                                            VectorPage.A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
     } else {
-        surface = cairo_pdf_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
+        surface = cairo_pdf_surface_create_for_stream(WriteData, out, width, height);
     }
     cairo_t* cr = cairo_create(surface);
-    DrawRecording(cr);
+    if (VectorPage.A4)
+        DrawPage(cr);
+    else
+        DrawRecording(cr, 1);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);

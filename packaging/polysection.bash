@@ -24,6 +24,10 @@ _polysection() {
         mapfile -t COMPREPLY < <(compgen -W 'standard cabinet isometric dimetric' -- "$cur")
         return
     fi
+    if [[ $prev == --page ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'a4' -- "$cur")
+        return
+    fi
     if [[ $prev == --hidden ]]; then
         mapfile -t COMPREPLY < <(compgen -W 'dashed solid' -- "$cur")
         return

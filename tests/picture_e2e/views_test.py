@@ -245,11 +245,51 @@ class Views(unittest.TestCase):
                 with open(out, "rb") as f:
                     self.assertEqual(shown, pictures.decode_png(f.read()))
 
+    def test_a4_page_for_print(self):
+        path = dict(pictures.examples())["cube"]
+        pdf = os.path.join(self.tmp.name, "cube.pdf")
+        self.run_program("-o", pdf, "--page=a4", "--view=cabinet", path)
+        # At 72 dpi a pixel is a point: A4 is 595.3 x 841.9 of them, the margins 42.5.
+        done = subprocess.run(["pdftoppm", "-r", "72", pdf], capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        width, height, rgb = pictures.parse_ppm(done.stdout)
+        self.assertEqual((width, height), (596, 842))  # pdftoppm rounds 595.3 up
+        def rows_and_columns(near):
+            found = [(k // 3 % width, k // 3 // width) for k in range(0, len(rgb), 3)
+                     if near(rgb[k:k + 3])]
+            return [p[0] for p in found], [p[1] for p in found]
+        # The thin lines come out smoothed: green is what is far more green than anything else.
+        xs, ys = rows_and_columns(lambda c: c[1] > 100 and c[0] < 100 and c[2] < 100)
+        # The picture is 180 mm wide: 640 units of 510.2 pt. The cube in the cabinet view is as
+        # wide as it is high (1 + sqrt 2 / 4 each way), so it is fitted to the height less its
+        # margins, 400 units: 318.9 pt wide, within the margins.
+        self.assertGreaterEqual(min(xs), 42)
+        self.assertLessEqual(max(xs), 553)
+        self.assertLessEqual(abs(max(xs) - min(xs) - 400 * 510.24 / 640), 3)
+        # The model's name in black above the picture.
+        tx, ty = rows_and_columns(lambda c: max(c) < 60)
+        self.assertTrue(tx and max(ty) < min(ys) and min(tx) >= 42)
+        svg = os.path.join(self.tmp.name, "cube.svg")
+        self.run_program("-o", svg, "--page=a4", "--view=cabinet", path)
+        root = ElementTree.parse(svg).getroot()
+        self.assertEqual((root.get("width"), root.get("height")), ("595.275591pt", "841.889764pt"))
+        # Every line at least 0.3 mm once the picture is scaled onto the page.
+        for element in root.iter("{http://www.w3.org/2000/svg}path"):
+            style = dict(part.split(":", 1) for part in element.get("style", "").split(";")
+                         if ":" in part)
+            if "stroke-width" not in style:
+                continue
+            scale = float(element.get("transform", "matrix(1").split("(")[1].split(",")[0])
+            self.assertGreaterEqual(float(style["stroke-width"]) * scale, 0.3 * 72 / 25.4 - 1e-6)
+
     def test_refused_views(self):
         path = dict(pictures.examples())["cube"]
-        for option in ("--view=front", "--view=10,91", "--view=10", "--view=a,b", "--hidden=dots"):
-            with self.subTest(option=option):
-                done = self.run_program(option, path, code=2)
+        png = os.path.join(self.tmp.name, "x.png")
+        for options in (["--view=front"], ["--view=10,91"], ["--view=10"], ["--view=a,b"],
+                        ["--hidden=dots"], ["--page=a5", "-o", png], ["--page=a4", "-o", png],
+                        ["--page=a4"]):
+            with self.subTest(options=options):
+                done = self.run_program(*options, path, code=2)
                 self.assertEqual(len(done.stderr.decode().splitlines()), 2)
 
 
