@@ -20,7 +20,7 @@ void DrawInView() {
     // The text of the last bytes as --view would take it, else a view by the last byte.
     char text[24] = {};
     const size_t tail = Size < sizeof text - 1 ? Size : sizeof text - 1;
-    std::memcpy(text, Bytes + Size - tail, tail);
+    if (tail > 0) std::memcpy(text, Bytes + Size - tail, tail);
     ViewKind kind = ViewCabinet;
     double azimuth = 0, elevation = 0;
     if (!ParseView(text, kind, azimuth, elevation) && Size > 0) {
