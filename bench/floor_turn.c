@@ -18,8 +18,8 @@ int main(void) {
     for (int k = 0; k < 640 * 480; ++k) pixels[0][k] = 0xFFFFFF, pixels[1][k] = 0x00AA00;
     XImage* images[2];
     for (int i = 0; i < 2; ++i)
-        images[i] = XCreateImage(dpy, DefaultVisual(dpy, screen), 24, ZPixmap, 0,
-                                 (char*)pixels[i], 640, 480, 32, 0);
+        images[i] = XCreateImage(dpy, DefaultVisual(dpy, screen), 24, ZPixmap, 0, (char*)pixels[i],
+                                 640, 480, 32, 0);
     int shown = 0, told = 0;
     for (;;) {
         XEvent e;
