@@ -32,11 +32,13 @@ VectorEntry LoadVectorModule() {
 
 } // namespace
 
+PageLayout VectorPage;
+
 bool WriteVector(PictureFormat format, FILE* out) {
     if (!Recorded().On || Recorded().Overflow) return false;
     VectorEntry entry = LoadVectorModule();
     if (entry == nullptr) return false;
     RgbColor palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
-    return entry(format, out, &Recorded(), palette);
+    return entry(format, out, &Recorded(), palette, &VectorPage);
 }

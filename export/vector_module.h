@@ -13,7 +13,7 @@
 // directly in <prefix>/lib/polysection would make the package run ldconfig).
 #define VECTOR_MODULE_FILE "modules/vector.so"
 
-// Draws record as SVG or PDF into out, each colour index as palette
-// shows it; false when cairo or a write failed.
+// Draws record as SVG or PDF into out, each colour index as palette shows it, laid out as page
+// says; false when cairo or a write failed.
 using VectorEntry = bool (*)(PictureFormat format, FILE* out, const Recording* record,
-                             const RgbColor* palette);
+                             const RgbColor* palette, const PageLayout* page);

@@ -20,6 +20,18 @@ _polysection() {
         mapfile -t COMPREPLY < <(compgen -W 'png svg pdf' -- "$cur")
         return
     fi
+    if [[ $prev == --view ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'standard cabinet isometric dimetric' -- "$cur")
+        return
+    fi
+    if [[ $prev == --page ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'a4' -- "$cur")
+        return
+    fi
+    if [[ $prev == --hidden ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'dashed solid' -- "$cur")
+        return
+    fi
     # The number of processes: the cores this machine has.
     if [[ $prev == -j || $prev == --jobs ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(nproc 2>/dev/null || echo 1)" -- "$cur")
