@@ -185,7 +185,9 @@ void Redraw() {
     int srcX = std::max(0, -x), srcY = std::max(0, -y);
     int dstX = std::max(0, x), dstY = std::max(0, y);
     int shownW = std::min(w - srcX, WindowW), shownH = std::min(h - srcY, WindowH);
-    if (x > 0 || y > 0) {
+    // Every pixel the picture leaves, the odd one at the right and bottom of a centred picture
+    // too: the window has no background, so what is not painted shows what was there before.
+    if (shownW < WindowW || shownH < WindowH) {
         xcb_rectangle_t bars[4] = {
             {0, 0, static_cast<uint16_t>(WindowW), static_cast<uint16_t>(dstY)},
             {0, static_cast<int16_t>(dstY + shownH), static_cast<uint16_t>(WindowW),

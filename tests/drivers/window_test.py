@@ -142,6 +142,17 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSE")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_one_pixel_past_a_whole_scale_is_black(self):
+        # Centred, the picture leaves one column at the right and one row at the bottom; the
+        # window has no background of its own, so unpainted they would keep what the larger
+        # window showed there before: the picture, 60 pixels further right and 20 down.
+        scale = 2 if self.SCREEN == ScaledWindow.SCREEN else 1
+        xvfb.xdotool(self.server.display, "windowmove", "--sync", self.window, 0, 0)
+        for size, at in [((640 * scale + 120, 480 * scale + 40), (60, 20)),
+                         ((640 * scale + 1, 480 * scale + 1), (0, 0))]:
+            xvfb.xdotool(self.server.display, "windowsize", self.window, *size)
+            self.expect_picture(self.probe.expected, size, scale, at)
+
 
 @unittest.skipIf(DRIVER_FILE != "X11.BGI", "SDL opens no window on a 30-bit screen")
 class DeepColourScreen(WindowDriver):
@@ -149,6 +160,7 @@ class DeepColourScreen(WindowDriver):
     SCREEN = "1024x768x30"
 
     test_close_button_ends_the_wait = None
+    test_one_pixel_past_a_whole_scale_is_black = None
     test_redrawn_when_shown_again = None
 
 
@@ -200,6 +212,7 @@ class ShrunkWindow(WindowDriver):
         self.expect_shown(b"".join(rows), (400, 240))
 
     test_close_button_ends_the_wait = None
+    test_one_pixel_past_a_whole_scale_is_black = None
     test_redrawn_when_shown_again = None
 
 
