@@ -28,7 +28,8 @@ enum {
     DriverKeyInterrupt = 4, /* Ctrl-C */
     DriverKeyClose = 5,     /* the window was closed */
     DriverKeyConsole = 6,   /* the console descriptor became readable */
-    DriverKeyRedraw = 7     /* the picture was drawn anew over what the console had written */
+    DriverKeyRedraw = 7,    /* the picture was drawn anew over what the console had written */
+    DriverKeyLost = 8       /* the connection to the display is gone: nothing can be shown */
 };
 
 struct DriverKeyEvent {

@@ -103,7 +103,8 @@ enum GraphKeyKind {
     KeyInterrupt,
     KeyClose,
     KeyConsole,
-    KeyRedraw // the display was drawn anew: what the console echoed on it is gone
+    KeyRedraw, // the display was drawn anew: what the console echoed on it is gone
+    KeyLost    // the connection to the display is gone
 };
 struct GraphKey {
     GraphKeyKind Kind;

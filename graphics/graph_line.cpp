@@ -11,6 +11,9 @@
 
 namespace {
 
+// The code of a display that could not start, too.
+constexpr int DisplayLostCode = 1;
+
 // Keys come from the display, and the console's bytes still count.
 std::string GraphLine(LineEdit& line, bool terminal) {
     ByteReader& reader = StdinReader();
@@ -33,6 +36,10 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyClose:
             EndLine(line);
             return line.Text;
+        case KeyLost:
+            // The picture is gone with its display: the run cannot end the way it was meant to.
+            EndLine(line);
+            throw QuietExit{DisplayLostCode, "Соединение с дисплеем потеряно."};
         case KeyInterrupt:
             Interrupted();
         case KeyChar:

@@ -273,6 +273,8 @@ GraphKey WaitGraphKey(int consoleFd) {
         return {KeyConsole, 0};
     case DriverKeyRedraw:
         return {KeyRedraw, 0};
+    case DriverKeyLost:
+        return {KeyLost, 0};
     default:
         return {KeyClose, 0};
     }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <wayland-client-core.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +37,7 @@ std::deque<char> PendingText;   // bytes of a text event not handed out yet
 uint32_t ConsoleEvent = 0;      // our SDL user event: the console became readable
 int32_t ConsoleRound = 0;       // tells a late event of an earlier wait from the current one
 int XFd = -1;                   // the window system's connection, when it is X: waited on directly
+wl_display* Wayland = nullptr;  // and when it is Wayland, to tell a lost compositor from a quit
 std::string Failure;            // what the last Open that failed could not do
 
 // Where the picture goes in a window of outW x outH: the largest whole scale that fits,
@@ -181,6 +183,7 @@ void CloseWindow() {
     Frame = nullptr;
     DrawnOn = nullptr;
     XFd = -1;
+    Wayland = nullptr;
     PendingText.clear();
     SDL_Quit();
 }
@@ -257,6 +260,8 @@ int32_t Open(int32_t width, int32_t height) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
         XFd = ConnectionNumber(info.info.x11.display);
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        Wayland = info.info.wl.display;
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame shown is the finished picture.
     return DriverOk;
@@ -290,7 +295,10 @@ void WatchConsole(int fd, int stopFd, int32_t round) {
 bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
     switch (e.type) {
     case SDL_QUIT:
-        key = {DriverKeyClose, 0};
+        // With its signal handlers off, SDL quits by itself only when the compositor is gone.
+        key = {Wayland != nullptr && wl_display_get_error(Wayland) != 0 ? DriverKeyLost
+                                                                       : DriverKeyClose,
+               0};
         return true;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -353,7 +361,7 @@ DriverKeyEvent NextEvent() {
     DriverKeyEvent key{};
     for (;;) {
         if (TakePendingText(key)) return key;
-        if (SDL_WaitEvent(&e) == 0) return {DriverKeyClose, 0};
+        if (SDL_WaitEvent(&e) == 0) return {DriverKeyLost, 0};
         if (TakeEvent(e, key)) return key;
     }
 }
@@ -379,8 +387,8 @@ DriverKeyEvent WaitOnX(int consoleFd) {
         pollfd fds[2] = {{XFd, POLLIN, 0}, {consoleFd, POLLIN, 0}};
         int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-            return {DriverKeyClose, 0};
+        if (n < 0) return {DriverKeyClose, 0};
+        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return {DriverKeyLost, 0};
         if (consoleFd >= 0 && fds[1].revents != 0) return {DriverKeyConsole, 0};
     }
 }

@@ -468,7 +468,7 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
             if (!PendingText.empty()) break;
         }
         if (!PendingText.empty()) continue;
-        if (xcb_connection_has_error(Conn)) return {DriverKeyClose, 0};
+        if (xcb_connection_has_error(Conn)) return {DriverKeyLost, 0}; // the server went away
         xcb_flush(Conn);
         pollfd fds[2] = {{xcb_get_file_descriptor(Conn), POLLIN, 0}, {consoleFd, POLLIN, 0}};
         int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);

@@ -70,6 +70,19 @@ class WaylandTest(unittest.TestCase):
                 # Nothing on the error output: no complaint from the compositor's library.
                 self.assertEqual(self.finish(proc), (status, PROMPTS + echo, b""))
 
+    def test_compositor_gone_while_the_picture_waits(self):
+        # A compositor of its own, to be ended: no close, so the run says what happened.
+        compositor = sway.Sway().start()
+        self.addCleanup(compositor.stop)
+        binary = compositor.install(BINARY, DRIVERS)
+        model = compositor.share("tetrahedron.txt", program.TETRAHEDRON.encode()).encode()
+        proc = program.piped(self, compositor.popen([binary], **program.PIPES), model + b"\n")
+        compositor.find_window(proc.pid)
+        program.wait_waiting(proc, proc.stdin.fileno())
+        compositor.stop()
+        self.assertEqual(self.finish(proc), (1, PROMPTS + b"\r\n",
+                                             "Соединение с дисплеем потеряно.\n".encode()))
+
     def test_x_display_nobody_serves_beside_wayland(self):
         # X is tried first when both are named; an X server that is not there makes way.
         proc = self.start(self.tetrahedron + b"\n", DISPLAY=":31999")

@@ -108,6 +108,15 @@ class WindowTest(unittest.TestCase):
                     "Return")
             self.assertEqual(self.finish(proc), (0, PROMPTS + b"12\r\n"))
 
+    def test_x_server_gone_while_the_picture_waits(self):
+        # Not a close: the run did not end the way it was meant to, and says so once.
+        with Xvfb() as server:
+            proc = self.start(self.tetrahedron + b"\n", server)
+            find_window(proc.pid, server.display)
+            program.wait_waiting(proc, proc.stdin.fileno())
+        self.assertEqual(self.finish(proc), (1, PROMPTS + b"\r\n"))
+        self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
+
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")
         self.keys(proc, "ctrl+c")

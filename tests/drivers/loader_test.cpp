@@ -107,7 +107,8 @@ TEST_F(DriverLoading, PresentsLazilyAndPassesKeysOn) {
     const std::pair<int32_t, GraphKeyKind> kinds[] = {
         {DriverKeyEnter, KeyEnter},   {DriverKeyBackspace, KeyBackspace},
         {DriverKeyEscape, KeyEscape}, {DriverKeyInterrupt, KeyInterrupt},
-        {DriverKeyClose, KeyClose},   {DriverKeyConsole, KeyConsole}};
+        {DriverKeyClose, KeyClose},   {DriverKeyConsole, KeyConsole},
+        {DriverKeyLost, KeyLost}};
     for (auto [driverKind, kind] : kinds) {
         fake->NextKind = driverKind;
         EXPECT_EQ(WaitGraphKey(-1).Kind, kind) << driverKind;

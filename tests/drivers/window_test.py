@@ -142,6 +142,11 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSE")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_a_server_gone_is_not_a_close(self):
+        self.server.stop()
+        self.assertEqual(self.probe.line(), "LOST")
+        self.assertEqual(self.probe.proc.wait(timeout=10), 0)
+
     def test_one_pixel_past_a_whole_scale_is_black(self):
         # Centred, the picture leaves one column at the right and one row at the bottom; the
         # window has no background of its own, so unpainted they would keep what the larger
@@ -161,6 +166,7 @@ class DeepColourScreen(WindowDriver):
 
     test_close_button_ends_the_wait = None
     test_one_pixel_past_a_whole_scale_is_black = None
+    test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
 
 
@@ -192,6 +198,7 @@ class ScaledWindow(WindowDriver):
 
     test_close_button_ends_the_wait = None
     test_redrawn_when_shown_again = None
+    test_a_server_gone_is_not_a_close = None
 
 
 class ShrunkWindow(WindowDriver):
@@ -213,6 +220,7 @@ class ShrunkWindow(WindowDriver):
 
     test_close_button_ends_the_wait = None
     test_one_pixel_past_a_whole_scale_is_black = None
+    test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
 
 
