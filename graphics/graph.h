@@ -81,6 +81,9 @@ RgbColor ShownColor(uint8_t color);
 // every path looked for, in order, for the adapter whose failure is reported.
 const std::string& GraphDriverFile();
 const std::vector<std::string>& GraphDriverPaths();
+// For each of those paths: 0 when nothing is there, else the type (the S_IFMT bits of its
+// mode) of what is there but is no file, a directory or a FIFO say, and was passed over.
+const std::vector<unsigned>& GraphDriverPathTypes();
 // After InitGraph failed with grInvalidDriver: why the file was refused.
 enum DriverFileFault {
     FaultContents,    // not a driver: not loadable, no entry point, another interface version

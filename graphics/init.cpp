@@ -56,6 +56,7 @@ const Adapter Adapters[] = {
 
 void* DriverHandle = nullptr;
 std::vector<std::string> LastDriverPaths;
+std::vector<unsigned> LastPathTypes; // beside each path, what is there that is no file
 DriverFileFault LastFault = FaultContents;
 int LastOpenError = 0;       // with FaultUnreadable
 std::string LastFailureText; // what the driver said failed
@@ -86,16 +87,24 @@ bool Trusted(const struct stat& st) {
 int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
     for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
         LastDriverPaths.push_back(candidate);
+        LastPathTypes.push_back(0);
         // Not blocking: a pipe under the driver's name would wait for a writer forever.
         int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
+            // A socket cannot be opened at all; it is passed over like any other non-file.
+            if (errno == ENXIO && stat(candidate.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+                LastPathTypes.back() = S_IFSOCK;
+                continue;
+            }
             LastFault = FaultUnreadable;
             LastOpenError = errno;
             return -2;
         }
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+        bool known = fstat(fd, &st) == 0;
+        if (known && S_ISREG(st.st_mode)) return fd;
+        if (known) LastPathTypes.back() = st.st_mode & S_IFMT;
         close(fd);
     }
     return -1;
@@ -105,6 +114,7 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
 // The file is checked and loaded through one descriptor: what was checked is what runs.
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     LastDriverPaths.clear();
+    LastPathTypes.clear();
     LastFault = FaultContents;
     LastOpenError = 0;
     LastFailureText.clear();
@@ -153,6 +163,7 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
 void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& pathToDriver) {
     CloseGraph();
     LastDriverPaths.clear();
+    LastPathTypes.clear();
     LastFault = FaultContents;
     if (graphDriver != Detect) {
         LastResult = grNotDetected;
@@ -162,6 +173,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     // the first adapter that is there but could not be started (its file missing: -3).
     int16_t result = grNotDetected;
     std::vector<std::string> resultPaths;
+    std::vector<unsigned> resultTypes;
     DriverFileFault resultFault = FaultContents;
     int resultOpenError = 0;
     std::string resultText;
@@ -181,6 +193,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
         if (status != DriverNoDisplay && result == grNotDetected) {
             result = status;
             resultPaths = LastDriverPaths;
+            resultTypes = LastPathTypes;
             resultFault = LastFault;
             resultOpenError = LastOpenError;
             resultText = LastFailureText;
@@ -190,6 +203,7 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
     LastFailureText = resultText;
     if (result != grNotDetected) {
         LastDriverPaths = resultPaths;
+        LastPathTypes = resultTypes;
         LastFault = resultFault;
         LastOpenError = resultOpenError;
     }
@@ -209,6 +223,10 @@ const std::string& GraphDriverFile() {
 
 const std::vector<std::string>& GraphDriverPaths() {
     return LastDriverPaths;
+}
+
+const std::vector<unsigned>& GraphDriverPathTypes() {
+    return LastPathTypes;
 }
 
 DriverFileFault GraphDriverFault() {

@@ -1,4 +1,5 @@
 // The window driver: shows the framebuffer in a desktop window and reports the keys typed there.
+#include "connect.h"
 #include "driver_abi.h"
 
 #include <SDL.h>
@@ -212,7 +213,19 @@ int32_t Open(int32_t width, int32_t height) {
     std::string systems;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (x && *x) systems = "x11";
+    if (x && *x) {
+        // Asked first, so that a server that refuses us is told as such, once, and not by
+        // the X library on the standard error.
+        std::string refusal;
+        int screen = 0;
+        if (xcb_connection_t* conn = ConnectX(x, &screen, refusal)) {
+            xcb_disconnect(conn);
+            systems = "x11";
+        } else if (!refusal.empty() && !(wayland && *wayland)) {
+            Failure = RefusalText(x, refusal);
+            return DriverFailed;
+        }
+    }
     if (wayland && *wayland) systems += systems.empty() ? "wayland" : ",wayland";
     if (systems.empty()) return DriverNoDisplay;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, systems.c_str(), SDL_HINT_OVERRIDE);
@@ -295,9 +308,10 @@ void WatchConsole(int fd, int stopFd, int32_t round) {
 bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
     switch (e.type) {
     case SDL_QUIT:
-        // With its signal handlers off, SDL quits by itself only when the compositor is gone.
+        // With its signal handlers off, SDL quits unasked when the compositor has gone, which
+        // only Wayland's own library can confirm.
         key = {Wayland != nullptr && wl_display_get_error(Wayland) != 0 ? DriverKeyLost
-                                                                       : DriverKeyClose,
+                                                                        : DriverKeyClose,
                0};
         return true;
     case SDL_WINDOWEVENT:

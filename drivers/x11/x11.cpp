@@ -1,6 +1,7 @@
 // The X driver: the framebuffer in a window of its own on the X server, spoken to through xcb,
 // with the picture in shared memory where the server offers it. Keys come from the server's
 // keysyms alone, so no input method and no compose table is loaded at start.
+#include "connect.h"
 #include "driver_abi.h"
 #include "keysym.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <poll.h>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -55,6 +57,7 @@ uint8_t MinKeycode = 0;
 uint8_t KeysymsPerKeycode = 0;
 uint32_t NumLockMask = 0;     // the modifier bits of the keys that are Num Lock
 std::deque<char> PendingText; // bytes of a typed character not handed out yet
+std::string Failure;          // what the last Open that failed could not do
 
 uint32_t Shift(uint32_t mask) {
     return mask == 0 ? 0 : static_cast<uint32_t>(__builtin_ctz(mask));
@@ -239,14 +242,17 @@ void SetProperty(xcb_atom_t property, xcb_atom_t type, uint8_t format, uint32_t 
 
 int32_t Open(int32_t width, int32_t height) {
     if (Conn != nullptr) return DriverOk;
+    Failure.clear();
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0) return DriverNoDisplay;
     int screenNumber = 0;
-    Conn = xcb_connect(display, &screenNumber);
-    if (xcb_connection_has_error(Conn)) {
-        xcb_disconnect(Conn);
-        Conn = nullptr;
-        return DriverNoDisplay;
+    std::string refusal;
+    Conn = ConnectX(display, &screenNumber, refusal);
+    if (Conn == nullptr) {
+        // A server that refuses us refuses the other window driver too: that is the answer.
+        if (refusal.empty()) return DriverNoDisplay;
+        Failure = RefusalText(display, refusal);
+        return DriverFailed;
     }
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(Conn));
     for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
@@ -478,6 +484,10 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
     }
 }
 
+const char* FailureText() {
+    return Failure.empty() ? nullptr : Failure.c_str();
+}
+
 void Close() {
     if (Conn == nullptr) return;
     if (ShmBusy) SyncServer();
@@ -495,7 +505,7 @@ const DisplayDriver Driver = {
     WaitKey,
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
-    nullptr, // every failure makes way for the window driver, which then tells its own
+    FailureText,
 };
 
 } // namespace

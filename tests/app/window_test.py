@@ -2,7 +2,9 @@
 Enter, keys typed into the window are echoed on the console, errors after the graphics."""
 
 import os
+import re
 import select
+import shutil
 import subprocess
 import termios
 import unittest
@@ -116,6 +118,36 @@ class WindowTest(unittest.TestCase):
             program.wait_waiting(proc, proc.stdin.fileno())
         self.assertEqual(self.finish(proc), (1, PROMPTS + b"\r\n"))
         self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
+
+    def test_a_server_that_refuses_the_connection_is_named_once(self):
+        # The server takes only clients with its cookie; the program is given none. Both window
+        # drivers ask it, the SDL window alone too, and the answer is one line of the program's.
+        auth = os.path.join(self.dir.path, "server.auth")
+        with open(auth, "wb") as f:
+            name, cookie = b"MIT-MAGIC-COOKIE-1", os.urandom(16)
+            # FamilyWild, no address, no display number.
+            f.write(b"\xff\xff" + b"\0\0" + b"\0\0" + len(name).to_bytes(2, "big") + name
+                    + len(cookie).to_bytes(2, "big") + cookie)
+        sdl_only = os.path.join(self.dir.path, "sdl_only")
+        os.makedirs(os.path.join(sdl_only, "bin"))
+        os.makedirs(os.path.join(sdl_only, "lib", "polysection", "bgi"))
+        shutil.copy(BINARY, os.path.join(sdl_only, "bin"))
+        drivers = os.path.join(os.path.dirname(os.path.dirname(BINARY)), "lib", "polysection",
+                               "bgi")
+        shutil.copy(os.path.join(drivers, "EGAVGA.BGI"),
+                    os.path.join(sdl_only, "lib", "polysection", "bgi"))
+        with Xvfb(options=("-auth", auth)) as server:
+            for binary, driver in [(BINARY, "X11.BGI"),
+                                   (os.path.join(sdl_only, "bin", "polysection"), "EGAVGA.BGI")]:
+                with self.subTest(driver):
+                    done = subprocess.run([binary], input=self.tetrahedron + b"\n",
+                                          capture_output=True, cwd=self.dir.path, timeout=20,
+                                          env=server.env(XAUTHORITY=os.devnull))
+                    self.assertEqual((done.returncode, done.stdout), (1, PROMPTS))
+                    self.assertRegex(done.stderr.decode(), r"\AНе удалось включить графический "
+                                     r"режим: драйвер [^\n]*/" + re.escape(driver)
+                                     + ": X-сервер " + re.escape(server.display)
+                                     + r" отказал в соединении \([^\n]+\)\.\n\Z")
 
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")
