@@ -1,6 +1,7 @@
 // The window driver: shows the framebuffer in a desktop window and reports the keys typed there.
 #include "connect.h"
 #include "driver_abi.h"
+#include "resample.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,12 @@ SDL_Window* Window = nullptr;
 // converted, in its texture.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
+// A window smaller than the picture: the picture reduced to the size it is shown at, by the
+// rule that keeps one-pixel lines, and on Wayland its texture.
+std::vector<uint8_t> Reduced;
+int ReducedW = 0, ReducedH = 0;
+SDL_Texture* ReducedTexture = nullptr;
+int ReducedTextureW = 0, ReducedTextureH = 0;
 int Width = 0, Height = 0;
 // The last frame presented, read again for redraws: the program's own index frame, which stays
 // as it was presented while the driver waits, and the palette it was shown through.
@@ -77,14 +85,35 @@ void StorePixel(uint8_t* at, int bytes, uint32_t value) {
     }
 }
 
-// Writes the frame, each pixel through colours[16], into the dst rectangle of pixels (pitch
-// bytes a row, bytes a pixel). Nearest neighbour sampled at the centres in 16.16 fixed point,
-// as SDL's own scaled copy does; a row that samples the same frame row as the one above is a
-// copy of it, so a whole scale costs one conversion per frame pixel.
+// The picture as it is shown in dst: the frame itself when dst is at least its size, else the
+// frame reduced to dst's size (kept until the frame or the size changes). w and h are its size.
+const uint8_t* ShownFrame(const SDL_Rect& dst, int& w, int& h) {
+    if (dst.w >= Width && dst.h >= Height) {
+        w = Width;
+        h = Height;
+        return Frame;
+    }
+    if (Reduced.empty() || ReducedW != dst.w || ReducedH != dst.h) {
+        Reduced = ResampleIndices(Frame, Width, Height, dst.w, dst.h);
+        ReducedW = dst.w;
+        ReducedH = dst.h;
+    }
+    w = ReducedW;
+    h = ReducedH;
+    return Reduced.data();
+}
+
+// Writes the picture as shown in dst, each pixel through colours[16], into the dst rectangle
+// of pixels (pitch bytes a row, bytes a pixel). Enlarged by nearest neighbour sampled at the
+// centres in 16.16 fixed point, as SDL's own scaled copy does; a row that samples the same
+// picture row as the one above is a copy of it, so a whole scale costs one conversion per
+// picture pixel.
 void DrawFrame(uint8_t* pixels, int pitch, int bytes, const SDL_Rect& dst,
                const uint32_t (&colours)[16]) {
-    uint32_t stepX = (static_cast<uint32_t>(Width) << 16) / static_cast<uint32_t>(dst.w);
-    uint32_t stepY = (static_cast<uint32_t>(Height) << 16) / static_cast<uint32_t>(dst.h);
+    int srcW = 0, srcH = 0;
+    const uint8_t* src = ShownFrame(dst, srcW, srcH);
+    uint32_t stepX = (static_cast<uint32_t>(srcW) << 16) / static_cast<uint32_t>(dst.w);
+    uint32_t stepY = (static_cast<uint32_t>(srcH) << 16) / static_cast<uint32_t>(dst.h);
     size_t rowBytes = static_cast<size_t>(dst.w) * bytes;
     uint32_t posY = stepY / 2;
     int lastY = -1;
@@ -96,7 +125,7 @@ void DrawFrame(uint8_t* pixels, int pitch, int bytes, const SDL_Rect& dst,
         if (frameY == lastY) {
             std::memcpy(out, above, rowBytes);
         } else {
-            const uint8_t* in = Frame + static_cast<size_t>(frameY) * Width;
+            const uint8_t* in = src + static_cast<size_t>(frameY) * srcW;
             uint32_t posX = stepX / 2;
             for (int x = 0; x < dst.w; ++x, posX += stepX)
                 StorePixel(out + static_cast<ptrdiff_t>(x) * bytes, bytes,
@@ -138,24 +167,49 @@ bool RedrawSurface() {
     return SDL_UpdateWindowSurface(Window) == 0;
 }
 
-// Converts the frame into the texture a band of rows at a time: the picture is held converted
-// only there, with no whole copy beside it.
-void UploadFrame() {
+// Converts w x h indices into the texture a band of rows at a time: the picture is held
+// converted only there, with no whole copy beside it.
+void Upload(SDL_Texture* texture, const uint8_t* indices, int w, int h) {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i)
         colours[i] = 0xFF000000u | uint32_t{Palette[i][0]} << 16 | uint32_t{Palette[i][1]} << 8 |
                      Palette[i][2];
     static uint32_t band[8192];
-    int rows = std::max(1, static_cast<int>(std::size(band)) / Width);
-    if (rows > Height) rows = Height;
-    if (static_cast<size_t>(rows) * Width > std::size(band)) return; // a frame too wide to convert
-    for (int y = 0; y < Height; y += rows) {
-        SDL_Rect part = {0, y, Width, std::min(rows, Height - y)};
-        const uint8_t* in = Frame + static_cast<size_t>(y) * Width;
+    int rows = std::max(1, static_cast<int>(std::size(band)) / w);
+    if (rows > h) rows = h;
+    if (static_cast<size_t>(rows) * w > std::size(band)) return; // a frame too wide to convert
+    for (int y = 0; y < h; y += rows) {
+        SDL_Rect part = {0, y, w, std::min(rows, h - y)};
+        const uint8_t* in = indices + static_cast<size_t>(y) * w;
         for (size_t k = 0; k < static_cast<size_t>(part.w) * part.h; ++k)
             band[k] = colours[in[k] & 15];
-        SDL_UpdateTexture(Texture, &part, band, Width * 4);
+        SDL_UpdateTexture(texture, &part, band, w * 4);
     }
+}
+
+void DropReduced() {
+    if (ReducedTexture) SDL_DestroyTexture(ReducedTexture);
+    ReducedTexture = nullptr;
+    ReducedTextureW = ReducedTextureH = 0;
+    Reduced.clear();
+}
+
+// The texture that shows the picture in dst: the frame's own, or for a smaller window one of
+// the reduced picture, drawn at one texel a pixel.
+SDL_Texture* ShownTexture(const SDL_Rect& dst) {
+    if (dst.w >= Width && dst.h >= Height) return Texture;
+    if (ReducedTexture == nullptr || ReducedTextureW != dst.w || ReducedTextureH != dst.h) {
+        if (ReducedTexture) SDL_DestroyTexture(ReducedTexture);
+        ReducedTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        if (ReducedTexture == nullptr) return Texture; // scaled by SDL then, as before
+        int w = 0, h = 0;
+        const uint8_t* reduced = ShownFrame(dst, w, h);
+        Upload(ReducedTexture, reduced, w, h);
+        ReducedTextureW = dst.w;
+        ReducedTextureH = dst.h;
+    }
+    return ReducedTexture;
 }
 
 void Redraw() {
@@ -167,14 +221,15 @@ void Redraw() {
     SDL_GetRendererOutputSize(Renderer, &outW, &outH);
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
-    if (Frame != nullptr) {
+    if (Frame != nullptr && outW > 0 && outH > 0) {
         SDL_Rect dst = Fit(outW, outH);
-        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(Renderer, ShownTexture(dst), nullptr, &dst);
     }
     SDL_RenderPresent(Renderer);
 }
 
 void CloseWindow() {
+    DropReduced();
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
@@ -187,6 +242,16 @@ void CloseWindow() {
     Wayland = nullptr;
     PendingText.clear();
     SDL_Quit();
+}
+
+// xdg_toplevel.set_min_size, request 8 of the stable xdg-shell protocol, asked of the compositor
+// directly: told through SDL, SDL itself would also hold the window's buffer to that size, and
+// a compositor that makes the window smaller anyway would then show only a part of it.
+void AskMinimumSize(xdg_toplevel* toplevel, int32_t width, int32_t height) {
+    constexpr uint32_t SetMinSize = 8;
+    auto proxy = reinterpret_cast<wl_proxy*>(toplevel);
+    wl_proxy_marshal_flags(proxy, SetMinSize, nullptr, wl_proxy_get_version(proxy), 0, width,
+                           height);
 }
 
 // Ends an Open that found the window system but could not show a window on it: keeps which
@@ -275,6 +340,11 @@ int32_t Open(int32_t width, int32_t height) {
         XFd = ConnectionNumber(info.info.x11.display);
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
         Wayland = info.info.wl.display;
+    // Where the window system keeps to it, the picture is never shown reduced.
+    if (Wayland != nullptr && info.info.wl.xdg_toplevel != nullptr)
+        AskMinimumSize(info.info.wl.xdg_toplevel, width, height);
+    else
+        SDL_SetWindowMinimumSize(Window, width, height);
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame shown is the finished picture.
     return DriverOk;
@@ -285,7 +355,8 @@ void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     Frame = indices;
     std::memcpy(Palette, palette, sizeof Palette);
     DrawnOn = nullptr;
-    if (Texture != nullptr) UploadFrame();
+    DropReduced();
+    if (Texture != nullptr) Upload(Texture, Frame, Width, Height);
     Redraw();
 }
 

@@ -13,6 +13,7 @@ import tempfile
 import time
 import unittest
 
+import reduction
 import xvfb
 from program import arguments
 
@@ -202,21 +203,21 @@ class ScaledWindow(WindowDriver):
 
 
 class ShrunkWindow(WindowDriver):
-    """The SDL window made smaller than the picture shrinks it, nearest neighbour sampled at
-    the centres, and centres it on black; the X driver keeps scale 1 instead."""
+    """The SDL window made smaller than the picture (no window manager here keeps to its
+    minimum) shrinks it by the rule that keeps one-pixel lines, centred on black; the X driver
+    keeps scale 1 instead."""
 
     def test_shows_the_framebuffer_and_reports_keys(self):
         if DRIVER_FILE != "EGAVGA.BGI":
             self.skipTest("only the SDL window shrinks the picture")
         self.expect_picture(self.probe.expected)
-        xvfb.xdotool(self.server.display, "windowsize", self.window, 400, 240)
         with open(self.probe.expected, "rb") as f:
             picture = f.read()
-        # Half size: the second pixel of every pair, 40 columns of black either side.
-        black = b"\0\0\0" * 40
-        rows = [black + b"".join(picture[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3]
-                                 for x in range(1, 640, 2)) + black for y in range(1, 480, 2)]
-        self.expect_shown(b"".join(rows), (400, 240))
+        # Half size, 40 columns of black either side; and an uneven 0.7 of it.
+        for size, shown in [((400, 240), (320, 240)), ((448, 336), (448, 336))]:
+            xvfb.xdotool(self.server.display, "windowsize", self.window, *size)
+            reduced = reduction.reduce_rgb(picture, 640, 480, *shown)
+            self.expect_shown(reduction.on_black(reduced, *shown, *size), size)
 
     test_close_button_ends_the_wait = None
     test_one_pixel_past_a_whole_scale_is_black = None

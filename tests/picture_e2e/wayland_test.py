@@ -9,8 +9,12 @@ Usage: wayland_test.py RENDER_MODEL POLYSECTION
 import os
 import unittest
 
+import re
+import time
+
 import pictures
 import program
+import reduction
 import sway
 from program import PIPES, piped
 
@@ -67,6 +71,45 @@ class WaylandWindow(unittest.TestCase):
     def test_tiled_window_keeps_the_whole_scale_centred_on_black(self):
         # 1920 x 1200 holds the frame 3 times across but only twice down.
         self.show("1920x1200", 2, tiled=True)
+
+    def test_window_made_smaller_shows_the_frame_reduced(self):
+        # The window asks not to be made smaller than the frame, but sway does not keep a
+        # floating window to that: made smaller, the frame is reduced by the rule that keeps
+        # its one-pixel lines, 266 x 200 of it in the middle of 300 x 200.
+        path = dict(pictures.examples())[EXAMPLE]
+        _, ppm = pictures.render(RENDER_MODEL, path)
+        _, _, frame = pictures.parse_ppm(ppm)
+        reduced = reduction.reduce_rgb(frame, pictures.WIDTH, pictures.HEIGHT, 266, 200,
+                                       background=(255, 255, 255))
+        expected = reduction.on_black(reduced, 266, 200, 300, 200)
+
+        compositor = sway.Sway(output="1024x768").start()
+        self.addCleanup(compositor.stop)
+        program = compositor.install(POLYSECTION, DRIVERS)
+        with open(path, "rb") as f:
+            model = compositor.share("model.txt", f.read())
+        # The client's side of the protocol, to see what the window asks for.
+        proc = piped(self, compositor.popen([program], env_changes={"WAYLAND_DEBUG": "client"},
+                                            **PIPES), model.encode() + b"\n")
+        compositor.find_window(proc.pid)
+        compositor.msg_command("[pid=%d] resize set 300 200" % proc.pid)
+        deadline = time.monotonic() + 10
+        while True:
+            rect = compositor.window(proc.pid)["rect"]
+            if (rect["width"], rect["height"]) == (300, 200) or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        width, height, shown = pictures.shown_and_kept(
+            proc, lambda: pictures.parse_ppm(compositor.capture(rect)), expected)
+        self.assertEqual((width, height), (300, 200))
+        wrong = pictures.difference(expected, shown, width=width)
+        if wrong:
+            self.fail(wrong)
+
+        compositor.key("Return")
+        self.assertEqual(proc.wait(timeout=20), 0)
+        self.assertRegex(proc.stderr.read().decode(errors="replace"),
+                         r"xdg_toplevel@\d+\.set_min_size\(640, 480\)")
 
 
 def centred(rgb, width, size):
