@@ -2,6 +2,7 @@
 #include "connect.h"
 #include "driver_abi.h"
 #include "resample.h"
+#include "window_icon.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -244,6 +245,27 @@ void CloseWindow() {
     SDL_Quit();
 }
 
+// The package's icon, its largest size; on X SDL gives it to the window as _NET_WM_ICON.
+void SetIcon() {
+    const uint32_t* icon = WindowIcon + WindowIconLargest;
+    int side = static_cast<int>(icon[0]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon + 2), side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(Window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// SDL names an X window in WM_NAME with the title's UTF-8 bytes typed as STRING, which is
+// Latin-1; typed as UTF8_STRING, as _NET_WM_NAME is, it reads right wherever it is shown.
+void NameXWindow(Display* display, ::Window window) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Title),
+                    static_cast<int>(std::strlen(Title)));
+    XFlush(display);
+}
+
 // xdg_toplevel.set_min_size, request 8 of the stable xdg-shell protocol, asked of the compositor
 // directly: told through SDL, SDL itself would also hold the window's buffer to that size, and
 // a compositor that makes the window smaller anyway would then show only a part of it.
@@ -320,6 +342,7 @@ int32_t Open(int32_t width, int32_t height) {
     Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
     if (Window == nullptr) return OpenFailed(system, "не открывается окно");
+    SetIcon();
     if (onX) {
         if (SDL_GetWindowSurface(Window) == nullptr)
             return OpenFailed(system, "не создаётся отрисовщик для окна");
@@ -336,8 +359,10 @@ int32_t Open(int32_t width, int32_t height) {
         return OpenFailed(system, "не осталось событий SDL для консоли");
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XFd = ConnectionNumber(info.info.x11.display);
+        NameXWindow(info.info.x11.display, info.info.x11.window);
+    }
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
         Wayland = info.info.wl.display;
     // Where the window system keeps to it, the picture is never shown reduced.

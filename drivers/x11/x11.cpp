@@ -4,6 +4,7 @@
 #include "connect.h"
 #include "driver_abi.h"
 #include "keysym.h"
+#include "window_icon.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/ipc.h>
@@ -28,9 +30,9 @@ const char Title[] = "Сечение многогранника";
 const char Class[] = "polysection\0Polysection"; // instance and class, each ended by a zero
 
 // The atoms the window needs, asked for together.
-enum { WmProtocols, WmDeleteWindow, NetWmName, NetWmPid, Utf8String, AtomCount };
+enum { WmProtocols, WmDeleteWindow, NetWmName, NetWmPid, NetWmIcon, Utf8String, AtomCount };
 const char* const AtomNames[AtomCount] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",
-                                          "_NET_WM_PID", "UTF8_STRING"};
+                                          "_NET_WM_PID",  "_NET_WM_ICON",     "UTF8_STRING"};
 
 xcb_connection_t* Conn = nullptr;
 xcb_screen_t* Root = nullptr;
@@ -298,6 +300,7 @@ int32_t Open(int32_t width, int32_t height) {
     SetProperty(XCB_ATOM_WM_NAME, Atoms[Utf8String], 8, sizeof Title - 1, Title);
     SetProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof Class, Class);
     SetProperty(Atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &Atoms[WmDeleteWindow]);
+    SetProperty(Atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, std::size(WindowIcon), WindowIcon);
     // The process behind the window, for window managers and tools that look a window up.
     uint32_t pid = static_cast<uint32_t>(getpid());
     SetProperty(Atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);

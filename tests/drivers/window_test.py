@@ -131,6 +131,36 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSED")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_named_in_utf8_with_a_minimum_size_and_the_packages_icon(self):
+        def prop(*args):
+            return xvfb.run_tool("xprop", self.server.display, "-id", self.window, *args)
+
+        self.assertEqual(prop("WM_NAME", "_NET_WM_NAME"),
+                         'WM_NAME(UTF8_STRING) = "%s"\n_NET_WM_NAME(UTF8_STRING) = "%s"\n'
+                         % (TITLE, TITLE))
+        self.assertIn("program specified minimum size: 640 by 480", prop("WM_NORMAL_HINTS"))
+        listed = prop("-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON")
+        self.assertTrue(listed.startswith("_NET_WM_ICON(CARDINAL) = "), listed)
+        values = [int(v) for v in listed.split(" = ", 1)[1].split(",")]
+        sizes = []
+        while values:
+            # Each size: width, height, then ARGB pixels; the picture of 4:3 in the middle of
+            # a square, opaque, transparent above and below it.
+            width, height, pixels = values[0], values[1], values[2:2 + values[0] * values[1]]
+            self.assertEqual((len(pixels), width), (width * height, height))
+            values = values[2 + width * height:]
+            sizes.append(width)
+            rows = [pixels[y * width:(y + 1) * width] for y in range(height)]
+            opaque = [y for y, row in enumerate(rows) if all(p >> 24 == 0xFF for p in row)]
+            clear = [y for y, row in enumerate(rows) if not any(row)]
+            self.assertEqual(len(opaque), width * 3 // 4)
+            self.assertEqual(len(opaque) + len(clear), height)
+            # The package's picture: white ground, light red section, dark gray outline, green
+            # edges, and nothing else.
+            colours = {p & 0xFFFFFF for row in opaque for p in rows[row]}
+            self.assertEqual(colours, {0xFFFFFF, 0xFF5555, 0x555555, 0x00AA00}, width)
+        self.assertTrue(sizes and max(sizes) >= 64, sizes)
+
     def test_redrawn_when_shown_again(self):
         self.expect_picture(self.probe.expected)
         # Hidden and shown: the server keeps nothing of a hidden window, the driver redraws.
@@ -169,6 +199,7 @@ class DeepColourScreen(WindowDriver):
     test_one_pixel_past_a_whole_scale_is_black = None
     test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
 
 
 class ScaledWindow(WindowDriver):
@@ -199,6 +230,7 @@ class ScaledWindow(WindowDriver):
 
     test_close_button_ends_the_wait = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
     test_a_server_gone_is_not_a_close = None
 
 
@@ -223,6 +255,7 @@ class ShrunkWindow(WindowDriver):
     test_one_pixel_past_a_whole_scale_is_black = None
     test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
 
 
 class WithoutSharedMemory(ScaledWindow):

@@ -136,6 +136,11 @@ def xdotool(display, *args, timeout=DEADLINE, check=True):
                 check).stdout.decode()
 
 
+def run_tool(tool, display, *args, timeout=DEADLINE):
+    """Runs another X tool (xprop, say) with args on display; returns its standard output."""
+    return _run([tool] + [str(a) for a in args], display, timeout).stdout.decode()
+
+
 def capture_rgb(window, display, timeout=DEADLINE):
     """(width, height, pixels) of what the window shows; pixels are bytes R, G, B row by row."""
     data = _run(["xwd", "-silent", "-id", str(window)], display, timeout).stdout
