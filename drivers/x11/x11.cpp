@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/ipc.h>
@@ -300,7 +299,8 @@ int32_t Open(int32_t width, int32_t height) {
     SetProperty(XCB_ATOM_WM_NAME, Atoms[Utf8String], 8, sizeof Title - 1, Title);
     SetProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof Class, Class);
     SetProperty(Atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &Atoms[WmDeleteWindow]);
-    SetProperty(Atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, std::size(WindowIcon), WindowIcon);
+    SetProperty(Atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, sizeof WindowIcon / sizeof WindowIcon[0],
+                WindowIcon);
     // The process behind the window, for window managers and tools that look a window up.
     uint32_t pid = static_cast<uint32_t>(getpid());
     SetProperty(Atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
