@@ -48,7 +48,9 @@ uint32_t ConsoleEvent = 0;      // our SDL user event: the console became readab
 int32_t ConsoleRound = 0;       // tells a late event of an earlier wait from the current one
 int XFd = -1;                   // the window system's connection, when it is X: waited on directly
 wl_display* Wayland = nullptr;  // and when it is Wayland, to tell a lost compositor from a quit
-std::string Failure;            // what the last Open that failed could not do
+bool XLost = false;             // the X connection broke (Xlib said so, and the run goes on)
+XIOErrorHandler XlibIOError = nullptr; // Xlib's own handler, put back at the end
+std::string Failure;                   // what the last Open that failed could not do
 
 // Where the picture goes in a window of outW x outH: the largest whole scale that fits,
 // centred; a smaller window shrinks the picture.
@@ -230,6 +232,7 @@ void Redraw() {
 }
 
 void CloseWindow() {
+    if (XFd >= 0) XSetIOErrorHandler(XlibIOError);
     DropReduced();
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
@@ -264,6 +267,16 @@ void NameXWindow(Display* display, ::Window window) {
                     reinterpret_cast<const unsigned char*>(Title),
                     static_cast<int>(std::strlen(Title)));
     XFlush(display);
+}
+
+// Xlib meets a broken connection with an English line and exit(1); the wait reports the loss
+// instead, and the program ends in its own words.
+int QuietIOError(Display*) {
+    return 0;
+}
+
+void KeepRunning(Display*, void*) {
+    XLost = true;
 }
 
 // xdg_toplevel.set_min_size, request 8 of the stable xdg-shell protocol, asked of the compositor
@@ -362,6 +375,9 @@ int32_t Open(int32_t width, int32_t height) {
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XFd = ConnectionNumber(info.info.x11.display);
         NameXWindow(info.info.x11.display, info.info.x11.window);
+        XLost = false;
+        XlibIOError = XSetIOErrorHandler(QuietIOError);
+        XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
     }
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
         Wayland = info.info.wl.display;
@@ -493,6 +509,7 @@ DriverKeyEvent WaitOnX(int consoleFd) {
             any = true;
             if (TakeEvent(e, key)) return key;
         }
+        if (XLost) return {DriverKeyLost, 0};
         if (any) continue;
         pollfd fds[2] = {{XFd, POLLIN, 0}, {consoleFd, POLLIN, 0}};
         int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);
