@@ -120,14 +120,8 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
 
     def test_a_server_that_refuses_the_connection_is_named_once(self):
-        # The server takes only clients with its cookie; the program is given none. Both window
-        # drivers ask it, the SDL window alone too, and the answer is one line of the program's.
-        auth = os.path.join(self.dir.path, "server.auth")
-        with open(auth, "wb") as f:
-            name, cookie = b"MIT-MAGIC-COOKIE-1", os.urandom(16)
-            # FamilyWild, no address, no display number.
-            f.write(b"\xff\xff" + b"\0\0" + b"\0\0" + len(name).to_bytes(2, "big") + name
-                    + len(cookie).to_bytes(2, "big") + cookie)
+        # Both window drivers ask the server, the SDL window alone too, and the answer is one
+        # line of the program's.
         sdl_only = os.path.join(self.dir.path, "sdl_only")
         os.makedirs(os.path.join(sdl_only, "bin"))
         os.makedirs(os.path.join(sdl_only, "lib", "polysection", "bgi"))
@@ -136,7 +130,7 @@ class WindowTest(unittest.TestCase):
                                "bgi")
         shutil.copy(os.path.join(drivers, "EGAVGA.BGI"),
                     os.path.join(sdl_only, "lib", "polysection", "bgi"))
-        with Xvfb(options=("-auth", auth)) as server:
+        with Xvfb(refusing=True) as server:
             for binary, driver in [(BINARY, "X11.BGI"),
                                    (os.path.join(sdl_only, "bin", "polysection"), "EGAVGA.BGI")]:
                 with self.subTest(driver):
