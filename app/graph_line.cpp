@@ -2,17 +2,15 @@
 #include "graph_line.h"
 
 #include "console.h"
+#include "display.h"
 #include "files.h"
-#include "graph.h"
 #include "line_edit.h"
+#include "report.h"
 #include "runerror.h"
 
 #include <unistd.h>
 
 namespace {
-
-// The code of a display that could not start, too.
-constexpr int DisplayLostCode = 1;
 
 // Keys come from the display, and the console's bytes still count.
 std::string GraphLine(LineEdit& line, bool terminal) {
@@ -39,7 +37,7 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyLost:
             // The picture is gone with its display: the run cannot end the way it was meant to.
             EndLine(line);
-            throw QuietExit{DisplayLostCode, "Соединение с дисплеем потеряно."};
+            throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
