@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +126,15 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir, DriverFailure
     return -1;
 }
 
+// True when an object the dynamic loader holds goes by name.
+bool NameHeld(const std::string& name) {
+    auto same = [](dl_phdr_info* info, size_t, void* data) -> int {
+        return info->dlpi_name != nullptr && *static_cast<std::string*>(data) == info->dlpi_name;
+    };
+    std::string wanted = name;
+    return dl_iterate_phdr(same, &wanted) != 0;
+}
+
 // Loads and opens one adapter's driver. grOk, DriverNoDisplay (try the next), or a failure.
 // The file is checked and loaded through one descriptor: what was checked is what runs.
 int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure& failure) {
@@ -138,9 +148,19 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure
         close(fd);
         return grInvalidDriver;
     }
+    // The dynamic loader knows an object by the name it was loaded under, and a driver it could
+    // not unload (NODELETE) still holds its /proc/self/fd/N: this file would be taken for it.
+    // So it is loaded under a number whose name nothing holds.
+    std::vector<int> fds = {fd};
     std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    while (NameHeld(byDescriptor)) {
+        int other = fcntl(fd, F_DUPFD_CLOEXEC, fds.back() + 1);
+        if (other < 0) break;
+        fds.push_back(other);
+        byDescriptor = "/proc/self/fd/" + std::to_string(other);
+    }
     void* handle = dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
-    close(fd);
+    for (int each : fds) close(each);
     if (handle == nullptr) return grInvalidDriver;
     auto entry = reinterpret_cast<DisplayDriverEntry>(dlsym(handle, POLYSECTION_DRIVER_ENTRY));
     const DisplayDriver* driver = entry ? entry(POLYSECTION_DRIVER_ABI_VERSION) : nullptr;

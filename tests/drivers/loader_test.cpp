@@ -148,6 +148,16 @@ TEST_F(DriverLoading, AFileThatIsNoRegularFileIsPassedOver) {
     EXPECT_EQ(fake->Opens, 1);
 }
 
+// A driver file that the dynamic loader keeps for good (NODELETE) keeps the name it was loaded
+// under; the file after it must be loaded itself, not be taken for it.
+TEST_F(DriverLoading, ADriverThatStaysLoadedIsNotTakenForTheNext) {
+    ASSERT_EQ(symlink(RESIDENT_DRIVER, (dir + "/X11.BGI").c_str()), 0);
+    Install(FAKE_DRIVER);
+    EXPECT_EQ(Start(dir), grOk);
+    EXPECT_EQ(fake->Opens, 1);
+    EXPECT_EQ(GraphDriverFile(), dir + "/EGAVGA.BGI");
+}
+
 TEST_F(DriverLoading, MissingDriverFileIsNotFound) {
     ASSERT_EQ(chdir(elsewhere.c_str()), 0);
     char cwd[4096];
