@@ -35,9 +35,7 @@ std::string GraphLine(LineEdit& line, bool terminal) {
             EndLine(line);
             return line.Text;
         case KeyLost:
-            // The picture is gone with its display: the run cannot end the way it was meant to.
-            EndLine(line);
-            throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
+            DisplayLost(line);
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
@@ -54,6 +52,8 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyRedraw:
             ShowLineAgain(line);
             break;
+        case KeyArrow: // moves nothing in a typed line
+            break;
         case KeyConsole:
             if (terminal) {
                 int byte = ReadTerminalByte();
@@ -68,6 +68,12 @@ std::string GraphLine(LineEdit& line, bool terminal) {
 }
 
 } // namespace
+
+[[noreturn]] void DisplayLost(LineEdit& line) {
+    // The picture is gone with its display: the run cannot end the way it was meant to.
+    EndLine(line);
+    throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
+}
 
 std::string ReadGraphLine() {
     if (!GraphActive()) return ReadLine();

@@ -49,6 +49,8 @@ int32_t ConsoleRound = 0;       // tells a late event of an earlier wait from th
 int XFd = -1;                   // the window system's connection, when it is X: waited on directly
 wl_display* Wayland = nullptr;  // and when it is Wayland, to tell a lost compositor from a quit
 bool XLost = false;             // the X connection broke (Xlib said so, and the run goes on)
+Display* XDisplay = nullptr;    // SDL's connection and window on X, to name the window
+::Window XWindow = 0;
 XIOErrorHandler XlibIOError = nullptr; // Xlib's own handler, put back at the end
 std::string Failure;                   // what the last Open that failed could not do
 
@@ -243,6 +245,8 @@ void CloseWindow() {
     Frame = nullptr;
     DrawnOn = nullptr;
     XFd = -1;
+    XDisplay = nullptr;
+    XWindow = 0;
     Wayland = nullptr;
     PendingText.clear();
     SDL_Quit();
@@ -261,12 +265,13 @@ void SetIcon() {
 
 // SDL names an X window in WM_NAME with the title's UTF-8 bytes typed as STRING, which is
 // Latin-1; typed as UTF8_STRING, as _NET_WM_NAME is, it reads right wherever it is shown.
-void NameXWindow(Display* display, ::Window window) {
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, window, XA_WM_NAME, utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(Title),
-                    static_cast<int>(std::strlen(Title)));
-    XFlush(display);
+void NameXWindow(const std::string& title) {
+    if (XDisplay == nullptr) return;
+    Atom utf8 = XInternAtom(XDisplay, "UTF8_STRING", False);
+    XChangeProperty(XDisplay, XWindow, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XFlush(XDisplay);
 }
 
 // Xlib meets a broken connection with an English line and exit(1); the wait reports the loss
@@ -374,7 +379,9 @@ int32_t Open(int32_t width, int32_t height) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XFd = ConnectionNumber(info.info.x11.display);
-        NameXWindow(info.info.x11.display, info.info.x11.window);
+        XDisplay = info.info.x11.display;
+        XWindow = info.info.x11.window;
+        NameXWindow(Title);
         XLost = false;
         XlibIOError = XSetIOErrorHandler(QuietIOError);
         XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
@@ -453,6 +460,18 @@ bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
             return true;
         case SDLK_ESCAPE:
             key = {DriverKeyEscape, 0};
+            return true;
+        case SDLK_LEFT:
+            key = {DriverKeyArrow, 'L'};
+            return true;
+        case SDLK_RIGHT:
+            key = {DriverKeyArrow, 'R'};
+            return true;
+        case SDLK_UP:
+            key = {DriverKeyArrow, 'U'};
+            return true;
+        case SDLK_DOWN:
+            key = {DriverKeyArrow, 'D'};
             return true;
         case SDLK_c:
             if (e.key.keysym.mod & KMOD_CTRL) {
@@ -542,6 +561,13 @@ void Close() {
     if (Window != nullptr) CloseWindow();
 }
 
+void SetCaption(const char* text) {
+    if (Window == nullptr) return;
+    std::string title = std::string(Title) + " — " + text;
+    SDL_SetWindowTitle(Window, title.c_str());
+    NameXWindow(title);
+}
+
 const DisplayDriver Driver = {
     POLYSECTION_DRIVER_ABI_VERSION,
     "EGAVGA",
@@ -551,6 +577,7 @@ const DisplayDriver Driver = {
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
     FailureText,
+    SetCaption,
 };
 
 } // namespace

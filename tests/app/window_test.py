@@ -111,13 +111,22 @@ class WindowTest(unittest.TestCase):
             self.assertEqual(self.finish(proc), (0, PROMPTS + b"12\r\n"))
 
     def test_x_server_gone_while_the_picture_waits(self):
-        # Not a close: the run did not end the way it was meant to, and says so once.
-        with Xvfb() as server:
-            proc = self.start(self.tetrahedron + b"\n", server)
-            find_window(proc.pid, server.display)
-            program.wait_waiting(proc, proc.stdin.fileno())
-        self.assertEqual(self.finish(proc), (1, PROMPTS + b"\r\n"))
-        self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
+        # Not a close: the run did not end the way it was meant to, and says so once; in the
+        # dialogue's final wait and in a turned view's alike.
+        for args, typed, shown in [([], self.tetrahedron + b"\n", PROMPTS + b"\r\n"),
+                                   (["--view=30,20", self.tetrahedron.decode()], b"", None)]:
+            with self.subTest(args=args), Xvfb() as server:
+                proc = subprocess.Popen([BINARY] + args, env=server.env(), cwd=self.dir.path,
+                                        **program.PIPES)
+                proc = program.piped(self, proc, typed)
+                find_window(proc.pid, server.display)
+                program.wait_waiting(proc, proc.stdin.fileno())
+                server.stop()
+                status, out = self.finish(proc)
+                self.assertEqual(status, 1)
+                if shown is not None:
+                    self.assertEqual(out, shown)
+                self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
 
     def test_a_server_that_refuses_the_connection_is_named_once(self):
         # Both window drivers ask the server, the SDL window alone too, and the answer is one

@@ -13,8 +13,15 @@ DriverKeyEvent WaitKey(int32_t) {
 }
 void Close() {}
 
-const DisplayDriver Driver = {
-    POLYSECTION_DRIVER_ABI_VERSION, "RESIDENT", Open, Present, WaitKey, Close, nullptr, nullptr};
+const DisplayDriver Driver = {POLYSECTION_DRIVER_ABI_VERSION,
+                              "RESIDENT",
+                              Open,
+                              Present,
+                              WaitKey,
+                              Close,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 
 } // namespace
 
