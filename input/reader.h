@@ -21,7 +21,7 @@ void ReadVertices();
 // Reads 9 numbers; writes PlanePoints 1 ... 3. Raises 106 at SitePlaneNumber.
 void ReadPlanePoints();
 // Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
-// EdgeMatrix and DrawMatrix. Raises 106 at SiteMatrixNumber.
+// EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.
 void ReadEdgeMatrix();
 // Closes ModelFile (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
