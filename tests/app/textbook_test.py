@@ -1,0 +1,312 @@
+"""A problem as a textbook states it: solids by name, named points, the plane by names; the
+answers of textbook problems, worked out by hand from each problem's statement; the command
+line's errors; the model written as a model file and read back.
+
+Usage: textbook_test.py POLYSECTION EXAMPLES
+"""
+
+import json
+import math
+import os
+import subprocess
+import tempfile
+import unittest
+
+import program
+
+BINARY, EXAMPLES = program.arguments(2)
+
+R2, R3, R5, R6 = math.sqrt(2), math.sqrt(3), math.sqrt(5), math.sqrt(6)
+
+CUBE_NAMES = "A B C D A1 B1 C1 D1".split()
+
+
+def run(*args):
+    return subprocess.run([BINARY, *args], capture_output=True, env=program.env(), timeout=30)
+
+
+def facts(*args):
+    done = run("--json", *args)
+    if done.returncode != 0:
+        raise AssertionError("exit %d: %s" % (done.returncode, done.stderr.decode()))
+    return json.loads(done.stdout)
+
+
+def names_of(solid):
+    """The vertex names a solid is given, in vertex order, as a textbook names them."""
+    kind, sizes = solid.split(":")
+    if kind in ("cube", "box"):
+        return CUBE_NAMES
+    if kind == "tetrahedron":
+        return list("ABCD")
+    if kind == "octahedron":
+        return list("ABCDEF")
+    sides = int(sizes.split(",")[0])
+    base = [chr(ord("A") + k) for k in range(sides)]
+    return base + ([n + "1" for n in base] if kind == "prism" else ["S"])
+
+
+class Problem:
+    """A problem: the arguments; the shape, area and perimeter worked out by hand, and each
+    corner's coordinates with the edge it lies on (None for a vertex of the solid)."""
+
+    def __init__(self, title, args, shape, area, perimeter, corners, names=None):
+        self.title, self.args, self.shape = title, args, shape
+        self.area, self.perimeter, self.corners = area, perimeter, corners
+        self.names = names or names_of(args[1])
+
+
+PROBLEMS = [
+    # The cube of edge 6: M the midpoint of AA1, N of B1C1, K on CD with CK : KD = 1 : 2. The
+    # plane 27x - 24y - 30z + 72 = 0 (normal 21√5 long, its y part 24) also meets CC1 at
+    # y = 9/4, A1B1 at x = 8/3 and AD at z = 12/5; the hexagon's shadow on the xz plane has
+    # area 119/5, so the area is 119/5 · 21√5/24 = 833√5/40.
+    Problem("the cube's hexagon MNK",
+            ["--solid", "cube:6", "--point", "M=AA1:1:1", "--point", "N=B1C1:1:1",
+             "--point", "K=CD:1:2", "--plane", "MNK"],
+            "шестиугольник", 833 * R5 / 40,
+            7 * math.sqrt(145) / 12 + 27 * math.sqrt(41) / 20 + 11 * math.sqrt(181) / 15,
+            {(4, 0, 6): "CD", (6, 9 / 4, 6): "CC1", (6, 6, 3): "B1C1", (8 / 3, 6, 0): "A1B1",
+             (0, 3, 0): "AA1", (0, 0, 12 / 5): "AD"}),
+    # The cube of edge 2 cut through the midpoints of the three edges from A: an equilateral
+    # triangle of side √2.
+    Problem("the cube's corner triangle",
+            ["--solid", "cube:2", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--point", "K=AA1:1:1", "--plane", "MNK"],
+            "треугольник", R3 / 2, 3 * R2,
+            {(1, 0, 0): "AB", (0, 0, 1): "AD", (0, 1, 0): "AA1"}),
+    # The cube of edge 6, the plane through the midpoints of AB and AD and the vertex C1:
+    # 2x - 3y + 2z = 6, which meets BB1 and DD1 at y = 2; the pentagon's shadow on the xz
+    # plane is the square of 36 less the corner triangle of 9/2, so the area is
+    # 63/2 · √17/3.
+    Problem("the cube's pentagon through C1",
+            ["--solid", "cube:6", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--plane", "MNC1"],
+            "пятиугольник", 21 * math.sqrt(17) / 2, 6 * math.sqrt(13) + 3 * R2,
+            {(3, 0, 0): "AB", (6, 2, 0): "BB1", (6, 6, 6): None, (0, 2, 6): "DD1",
+             (0, 0, 3): "AD"}),
+    # The diagonal rectangle AB1C1D of the cube of edge 6: sides 6√2 and 6.
+    Problem("the cube's diagonal rectangle AB1C1",
+            ["--solid", "cube:6", "--plane", "AB1C1"],
+            "четырёхугольник", 36 * R2, 12 * R2 + 12,
+            {(0, 0, 0): None, (6, 6, 0): None, (6, 6, 6): None, (0, 0, 6): None}),
+    # ACB1 in the cube of edge 6: an equilateral triangle of side 6√2.
+    Problem("the cube's triangle ACB1",
+            ["--solid", "cube:6", "--plane", "ACB1"],
+            "треугольник", 18 * R3, 18 * R2,
+            {(0, 0, 0): None, (6, 0, 6): None, (6, 6, 0): None}),
+    # The box 3 × 4 × 5: K on AA1 with AK : KA1 = 1 : 4, M on BB1 with BM : MB1 = 4 : 1, L on
+    # DD1 like K. The plane y = x + 1 runs along AD and cuts a rectangle of sides 3√2 and 4.
+    Problem("the box's rectangle KML",
+            ["--solid", "box:3,4,5", "--point", "K=AA1:1:4", "--point", "M=BB1:4:1",
+             "--point", "L=DD1:1:4", "--plane", "KML"],
+            "четырёхугольник", 12 * R2, 6 * R2 + 8,
+            {(0, 1, 0): "AA1", (3, 4, 0): "BB1", (3, 4, 4): "CC1", (0, 1, 4): "DD1"}),
+    # The same plane given by its points' coordinates.
+    Problem("the box's rectangle by coordinates",
+            ["--solid", "box:3,4,5", "--plane", "0,1,0 3,4,0 0,1,4"],
+            "четырёхугольник", 12 * R2, 6 * R2 + 8,
+            {(0, 1, 0): "AA1", (3, 4, 0): "BB1", (3, 4, 4): "CC1", (0, 1, 4): "DD1"}),
+    # The regular tetrahedron of edge 4 through the midpoints of AB, AC and CD: the plane is
+    # parallel to BC and AD, which are perpendicular and of length 4, so the section is a
+    # square of side 2 through the midpoint of BD too.
+    Problem("the tetrahedron's square",
+            ["--solid", "tetrahedron:4", "--point", "M=AB:1:1", "--point", "N=AC:1:1",
+             "--point", "K=CD:1:1", "--plane", "MNK"],
+            "четырёхугольник", 4, 8,
+            {(2, 0, 0): "AB", (1, 0, R3): "AC", (2, 2 * R6 / 3, 4 * R3 / 3): "CD",
+             (3, 2 * R6 / 3, R3 / 3): "BD"}),
+    # The regular tetrahedron of edge 6 through the midpoints of DA, DB, DC: an equilateral
+    # triangle of side 3. D lies above the base's centre (3, 0, √3) at the height 6·√6/3.
+    Problem("the tetrahedron's midline triangle",
+            ["--solid", "tetrahedron:6", "--point", "K=DA:1:1", "--point", "L=DB:1:1",
+             "--point", "M=DC:1:1", "--plane", "KLM"],
+            "треугольник", 9 * R3 / 4, 9,
+            {(1.5, R6, R3 / 2): "AD", (4.5, R6, R3 / 2): "BD", (3, R6, 2 * R3): "CD"}),
+    # The regular triangular pyramid, base edge 6, height 4, cut through AB and the midpoint M
+    # of SC: M = (3, 2, 2√3) lies 4 from AB, and AM = BM = 5.
+    Problem("the triangular pyramid's triangle ABM",
+            ["--solid", "pyramid:3,6,4", "--point", "M=SC:1:1", "--plane", "ABM"],
+            "треугольник", 12, 16,
+            {(0, 0, 0): None, (6, 0, 0): None, (3, 2, 2 * R3): "CS"}),
+    # The regular quadrilateral pyramid, base edge 4, height 4 (S = (2, 4, 2)), through the
+    # midpoints of AB, AD and SC: x - 2y + z = 2, which meets SB and SD a quarter of the way
+    # from the base; the pentagon's shadow on the xz plane has area 8, so the area is 8·√6/2.
+    Problem("the quadrilateral pyramid's pentagon",
+            ["--solid", "pyramid:4,4,4", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--point", "K=SC:1:1", "--plane", "MNK"],
+            "пятиугольник", 4 * R6, math.sqrt(14) + math.sqrt(30) + 2 * R2,
+            {(2, 0, 0): "AB", (3.5, 1, 0.5): "BS", (3, 2, 3): "CS", (0.5, 1, 3.5): "DS",
+             (0, 0, 2): "AD"}),
+    # The regular hexagonal prism, base edge 2, height 3, cut a third of the way up its
+    # lateral edges: the regular hexagon of side 2.
+    Problem("the hexagonal prism's hexagon",
+            ["--solid", "prism:6,2,3", "--point", "M=AA1:1:2", "--point", "N=BB1:1:2",
+             "--point", "K=CC1:1:2", "--plane", "MNK"],
+            "шестиугольник", 6 * R3, 12,
+            {(1, 1, 0): "AA1", (3, 1, 0): "BB1", (4, 1, R3): "CC1", (3, 1, 2 * R3): "DD1",
+             (1, 1, 2 * R3): "EE1", (0, 1, R3): "FF1"}),
+    # The hexagonal prism through A, C and C1: the rectangle of the short diagonal AC = 2√3
+    # and the height 3.
+    Problem("the hexagonal prism's rectangle ACC1",
+            ["--solid", "prism:6,2,3", "--plane", "ACC1"],
+            "четырёхугольник", 6 * R3, 4 * R3 + 6,
+            {(1, 0, 0): None, (4, 0, R3): None, (4, 3, R3): None, (1, 3, 0): None}),
+]
+
+# The cube of edge 6 as a model file, its vertices in the textbook's order.
+CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
+             "0 0 0   0 0 0   0 0 0\n"
+             "0 1 0 1 1 0 0 0\n1 0 1 0 0 1 0 0\n0 1 0 1 0 0 1 0\n1 0 1 0 0 0 0 1\n"
+             "1 0 0 0 0 1 0 1\n0 1 0 0 1 0 1 0\n0 0 1 0 0 1 0 1\n0 0 0 1 1 0 1 0\n")
+
+
+class Problems(unittest.TestCase):
+    def check(self, problem, done):
+        self.assertTrue(done["section"], done["reason"])
+        self.assertEqual(done["shape"], problem.shape)
+        self.assertEqual(done["count"], len(problem.corners))
+        self.assertAlmostEqual(done["area"], problem.area, delta=1e-9 * problem.area)
+        self.assertAlmostEqual(done["perimeter"], problem.perimeter,
+                               delta=1e-9 * problem.perimeter)
+        got = [(c["x"], c["y"], c["z"]) for c in done["corners"]]
+        cut = {frozenset(pair) for pair in done["cut_edges"]}
+        for corner, edge in problem.corners.items():
+            near = [g for g in got if math.dist(g, corner) < 1e-9]
+            self.assertEqual(len(near), 1, "corner %s among %s" % (corner, got))
+            if edge is not None:
+                self.assertIn(frozenset(EdgeEnds(problem.names, edge)), cut, "edge " + edge)
+
+    def test_textbook_problems(self):
+        for problem in PROBLEMS:
+            with self.subTest(problem.title):
+                self.check(problem, facts(*problem.args))
+
+    def test_a_model_file_with_names_gives_the_same_answer(self):
+        problem = PROBLEMS[0]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "cube.txt")
+            with open(path, "w") as out:
+                out.write(CUBE_FILE)
+            args = ["--names", " ".join(CUBE_NAMES)] + problem.args[2:] + [path]
+            self.check(problem, facts(*args))
+
+
+# Every built-in solid, with a plane that cuts it: one of each kind, and every base the prism
+# and the pyramid take.
+SOLIDS = (["cube:6", "box:3,4,5", "tetrahedron:4", "octahedron:2", "cube:2/3"]
+          + ["prism:%d,2,5" % n for n in range(3, 10)]
+          + ["pyramid:%d,2.5,4" % n for n in range(3, 10)])
+TOP = {"cube": "A1", "box": "A1", "prism": "A1", "pyramid": "S", "tetrahedron": "D",
+       "octahedron": "E"}
+
+
+def cut_solid(solid):
+    top = TOP[solid.split(":")[0]]
+    return ["--solid", solid, "--point", "M=AB:1:3", "--point", "N=BC:1:1",
+            "--point", "K=A%s:1:1" % top, "--plane", "MNK"]
+
+
+class ModelWriter(unittest.TestCase):
+    def same_picture(self, folder, args, written):
+        for name, source in (("a.png", args), ("b.png", [written])):
+            done = run("-o", os.path.join(folder, name), *source)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+        with open(os.path.join(folder, "a.png"), "rb") as a:
+            with open(os.path.join(folder, "b.png"), "rb") as b:
+                self.assertTrue(a.read() == b.read(), "the pictures differ")
+
+    def test_every_solid_and_example_read_back_is_the_same_picture(self):
+        examples = sorted(os.path.join(EXAMPLES, n) for n in os.listdir(EXAMPLES))
+        with tempfile.TemporaryDirectory() as folder:
+            written = os.path.join(folder, "model.txt")
+            for args in [cut_solid(s) for s in SOLIDS] + [[e] for e in examples]:
+                with self.subTest(args=args):
+                    done = run("-o", written, *args)
+                    self.assertEqual(done.returncode, 0, done.stderr.decode())
+                    self.same_picture(folder, args, written)
+
+    def test_the_model_file_names_the_solid_and_ends_lines_as_the_examples(self):
+        with tempfile.TemporaryDirectory() as folder:
+            done = run("-o", folder + "/", "--format=model", "--solid", "cube:1/2")
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            with open(os.path.join(folder, "cube.txt"), "rb") as written:
+                lines = written.read().split(b"\r\n")
+        self.assertEqual(lines[0], b"8 cube")
+        self.assertEqual(lines[1:9], [b"0 0 0", b"0.5 0 0", b"0.5 0 0.5", b"0 0 0.5",
+                                      b"0 0.5 0", b"0.5 0.5 0", b"0.5 0.5 0.5", b"0 0.5 0.5"])
+        self.assertEqual(lines[9], b"0 0 0   0 0 0   0 0 0")
+        self.assertEqual(lines[10], b"0 1 0 1 1 0 0 0")
+        self.assertEqual(lines[-1], b"")
+
+
+class CommandLineErrors(unittest.TestCase):
+    def test_each_error_names_its_option_and_where(self):
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        solid = ["--solid", "cube:6"]
+        # (arguments, the option named, the character, a word of the reason)
+        cases = [
+            (["--solid", "sphere:1"], "--solid «sphere:1»", 1, "неизвестное тело"),
+            (["--solid", "cube"], "--solid «cube»", 5, "cube:A"),
+            (["--solid", "prism:10,1,1"], "--solid «prism:10,1,1»", 7, "от 3 до 9"),
+            (["--solid", "prism:6,1"], "--solid «prism:6,1»", 10, "prism:N,A,H"),
+            (["--solid", "box:1,2,3,4"], "--solid «box:1,2,3,4»", 10, "box:AB,AD,AA1"),
+            (["--solid", "cube:0"], "--solid «cube:0»", 6, "больше нуля"),
+            (["--solid", "cube:-2"], "--solid «cube:-2»", 6, "больше нуля"),
+            (["--solid", "cube:1/0"], "--solid «cube:1/0»", 8, "знаменатель"),
+            (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
+            (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
+            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "диапазона"),
+            (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
+            (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
+            (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
+            (solid + ["--point", "M=AQ:1:2"], "--point «M=AQ:1:2»", 4, "«Q»"),
+            (solid + ["--point", "M=AB:0:0"], "--point «M=AB:0:0»", 6, "0:0"),
+            (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 8, "меньше нуля"),
+            (solid + ["--point", "M=AB:1"], "--point «M=AB:1»", 7, "XY:m:n"),
+            (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
+            (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
+            (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
+            (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
+            (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
+            (solid + ["--plane", "AB"], "--plane «AB»", 3, "три точки"),
+            (solid + ["--plane", "ABX"], "--plane «ABX»", 3, "«X»"),
+            (solid + ["--plane", "ABA"], "--plane «ABA»", 3, "дважды"),
+            (solid + ["--plane", "1,2,3 1,2,3 0,0,0"], "--plane «1,2,3 1,2,3 0,0,0»", 7,
+             "уже названа"),
+            (solid + ["--plane", "1,2,3 4,5,6"], "--plane «1,2,3 4,5,6»", 12, "три точки"),
+            (["--plane", "ABC", cube], "--plane «ABC»", 1, "«A»"),
+            # Different names on one spot: known only once the model's numbers are.
+            (solid + ["--point", "M=AB:1:0", "--plane", "MBC"], "--plane «MBC»", None,
+             "совпадают"),
+            (solid + [cube], "--solid", None, "МОДЕЛИ"),
+            (solid + ["--names", "A B C D E F G H"], "--names и --solid", None, "имена"),
+        ]
+        for args, named, at, why in cases:
+            with self.subTest(args=args):
+                done = run("--info", *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith("polysection: " + named), lines[0])
+                if at is not None:
+                    self.assertIn(", знак %d: " % at, lines[0])
+                self.assertIn(why, lines[0])
+
+    def test_collinear_points_are_no_plane_as_in_a_model_file(self):
+        done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
+        self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
+
+
+def EdgeEnds(names, edge):
+    """"CC1" -> the vertex numbers of C and C1, the edge's name split into two names."""
+    for cut in range(1, len(edge)):
+        first, second = edge[:cut], edge[cut:]
+        if first in names and second in names and second[0].isalpha():
+            return [names.index(first) + 1, names.index(second) + 1]
+    raise AssertionError("no edge " + edge)
+
+
+if __name__ == "__main__":
+    unittest.main()
