@@ -78,7 +78,7 @@ Real Nearest(const PointValue& p, int c) {
 
 } // namespace
 
-void PlaceGivenPlane() {
+int PlaceGivenPoints() {
     const Statement& problem = *GivenProblem;
     std::vector<PointValue> values;
     for (const GivenPoint& point : problem.Points) values.push_back(Evaluate(point, values));
@@ -89,16 +89,20 @@ void PlaceGivenPlane() {
         ExactPlanePoints[k] = {p.Exact[0], p.Exact[1], p.Exact[2]};
         std::strcpy(PlanePointNames[k], problem.Points[size_t(index)].Name.c_str());
     }
-    for (int k = 2; k <= 3; ++k) {
+    for (int k = 2; k <= 3; ++k)
         for (int e = 1; e < k; ++e) {
             const ModelPoint &a = PlanePoints[k], &b = PlanePoints[e];
-            if (a.X == b.X && a.Y == b.Y && a.Z == b.Z) {
-                WriteErrorLine("polysection: --plane «" + problem.PlaneText +
-                               "»: " + std::to_string(e) + "-я и " + std::to_string(k) +
-                               "-я точки совпадают: через меньше чем три различные точки "
-                               "плоскость не провести");
-                throw QuietExit{UsageFailed};
-            }
+            if (a.X == b.X && a.Y == b.Y && a.Z == b.Z) return e * 10 + k;
         }
-    }
+    return 0;
+}
+
+void PlaceGivenPlane() {
+    const int same = PlaceGivenPoints();
+    if (same == 0) return;
+    WriteErrorLine("polysection: --plane «" + GivenProblem->PlaneText +
+                   "»: " + std::to_string(same / 10) + "-я и " + std::to_string(same % 10) +
+                   "-я точки совпадают: через меньше чем три различные точки плоскость не "
+                   "провести");
+    throw QuietExit{UsageFailed};
 }

@@ -8,8 +8,10 @@
 extern const Statement* GivenProblem;
 
 // Reads the vertices and their exact values; writes PlanePoints 1 ... 3 with the nearest Real
-// of each point of GivenProblem's plane, ExactPlanePoints where the vertices' exact values are
-// known (else ExactKnown false), and PlanePointNames. Two of the three on one spot is a
-// command line that cannot be used: one line on the standard error, QuietExit{2}. Raises 205
-// for a point beyond the Real's range.
+// of each point of GivenProblem's plane, ExactPlanePoints (exact where ExactKnown says the
+// vertices are), and PlanePointNames. Returns 0, or 10·e + k when plane points e < k lie on
+// one spot. Raises 205 for a point beyond the Real's range.
+int PlaceGivenPoints();
+// PlaceGivenPoints; two points on one spot are a command line that cannot be used: one line
+// on the standard error, QuietExit{2}.
 void PlaceGivenPlane();
