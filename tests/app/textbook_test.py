@@ -8,6 +8,7 @@ Usage: textbook_test.py POLYSECTION EXAMPLES
 import json
 import math
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -297,6 +298,19 @@ class CommandLineErrors(unittest.TestCase):
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
         done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
         self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
+
+
+class Readme(unittest.TestCase):
+    def test_the_worked_example_prints_what_the_readme_shows(self):
+        readme = os.path.join(EXAMPLES, "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        section = text[text.index("## A problem as a textbook states it"):]
+        command = re.search(r"```sh\nbuild/bin/polysection (.*?)   #", section).group(1)
+        shown = re.search(r"```sh\n.*?```\n\n```\n(.*?)```", section, re.S).group(1)
+        done = run(*command.split())
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(done.stdout.decode(), shown)
 
 
 def EdgeEnds(names, edge):
