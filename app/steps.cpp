@@ -1,5 +1,6 @@
 #include "steps.h"
 
+#include "exact_model.h"
 #include "geometry.h"
 #include "graph.h"
 #include "model.h"
@@ -41,6 +42,7 @@ void DrawModel(PictureStep last) {
 
 void ResetRun() {
     ResetModel();
+    ResetExactModel();
     ResetReader();
     ResetGeometry();
     ResetPicture();
