@@ -2,17 +2,21 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "exact_model.h"
 #include "explain.h"
 #include "export.h"
 #include "facts.h"
 #include "geometry.h"
+#include "given.h"
 #include "graph.h"
 #include "graph_line.h"
+#include "names.h"
 #include "picture.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
+#include "solid.h"
 #include "steps.h"
 #include "system_text.h"
 
@@ -27,7 +31,7 @@
 namespace {
 
 constexpr int OutputFailed = 1;
-const char* const Extensions[] = {".png", ".svg", ".pdf"};
+const char* const Extensions[] = {".png", ".svg", ".pdf", ".txt"};
 
 // The file being written, removed by the clean-ups if the run ends before it is renamed.
 char PartialFile[4096];
@@ -45,11 +49,16 @@ std::string BaseName(const std::string& path) {
     return name;
 }
 
+// The model's name: a solid's ("cube"), else the file's without its folder and extension.
+std::string ModelName(const Options& options, const std::string& model) {
+    return options.Problem.HasSolid ? options.Problem.Solid.Name : BaseName(model);
+}
+
 std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + BaseName(model) + Extensions[options.Format];
+    return dir + ModelName(options, model) + Extensions[options.Format];
 }
 
 std::string Reason(int error) {
@@ -58,7 +67,8 @@ std::string Reason(int error) {
 
 // Written beside the target and renamed onto it, so the target is either the whole picture
 // or untouched. False, with the reason on the standard error, when that failed.
-bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
+bool WriteFile(PictureFormat format, const std::string& target, const std::string& label,
+               const std::string& modelName) {
     std::string dir = target.substr(0, target.rfind('/') + 1);
     std::string name = target.substr(target.rfind('/') + 1);
     std::string temporary = dir + "." + name + ".XXXXXX";
@@ -82,7 +92,7 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     // The first failure's reason; none when the writer failed without the system's.
     errno = 0;
     FILE* out = fdopen(fd, "wb");
-    bool ok = out != nullptr && WritePicture(format, out);
+    bool ok = out != nullptr && WritePicture(format, out, modelName);
     int error = ok ? 0 : errno;
     if (out != nullptr) {
         if (std::fflush(out) != 0 && ok) {
@@ -142,8 +152,8 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
-bool WriteStdout(PictureFormat format) {
-    bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
+bool WriteStdout(PictureFormat format, const std::string& name) {
+    bool ok = WritePicture(format, stdout, name) && std::fflush(stdout) == 0;
     if (!ok) WriteErrorLine("не удалось записать рисунок на стандартный вывод");
     return ok;
 }
@@ -153,21 +163,44 @@ void StartGraphics(const Options& options) {
         InitMemoryGraph();
         if (options.Output == OutputFile || options.Output == OutputDir ||
             options.Output == OutputStdout) {
-            if (options.Format != FormatPng) StartRecording();
+            if (options.Format == FormatSvg || options.Format == FormatPdf) StartRecording();
         }
         return;
     }
     StartDisplay();
 }
 
+// The names of --names for a model file's vertices, one a vertex.
+void GiveNames(const Statement& problem, const std::string& path) {
+    if (problem.Names.empty()) return;
+    const size_t count = size_t(UsedVertexCount());
+    if (problem.Names.size() != count) {
+        WriteErrorLine("polysection: --names «" + problem.NamesText + "»: имён " +
+                       std::to_string(problem.Names.size()) + ", а вершин в модели «" + path +
+                       "» " + std::to_string(count));
+        throw QuietExit{UsageFailed};
+    }
+    for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
+}
+
 // One model from its path to its output; raises what the reader and the steps raise.
 bool RunModel(const Options& options, const std::string& path, const std::string& label) {
     ResetRun();
     FitOn = options.Fit;
-    OpenModelFile(path == "-" ? "" : path);
-    ReadVertexCount();
+    const Statement& problem = options.Problem;
+    if (problem.HasSolid) {
+        if (!BuildSolid(problem.Solid)) {
+            WriteErrorLine("polysection: --solid «" + problem.SolidText +
+                           "»: координаты тела вне диапазона чисел программы");
+            throw QuietExit{UsageFailed};
+        }
+    } else {
+        OpenModelFile(path == "-" ? "" : path);
+        ReadVertexCount();
+        GiveNames(problem, path);
+    }
     StartGraphics(options);
-    ReadAndDrawModel();
+    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (options.Output == OutputWindow) {
@@ -183,10 +216,11 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     bool ok = true;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
+        ok = MayWrite(options, target, path, label) &&
+             WriteFile(options.Format, target, label, ModelName(options, path));
         if (ok) Written.push_back({target, path});
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(options.Format);
+        ok = WriteStdout(options.Format, ModelName(options, path));
     }
     StopRecording();
     CloseGraph();
@@ -197,6 +231,10 @@ bool RunModel(const Options& options, const std::string& path, const std::string
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (options.HasProblem) {
+        GivenProblem = &options.Problem;
+        ExactWanted = true;
+    }
     const bool several = options.Models.size() > 1;
     int first = 0;
     for (const std::string& path : options.Models) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export.h"
+#include "statement.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct Options {
     std::string OutputPath;
     PictureFormat Format = FormatPng;
     bool Info = false, Json = false, Labels = false, Fit = false;
+    // --solid, --names, --point and --plane; Models then holds the solid's text in place of a
+    // path when there is a solid.
+    Statement Problem;
+    bool HasProblem = false;
 };
 
 // Exit code of a command line that cannot be used.

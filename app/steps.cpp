@@ -2,6 +2,7 @@
 
 #include "exact_model.h"
 #include "geometry.h"
+#include "given.h"
 #include "graph.h"
 #include "model.h"
 #include "picture.h"
@@ -29,9 +30,12 @@ static_assert(sizeof Steps / sizeof Steps[0] == StepEdges + 1);
 
 } // namespace
 
-void ReadAndDrawModel() {
+void ReadAndDrawModel(ModelSource source) {
     for (const Step& step : Steps) {
-        if (step.ReadFirst != nullptr) step.ReadFirst();
+        if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst();
+        // A problem's own plane replaces the model's plane points, once those are read.
+        if (&step == &Steps[StepPlane] && GivenProblem != nullptr && GivenProblem->HasPlane)
+            PlaceGivenPlane();
         step.Run();
     }
 }

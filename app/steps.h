@@ -13,11 +13,17 @@ enum PictureStep {
     StepEdges,   // DrawWireframe
 };
 
+enum ModelSource {
+    ModelFromFile,   // the model file, open with its vertex count read
+    ModelFromTables, // the model tables as they are (a solid built by name)
+};
+
 // Reads the rest of the model (vertices, plane points, matrix) with the steps between the
 // reads, in the run's order: the scale before the plane points are read, the plane before the
-// matrix. Needs the model file open with its vertex count read, and the graphics on. Writes
-// what the reader and every step write; raises what they raise.
-void ReadAndDrawModel();
+// matrix. With GivenProblem's plane, that plane replaces the plane points just after they are
+// read (PlaceGivenPlane). Needs the graphics on. Writes what the reader and every step write;
+// raises what they raise.
+void ReadAndDrawModel(ModelSource source = ModelFromFile);
 
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).
 void DrawModel(PictureStep last = StepEdges);

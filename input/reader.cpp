@@ -121,6 +121,7 @@ void ReadEdgeMatrix() {
             uint8_t entry = static_cast<uint8_t>(ReadInteger());
             EdgeMatrix[i][j] = entry;
             DrawMatrix[i][j] = entry;
+            ModelMatrix[i][j] = entry;
         }
     NumberSite = 0;
 }

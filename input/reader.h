@@ -22,7 +22,7 @@ void ReadVertices();
 // ExactKnown (true). Raises 106 at SitePlaneNumber.
 void ReadPlanePoints();
 // Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
-// EdgeMatrix and DrawMatrix. Raises 106 at SiteMatrixNumber.
+// EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.
 void ReadEdgeMatrix();
 // Closes ModelFile (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
