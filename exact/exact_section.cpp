@@ -1,5 +1,7 @@
 #include "exact_section.h"
 
+#include <utility>
+
 ExactSection ExactAnswer;
 
 namespace {
@@ -59,6 +61,11 @@ void ComputeExactSection(const int16_t* corners, int count) {
         const SurdPoint step = Minus(to, from);
         corner.Point = {from.X + corner.T * step.X, from.Y + corner.T * step.Y,
                         from.Z + corner.T * step.Z};
+        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
+        if (corner.From > corner.To) {
+            std::swap(corner.From, corner.To);
+            corner.T = MakeSurd(1) - corner.T;
+        }
     }
     if (count < 3) return;
 

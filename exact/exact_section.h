@@ -16,8 +16,8 @@ enum ExactOutcome : uint8_t {
 
 struct ExactCorner {
     SurdPoint Point;
-    // The edge From–To the corner lies on, and where: Point = From + T·(To − From), 0 ≤ T ≤ 1
-    // (T = 0: at vertex From, T = 1: at vertex To).
+    // The edge From–To the corner lies on, From < To, and where: Point = From + T·(To − From),
+    // 0 ≤ T ≤ 1 (T = 0: at vertex From, T = 1: at vertex To).
     uint8_t From = 0, To = 0;
     Surd T;
 };
