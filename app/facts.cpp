@@ -1,7 +1,9 @@
 #include "facts.h"
 
 #include "decimal.h"
+#include "exact_section.h"
 #include "model.h"
+#include "names.h"
 #include "picture.h"
 
 #include <charconv>
@@ -156,6 +158,160 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+// The exact answers: only when asked for, from ExactAnswer.
+
+bool Named() {
+    const int count = UsedVertexCount();
+    for (int v = 1; v <= count; ++v)
+        if (VertexNames[v][0] == 0) return false;
+    return count > 0;
+}
+
+std::string VertexLabel(int v) {
+    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+}
+
+std::string EdgeLabel(int from, int to) {
+    return Named() ? VertexLabel(from) + VertexLabel(to)
+                   : VertexLabel(from) + "–" + VertexLabel(to);
+}
+
+// The name of a plane point given by name that is exactly this corner, else "".
+std::string CornerName(const ExactCorner& corner) {
+    for (int k = 1; k <= 3; ++k)
+        if (PlanePointNames[k][0] != 0 && ExactPlanePoints[k].X == corner.Point.X &&
+            ExactPlanePoints[k].Y == corner.Point.Y && ExactPlanePoints[k].Z == corner.Point.Z)
+            return PlanePointNames[k];
+    return "";
+}
+
+// 0 when the corner is inside its edge, else the vertex it is at.
+int AtVertex(const ExactCorner& corner) {
+    if (Sign(corner.T) == 0) return corner.From;
+    if (corner.T == MakeSurd(1)) return corner.To;
+    return 0;
+}
+
+std::string PointText(const SurdPoint& p) {
+    return "(" + SurdText(p.X) + ", " + SurdText(p.Y) + ", " + SurdText(p.Z) + ")";
+}
+
+// "на ребре CD, CK : KD = 1 : 2", "на ребре 3–4, в отношении 1 : 2, считая от вершины 3",
+// "в вершине C".
+std::string WhereText(const ExactCorner& corner) {
+    if (int v = AtVertex(corner); v != 0) return "в вершине " + VertexLabel(v);
+    std::string first, second;
+    RatioParts(corner.T, first, second);
+    const std::string from = VertexLabel(corner.From), to = VertexLabel(corner.To);
+    const std::string name = Named() ? CornerName(corner) : "";
+    std::string out = "на ребре " + EdgeLabel(corner.From, corner.To) + ", ";
+    if (!name.empty())
+        return out + from + name + " : " + name + to + " = " + first + " : " + second;
+    return out + "в отношении " + first + " : " + second + ", считая от " +
+           (Named() ? from : "вершины " + from);
+}
+
+const char* const ExactMissingText[] = {
+    "",
+    "координаты не выражаются квадратными корнями из рациональных чисел",
+    "в точной арифметике ребро вершины сечения не пересекает плоскость",
+};
+
+const char* const ExactMissingKey[] = {"", "not_radical", "off_edge"};
+
+// " = 27√3" after the decimal; nothing when the exact value reads the same ("2").
+std::string ExactAfter(const std::string& decimal, const RadicalSum& exact) {
+    std::string text = RadicalText(exact);
+    return text == decimal ? "" : " = " + text;
+}
+
+bool ExactShown() {
+    return ExactWanted && ExactAnswer.Outcome == ExactGiven;
+}
+
+double SideLength(int n) {
+    return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+}
+
+std::string ExactFactsText(NoSection why) {
+    std::string out;
+    const ExactSection& answer = ExactAnswer;
+    if (answer.Outcome != ExactGiven) {
+        if (answer.Outcome == ExactOffEdge)
+            return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] +
+                   " (вершина " + std::to_string(answer.OffEdge) + ").\n";
+        return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] + ".\n";
+    }
+    out += "Точно:\n";
+    for (int n = 1; n <= answer.Count; ++n)
+        out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
+               WhereText(answer.Corners[n]) + "\n";
+    if (why != HasSection) return out;
+    out += "Стороны:\n";
+    for (int n = 1; n <= answer.Count; ++n)
+        out += "  " + std::to_string(n) + "–" + std::to_string(n % answer.Count + 1) + ": " +
+               Fixed(SideLength(n)) + ExactAfter(Fixed(SideLength(n)), answer.Sides[n]) + "\n";
+    return out;
+}
+
+// {"text": "27√3", "terms": [["27", "1", "3"]]}; terms null for a nested radical.
+std::string ExactValueJson(const RadicalSum& value) {
+    std::string out = "{\"text\": " + JsonString(RadicalText(value)) + ", \"terms\": ";
+    if (!value.Nested.empty()) return out + "null}";
+    out += "[";
+    for (size_t k = 0; k < value.Terms.size(); ++k) {
+        const RadicalTerm& t = value.Terms[k];
+        out += std::string(k == 0 ? "" : ", ") + "[\"" + t.Coefficient.get_num().get_str() +
+               "\", \"" + t.Coefficient.get_den().get_str() + "\", \"" + t.Radicand.get_str() +
+               "\"]";
+    }
+    return out + "]}";
+}
+
+std::string ExactJson(NoSection why) {
+    const ExactSection& answer = ExactAnswer;
+    std::string out = ", \"names\": ";
+    if (Named()) {
+        out += "[";
+        for (int v = 1; v <= UsedVertexCount(); ++v)
+            out += std::string(v == 1 ? "" : ", ") + JsonString(VertexNames[v]);
+        out += "]";
+    } else {
+        out += "null";
+    }
+    out += ", \"exact\": ";
+    if (answer.Outcome != ExactGiven)
+        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
+    out += "{\"corners\": [";
+    for (int n = 1; n <= answer.Count; ++n) {
+        const ExactCorner& c = answer.Corners[n];
+        const int at = AtVertex(c);
+        const std::string name = Named() ? CornerName(c) : "";
+        out += std::string(n == 1 ? "" : ", ") + "{\"x\": " + JsonString(SurdText(c.Point.X)) +
+               ", \"y\": " + JsonString(SurdText(c.Point.Y)) +
+               ", \"z\": " + JsonString(SurdText(c.Point.Z)) + ", \"edge\": [" +
+               std::to_string(c.From) + ", " + std::to_string(c.To) +
+               "], \"vertex\": " + (at != 0 ? std::to_string(at) : "null") + ", \"ratio\": ";
+        if (at != 0) {
+            out += "null";
+        } else {
+            std::string first, second;
+            RatioParts(c.T, first, second);
+            out += "[" + JsonString(first) + ", " + JsonString(second) + "]";
+        }
+        out += ", \"name\": " + (name.empty() ? std::string("null") : JsonString(name)) + "}";
+    }
+    out += "], \"sides\": ";
+    if (why != HasSection)
+        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null";
+    out += "[";
+    for (int n = 1; n <= answer.Count; ++n)
+        out += std::string(n == 1 ? "" : ", ") + ExactValueJson(answer.Sides[n]);
+    out += "], \"perimeter\": " + ExactValueJson(answer.Perimeter) +
+           ", \"area\": " + ExactValueJson(answer.Area) + "}, \"exact_missing\": null";
+    return out;
+}
+
 } // namespace
 
 std::string FactsText() {
@@ -176,11 +332,15 @@ std::string FactsText() {
         out += "Вершин: " + std::to_string(CornerCount()) + ", " + ShapeName(CornerCount()) + "\n";
     }
     if (why == HasSection) {
-        out += "Площадь: " + Fixed(Area()) + "\n";
-        out += "Периметр: " + Fixed(Perimeter()) + "\n";
+        out += "Площадь: " + Fixed(Area());
+        if (ExactShown()) out += ExactAfter(Fixed(Area()), ExactAnswer.Area);
+        out += "\nПериметр: " + Fixed(Perimeter());
+        if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
+        out += "\n";
     } else {
         out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
     }
+    if (ExactWanted) out += ExactFactsText(why);
     out += "Рассечённые рёбра:";
     const int cuts = CutCount();
     for (int n = 1; n <= cuts; ++n)
@@ -215,5 +375,7 @@ std::string FactsJson(const std::string& model) {
     for (int n = 1; n <= cuts; ++n)
         out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
                std::to_string(SectionEdges[n][1]) + "]";
-    return out + "]}\n";
+    out += "]";
+    if (ExactWanted) out += ExactJson(why);
+    return out + "}\n";
 }

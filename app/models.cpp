@@ -2,7 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
-#include "exact_model.h"
+#include "exact_section.h"
 #include "explain.h"
 #include "export.h"
 #include "facts.h"
@@ -203,6 +203,7 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
+    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
     if (options.Output == OutputWindow) {
         ReadGraphLine();
         CloseGraph();
@@ -235,6 +236,7 @@ int RunModels(const Options& options) {
         GivenProblem = &options.Problem;
         ExactWanted = true;
     }
+    if (options.Exact) ExactWanted = true;
     const bool several = options.Models.size() > 1;
     int first = 0;
     for (const std::string& path : options.Models) {

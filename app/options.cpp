@@ -24,6 +24,8 @@ const char Usage[] =
     "      --info          сведения о сечении на стандартный вывод: плоскость, вершины,\n"
     "                      вид многоугольника, площадь, периметр, рассечённые рёбра\n"
     "      --json          те же сведения одним объектом JSON на модель\n"
+    "      --exact         с --info или --json ещё и точные значения: вершины сечения\n"
+    "                      (ребро и отношение), стороны, периметр и площадь в радикалах\n"
     "      --show          с --info или --json ещё и показать рисунок (сведения — после\n"
     "                      того, как он закрыт)\n"
     "      --labels        подписать номера вершин многогранника\n"
@@ -69,7 +71,8 @@ enum LongOnly {
     OptSolid,
     OptNames,
     OptPoint,
-    OptPlane
+    OptPlane,
+    OptExact
 };
 
 const option LongOptions[] = {
@@ -86,6 +89,7 @@ const option LongOptions[] = {
     {"names", required_argument, nullptr, OptNames},
     {"point", required_argument, nullptr, OptPoint},
     {"plane", required_argument, nullptr, OptPlane},
+    {"exact", no_argument, nullptr, OptExact},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -207,6 +211,9 @@ Options ParseOptions(int argc, char** argv) {
         case OptFit:
             options.Fit = true;
             break;
+        case OptExact:
+            options.Exact = true;
+            break;
         case OptSolid:
             problem.Solid.push_back(optarg);
             break;
@@ -237,6 +244,8 @@ Options ParseOptions(int argc, char** argv) {
         !problem.Plane.empty())
         ReadProblem(problem, options);
     if (options.Models.empty()) Refuse("не указан файл модели");
+    if (options.Exact && !options.Info && !options.Json)
+        Refuse("--exact работает только с --info или --json");
 
     if (!outputGiven) {
         options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;

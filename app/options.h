@@ -21,6 +21,8 @@ struct Options {
     std::string OutputPath;
     PictureFormat Format = FormatPng;
     bool Info = false, Json = false, Labels = false, Fit = false;
+    // --exact: the facts give exact values too; a problem (HasProblem) gives them always.
+    bool Exact = false;
     // --solid, --names, --point and --plane; Models then holds the solid's text in place of a
     // path when there is a solid.
     Statement Problem;

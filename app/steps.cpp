@@ -1,5 +1,6 @@
 #include "steps.h"
 
+#include "exact_model.h"
 #include "geometry.h"
 #include "given.h"
 #include "graph.h"
@@ -45,6 +46,7 @@ void DrawModel(PictureStep last) {
 
 void ResetRun() {
     ResetModel();
+    ResetExactModel();
     ResetReader();
     ResetGeometry();
     ResetPicture();

@@ -1,9 +1,11 @@
 #include "reader.h"
+#include "exact_model.h"
 #include "model.h"
 #include "model_file.h"
 #include "runerror.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -15,6 +17,28 @@ ByteReader ClosedFile = [] {
 }();
 
 constexpr int BadVertexCount = 201;
+
+Surd DecimalSurd(const ExactDecimal& decimal) {
+    mpz_class digits = static_cast<unsigned long>(decimal.Digits >> 64);
+    digits <<= 64;
+    digits += static_cast<unsigned long>(decimal.Digits);
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(decimal.Scale)));
+    mpq_class value = decimal.Scale >= 0 ? mpq_class(digits * power) : mpq_class(digits, power);
+    value.canonicalize();
+    return MakeSurd(decimal.Neg ? mpq_class(-value) : value);
+}
+
+// The exact value beside the Real, outside the plain loops so that these stay as fast.
+void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
+    ExactDecimal decimal;
+    x = ReadExactReal(decimal);
+    exact.X = DecimalSurd(decimal);
+    y = ReadExactReal(decimal);
+    exact.Y = DecimalSurd(decimal);
+    z = ReadExactReal(decimal);
+    exact.Z = DecimalSurd(decimal);
+}
 
 } // namespace
 
@@ -56,6 +80,12 @@ void ReadVertexCount() {
 void ReadVertices() {
     NumberSite = SiteVertexNumber;
     NumberIndex = 0;
+    if (ExactWanted) {
+        for (int8_t i = 1; i <= VertexCount; ++i)
+            ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
+        NumberSite = 0;
+        return;
+    }
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
@@ -67,6 +97,14 @@ void ReadVertices() {
 void ReadPlanePoints() {
     NumberSite = SitePlaneNumber;
     NumberIndex = 0;
+    if (ExactWanted) {
+        for (int i = 1; i <= 3; ++i)
+            ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z,
+                           ExactPlanePoints[i]);
+        ExactKnown = true;
+        NumberSite = 0;
+        return;
+    }
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();

@@ -1,0 +1,89 @@
+#include "radical.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+Surd S(mpq_class q, mpq_class r2, mpq_class r3, mpq_class r6) {
+    return {q, r2, r3, r6};
+}
+
+TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
+    const mpz_class big("1000003"), largestSmall("999983");
+    const struct {
+        mpz_class N, Square, Free;
+    } cases[] = {
+        {1, 1, 1},
+        {12, 2, 3},
+        {2 * 2 * 2 * 3 * 3 * 3 * 5 * 7 * 7, 2 * 3 * 7, 2 * 3 * 5},
+        {mpz_class(1) << 61, mpz_class(1) << 30, 2},
+        {12 * big, 2, 3 * big},
+        {9 * largestSmall * largestSmall * largestSmall, 3 * largestSmall, largestSmall},
+        // A rough remainder that is a square comes out whole; one that is not stays under the root.
+        {8 * big * big, 2 * big, 2},
+        {5 * big * big * mpz_class("1000033"), 1, 5 * big * big * mpz_class("1000033")},
+    };
+    for (const auto& c : cases) {
+        const SquareSplit split = SplitSquare(c.N);
+        EXPECT_EQ(split.Square, c.Square) << c.N.get_str();
+        EXPECT_EQ(split.Free, c.Free) << c.N.get_str();
+    }
+}
+
+TEST(Radical, RootsInSimplestForm) {
+    const struct {
+        Surd Value;
+        const char* Text;
+    } cases[] = {
+        {S(0, 0, 0, 0), "0"},
+        {S(2187, 0, 0, 0), "27√3"},
+        {S(mpq_class(243, 4), 0, 0, 0), "9√3/2"},
+        {S(648, 0, 0, 0), "18√2"},
+        {S(mpq_class(1, 8), 0, 0, 0), "√2/4"},
+        {S(mpq_class(9, 4), 0, 0, 0), "3/2"},
+        // Denesting: (1 + √2)², (√2 + √3)², ((√2 + √6)/2)², (2 + √6)², (√5 + √10)².
+        {S(3, 2, 0, 0), "1 + √2"},
+        {S(5, 0, 0, 2), "√2 + √3"},
+        {S(2, 0, 1, 0), "√2/2 + √6/2"},
+        {S(10, 0, 0, 4), "2 + √6"},
+        {S(15, 10, 0, 0), "√5 + √10"},
+        // (√3 - 1)² = 4 - 2√3: the positive root.
+        {S(4, 0, -2, 0), "-1 + √3"},
+        // (1 + √2 + √3)² = 6 + 2√2 + 2√3 + 2√6.
+        {S(6, 2, 2, 2), "1 + √2 + √3"},
+        // No square in the field times a rational: the nested radical, its content outside.
+        {S(1, 1, 0, 0), "√(1 + √2)"},
+        {S(8, 4, 0, 0), "2√(2 + √2)"},
+        {S(mpq_class(1, 2), 0, mpq_class(1, 4), 0), "√2/4 + √6/4"},
+        {S(mpq_class(1, 2), mpq_class(1, 2), 0, 0), "√(2 + 2√2)/2"},
+        {S(0, 5, 0, 0), "√(5√2)"},
+        {S(1, 1, 1, 0), "√(1 + √2 + √3)"},
+    };
+    for (const auto& c : cases) {
+        const RadicalSum root = SquareRoot(c.Value);
+        EXPECT_EQ(RadicalText(root), c.Text) << SurdText(c.Value);
+        EXPECT_NEAR(ToDouble(root), std::sqrt(ToDouble(c.Value)), 1e-12 * (1 + ToDouble(root)))
+            << c.Text;
+    }
+}
+
+TEST(Radical, SumsGatherLikeRadicands) {
+    // 6√2 + 3√5 from √72 + √45, and √8 + √18 - √50 = 0.
+    RadicalSum sum = SquareRoot(S(72, 0, 0, 0)) + SquareRoot(S(45, 0, 0, 0));
+    EXPECT_EQ(RadicalText(sum), "6√2 + 3√5");
+    ASSERT_EQ(sum.Terms.size(), 2u);
+    EXPECT_EQ(sum.Terms[0].Radicand, 2);
+    EXPECT_EQ(sum.Terms[1].Radicand, 5);
+    RadicalSum zero = SquareRoot(S(8, 0, 0, 0)) + SquareRoot(S(18, 0, 0, 0)) +
+                      Scaled(SquareRoot(S(50, 0, 0, 0)), -1);
+    EXPECT_EQ(RadicalText(zero), "0");
+    EXPECT_TRUE(zero.Terms.empty());
+    EXPECT_EQ(RadicalText(SquareRoot(S(2, 0, 0, 0)) + SquareRoot(S(1, 1, 0, 0)) +
+                          SquareRoot(S(4, 4, 0, 0))),
+              "√2 + 3√(1 + √2)");
+}
+
+} // namespace
