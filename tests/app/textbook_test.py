@@ -47,9 +47,16 @@ def names_of(solid):
     return base + ([n + "1" for n in base] if kind == "prism" else ["S"])
 
 
+def value(terms):
+    """The number that terms [(numerator, denominator, radicand), ...] add up to."""
+    return sum(n / d * math.sqrt(r) for n, d, r in terms)
+
+
 class Problem:
-    """A problem: the arguments; the shape, area and perimeter worked out by hand, and each
-    corner's coordinates with the edge it lies on (None for a vertex of the solid)."""
+    """A problem: the arguments; worked out by hand, the shape, the area and the perimeter as
+    terms (numerator, denominator, radicand) with square-free radicands in increasing order,
+    and each corner's coordinates with where it lies: (edge, m, n) for the point of the edge
+    XY with XM : MY = m : n, (vertex,) for a vertex of the solid."""
 
     def __init__(self, title, args, shape, area, perimeter, corners, names=None):
         self.title, self.args, self.shape = title, args, shape
@@ -61,98 +68,104 @@ PROBLEMS = [
     # The cube of edge 6: M the midpoint of AA1, N of B1C1, K on CD with CK : KD = 1 : 2. The
     # plane 27x - 24y - 30z + 72 = 0 (normal 21√5 long, its y part 24) also meets CC1 at
     # y = 9/4, A1B1 at x = 8/3 and AD at z = 12/5; the hexagon's shadow on the xz plane has
-    # area 119/5, so the area is 119/5 · 21√5/24 = 833√5/40.
+    # area 119/5, so the area is 119/5 · 21√5/24 = 833√5/40. The sides: √145/4, 3√41/4,
+    # √181/3, √145/3, 3√41/5, 2√181/5.
     Problem("the cube's hexagon MNK",
             ["--solid", "cube:6", "--point", "M=AA1:1:1", "--point", "N=B1C1:1:1",
              "--point", "K=CD:1:2", "--plane", "MNK"],
-            "шестиугольник", 833 * R5 / 40,
-            7 * math.sqrt(145) / 12 + 27 * math.sqrt(41) / 20 + 11 * math.sqrt(181) / 15,
-            {(4, 0, 6): "CD", (6, 9 / 4, 6): "CC1", (6, 6, 3): "B1C1", (8 / 3, 6, 0): "A1B1",
-             (0, 3, 0): "AA1", (0, 0, 12 / 5): "AD"}),
+            "шестиугольник", [(833, 40, 5)], [(27, 20, 41), (7, 12, 145), (11, 15, 181)],
+            {(4, 0, 6): ("CD", 1, 2), (6, 9 / 4, 6): ("CC1", 3, 5), (6, 6, 3): ("B1C1", 1, 1),
+             (8 / 3, 6, 0): ("A1B1", 4, 5), (0, 3, 0): ("AA1", 1, 1),
+             (0, 0, 12 / 5): ("AD", 2, 3)}),
     # The cube of edge 2 cut through the midpoints of the three edges from A: an equilateral
     # triangle of side √2.
     Problem("the cube's corner triangle",
             ["--solid", "cube:2", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
              "--point", "K=AA1:1:1", "--plane", "MNK"],
-            "треугольник", R3 / 2, 3 * R2,
-            {(1, 0, 0): "AB", (0, 0, 1): "AD", (0, 1, 0): "AA1"}),
+            "треугольник", [(1, 2, 3)], [(3, 1, 2)],
+            {(1, 0, 0): ("AB", 1, 1), (0, 0, 1): ("AD", 1, 1), (0, 1, 0): ("AA1", 1, 1)}),
     # The cube of edge 6, the plane through the midpoints of AB and AD and the vertex C1:
     # 2x - 3y + 2z = 6, which meets BB1 and DD1 at y = 2; the pentagon's shadow on the xz
     # plane is the square of 36 less the corner triangle of 9/2, so the area is
-    # 63/2 · √17/3.
+    # 63/2 · √17/3. The sides: √13, 2√13, 2√13, √13, 3√2.
     Problem("the cube's pentagon through C1",
             ["--solid", "cube:6", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
              "--plane", "MNC1"],
-            "пятиугольник", 21 * math.sqrt(17) / 2, 6 * math.sqrt(13) + 3 * R2,
-            {(3, 0, 0): "AB", (6, 2, 0): "BB1", (6, 6, 6): None, (0, 2, 6): "DD1",
-             (0, 0, 3): "AD"}),
+            "пятиугольник", [(21, 2, 17)], [(3, 1, 2), (6, 1, 13)],
+            {(3, 0, 0): ("AB", 1, 1), (6, 2, 0): ("BB1", 1, 2), (6, 6, 6): ("C1",),
+             (0, 2, 6): ("DD1", 1, 2), (0, 0, 3): ("AD", 1, 1)}),
     # The diagonal rectangle AB1C1D of the cube of edge 6: sides 6√2 and 6.
     Problem("the cube's diagonal rectangle AB1C1",
             ["--solid", "cube:6", "--plane", "AB1C1"],
-            "четырёхугольник", 36 * R2, 12 * R2 + 12,
-            {(0, 0, 0): None, (6, 6, 0): None, (6, 6, 6): None, (0, 0, 6): None}),
+            "четырёхугольник", [(36, 1, 2)], [(12, 1, 1), (12, 1, 2)],
+            {(0, 0, 0): ("A",), (6, 6, 0): ("B1",), (6, 6, 6): ("C1",), (0, 0, 6): ("D",)}),
     # ACB1 in the cube of edge 6: an equilateral triangle of side 6√2.
     Problem("the cube's triangle ACB1",
             ["--solid", "cube:6", "--plane", "ACB1"],
-            "треугольник", 18 * R3, 18 * R2,
-            {(0, 0, 0): None, (6, 0, 6): None, (6, 6, 0): None}),
+            "треугольник", [(18, 1, 3)], [(18, 1, 2)],
+            {(0, 0, 0): ("A",), (6, 0, 6): ("C",), (6, 6, 0): ("B1",)}),
     # The box 3 × 4 × 5: K on AA1 with AK : KA1 = 1 : 4, M on BB1 with BM : MB1 = 4 : 1, L on
     # DD1 like K. The plane y = x + 1 runs along AD and cuts a rectangle of sides 3√2 and 4.
     Problem("the box's rectangle KML",
             ["--solid", "box:3,4,5", "--point", "K=AA1:1:4", "--point", "M=BB1:4:1",
              "--point", "L=DD1:1:4", "--plane", "KML"],
-            "четырёхугольник", 12 * R2, 6 * R2 + 8,
-            {(0, 1, 0): "AA1", (3, 4, 0): "BB1", (3, 4, 4): "CC1", (0, 1, 4): "DD1"}),
+            "четырёхугольник", [(12, 1, 2)], [(8, 1, 1), (6, 1, 2)],
+            {(0, 1, 0): ("AA1", 1, 4), (3, 4, 0): ("BB1", 4, 1), (3, 4, 4): ("CC1", 4, 1),
+             (0, 1, 4): ("DD1", 1, 4)}),
     # The same plane given by its points' coordinates.
     Problem("the box's rectangle by coordinates",
             ["--solid", "box:3,4,5", "--plane", "0,1,0 3,4,0 0,1,4"],
-            "четырёхугольник", 12 * R2, 6 * R2 + 8,
-            {(0, 1, 0): "AA1", (3, 4, 0): "BB1", (3, 4, 4): "CC1", (0, 1, 4): "DD1"}),
+            "четырёхугольник", [(12, 1, 2)], [(8, 1, 1), (6, 1, 2)],
+            {(0, 1, 0): ("AA1", 1, 4), (3, 4, 0): ("BB1", 4, 1), (3, 4, 4): ("CC1", 4, 1),
+             (0, 1, 4): ("DD1", 1, 4)}),
     # The regular tetrahedron of edge 4 through the midpoints of AB, AC and CD: the plane is
     # parallel to BC and AD, which are perpendicular and of length 4, so the section is a
     # square of side 2 through the midpoint of BD too.
     Problem("the tetrahedron's square",
             ["--solid", "tetrahedron:4", "--point", "M=AB:1:1", "--point", "N=AC:1:1",
              "--point", "K=CD:1:1", "--plane", "MNK"],
-            "четырёхугольник", 4, 8,
-            {(2, 0, 0): "AB", (1, 0, R3): "AC", (2, 2 * R6 / 3, 4 * R3 / 3): "CD",
-             (3, 2 * R6 / 3, R3 / 3): "BD"}),
+            "четырёхугольник", [(4, 1, 1)], [(8, 1, 1)],
+            {(2, 0, 0): ("AB", 1, 1), (1, 0, R3): ("AC", 1, 1),
+             (2, 2 * R6 / 3, 4 * R3 / 3): ("CD", 1, 1), (3, 2 * R6 / 3, R3 / 3): ("BD", 1, 1)}),
     # The regular tetrahedron of edge 6 through the midpoints of DA, DB, DC: an equilateral
     # triangle of side 3. D lies above the base's centre (3, 0, √3) at the height 6·√6/3.
     Problem("the tetrahedron's midline triangle",
             ["--solid", "tetrahedron:6", "--point", "K=DA:1:1", "--point", "L=DB:1:1",
              "--point", "M=DC:1:1", "--plane", "KLM"],
-            "треугольник", 9 * R3 / 4, 9,
-            {(1.5, R6, R3 / 2): "AD", (4.5, R6, R3 / 2): "BD", (3, R6, 2 * R3): "CD"}),
+            "треугольник", [(9, 4, 3)], [(9, 1, 1)],
+            {(1.5, R6, R3 / 2): ("AD", 1, 1), (4.5, R6, R3 / 2): ("BD", 1, 1),
+             (3, R6, 2 * R3): ("CD", 1, 1)}),
     # The regular triangular pyramid, base edge 6, height 4, cut through AB and the midpoint M
     # of SC: M = (3, 2, 2√3) lies 4 from AB, and AM = BM = 5.
     Problem("the triangular pyramid's triangle ABM",
             ["--solid", "pyramid:3,6,4", "--point", "M=SC:1:1", "--plane", "ABM"],
-            "треугольник", 12, 16,
-            {(0, 0, 0): None, (6, 0, 0): None, (3, 2, 2 * R3): "CS"}),
+            "треугольник", [(12, 1, 1)], [(16, 1, 1)],
+            {(0, 0, 0): ("A",), (6, 0, 0): ("B",), (3, 2, 2 * R3): ("CS", 1, 1)}),
     # The regular quadrilateral pyramid, base edge 4, height 4 (S = (2, 4, 2)), through the
     # midpoints of AB, AD and SC: x - 2y + z = 2, which meets SB and SD a quarter of the way
     # from the base; the pentagon's shadow on the xz plane has area 8, so the area is 8·√6/2.
+    # The sides: √14/2, √30/2, √30/2, √14/2, 2√2.
     Problem("the quadrilateral pyramid's pentagon",
             ["--solid", "pyramid:4,4,4", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
              "--point", "K=SC:1:1", "--plane", "MNK"],
-            "пятиугольник", 4 * R6, math.sqrt(14) + math.sqrt(30) + 2 * R2,
-            {(2, 0, 0): "AB", (3.5, 1, 0.5): "BS", (3, 2, 3): "CS", (0.5, 1, 3.5): "DS",
-             (0, 0, 2): "AD"}),
+            "пятиугольник", [(4, 1, 6)], [(2, 1, 2), (1, 1, 14), (1, 1, 30)],
+            {(2, 0, 0): ("AB", 1, 1), (3.5, 1, 0.5): ("BS", 1, 3), (3, 2, 3): ("CS", 1, 1),
+             (0.5, 1, 3.5): ("DS", 1, 3), (0, 0, 2): ("AD", 1, 1)}),
     # The regular hexagonal prism, base edge 2, height 3, cut a third of the way up its
     # lateral edges: the regular hexagon of side 2.
     Problem("the hexagonal prism's hexagon",
             ["--solid", "prism:6,2,3", "--point", "M=AA1:1:2", "--point", "N=BB1:1:2",
              "--point", "K=CC1:1:2", "--plane", "MNK"],
-            "шестиугольник", 6 * R3, 12,
-            {(1, 1, 0): "AA1", (3, 1, 0): "BB1", (4, 1, R3): "CC1", (3, 1, 2 * R3): "DD1",
-             (1, 1, 2 * R3): "EE1", (0, 1, R3): "FF1"}),
+            "шестиугольник", [(6, 1, 3)], [(12, 1, 1)],
+            {(1, 1, 0): ("AA1", 1, 2), (3, 1, 0): ("BB1", 1, 2), (4, 1, R3): ("CC1", 1, 2),
+             (3, 1, 2 * R3): ("DD1", 1, 2), (1, 1, 2 * R3): ("EE1", 1, 2),
+             (0, 1, R3): ("FF1", 1, 2)}),
     # The hexagonal prism through A, C and C1: the rectangle of the short diagonal AC = 2√3
     # and the height 3.
     Problem("the hexagonal prism's rectangle ACC1",
             ["--solid", "prism:6,2,3", "--plane", "ACC1"],
-            "четырёхугольник", 6 * R3, 4 * R3 + 6,
-            {(1, 0, 0): None, (4, 0, R3): None, (4, 3, R3): None, (1, 3, 0): None}),
+            "четырёхугольник", [(6, 1, 3)], [(6, 1, 1), (4, 1, 3)],
+            {(1, 0, 0): ("A",), (4, 0, R3): ("C",), (4, 3, R3): ("C1",), (1, 3, 0): ("A1",)}),
 ]
 
 # The cube of edge 6 as a model file, its vertices in the textbook's order.
@@ -162,21 +175,39 @@ CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
              "1 0 0 0 0 1 0 1\n0 1 0 0 1 0 1 0\n0 0 1 0 0 1 0 1\n0 0 0 1 1 0 1 0\n")
 
 
+def terms(exact):
+    return [(int(n), int(d), int(r)) for n, d, r in exact["terms"]]
+
+
 class Problems(unittest.TestCase):
     def check(self, problem, done):
         self.assertTrue(done["section"], done["reason"])
         self.assertEqual(done["shape"], problem.shape)
         self.assertEqual(done["count"], len(problem.corners))
-        self.assertAlmostEqual(done["area"], problem.area, delta=1e-9 * problem.area)
-        self.assertAlmostEqual(done["perimeter"], problem.perimeter,
-                               delta=1e-9 * problem.perimeter)
+        exact = done["exact"]
+        self.assertEqual(terms(exact["area"]), problem.area)
+        self.assertEqual(terms(exact["perimeter"]), problem.perimeter)
+        # The decimals agree with the hand-worked values too.
+        for got, terms_ in ((done["area"], problem.area),
+                            (done["perimeter"], problem.perimeter)):
+            self.assertAlmostEqual(got, value(terms_), delta=1e-9 * value(terms_))
+        self.assertEqual(done["names"], problem.names)
+        number = {name: i + 1 for i, name in enumerate(problem.names)}
         got = [(c["x"], c["y"], c["z"]) for c in done["corners"]]
-        cut = {frozenset(pair) for pair in done["cut_edges"]}
-        for corner, edge in problem.corners.items():
-            near = [g for g in got if math.dist(g, corner) < 1e-9]
+        for corner, where in problem.corners.items():
+            near = [n for n, g in enumerate(got) if math.dist(g, corner) < 1e-9]
             self.assertEqual(len(near), 1, "corner %s among %s" % (corner, got))
-            if edge is not None:
-                self.assertIn(frozenset(EdgeEnds(problem.names, edge)), cut, "edge " + edge)
+            told = exact["corners"][near[0]]
+            if len(where) == 1:
+                self.assertEqual(told["vertex"], number[where[0]], told)
+                continue
+            first, second = EdgeNames(problem.names, where[0])
+            ends = [number[first], number[second]]
+            ratio = [str(where[1]), str(where[2])]
+            if told["edge"] == ends[::-1]:
+                ends, ratio = ends[::-1], ratio[::-1]
+            self.assertEqual((told["edge"], told["vertex"], told["ratio"]),
+                             (ends, None, ratio), where)
 
     def test_textbook_problems(self):
         for problem in PROBLEMS:
@@ -313,12 +344,12 @@ class Readme(unittest.TestCase):
         self.assertEqual(done.stdout.decode(), shown)
 
 
-def EdgeEnds(names, edge):
-    """"CC1" -> the vertex numbers of C and C1, the edge's name split into two names."""
+def EdgeNames(names, edge):
+    """"CC1" -> ("C", "C1"): the edge's name split into two of the solid's names."""
     for cut in range(1, len(edge)):
         first, second = edge[:cut], edge[cut:]
-        if first in names and second in names and second[0].isalpha():
-            return [names.index(first) + 1, names.index(second) + 1]
+        if first in names and second in names:
+            return first, second
     raise AssertionError("no edge " + edge)
 
 
