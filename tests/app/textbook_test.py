@@ -258,6 +258,25 @@ class ModelWriter(unittest.TestCase):
                     self.assertEqual(done.returncode, 0, done.stderr.decode())
                     self.same_picture(folder, args, written)
 
+    def test_what_the_reader_takes_of_odd_numbers_is_what_is_written(self):
+        # A count whose low byte is 4, exponents, matrix entries whose low bytes are 255 and 1
+        # (so drawn), one hexadecimal, and a file that ends before its last row: read as zeros.
+        odd = ("260 odd\n16 0 0\n100 0 0\n0 1E2 0\n0 0 .1E3\n"
+               "50 0 0   0 50 0   0 0 5E1\n"
+               "0 $1 -1 $101\n1 0 1 1\n1 1 0 1\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "odd.txt")
+            with open(path, "w") as out:
+                out.write(odd)
+            written = os.path.join(folder, "written.txt")
+            done = run("-o", written, path)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            with open(written, "rb") as f:
+                lines = f.read().split(b"\r\n")
+            self.assertEqual(lines[:2], [b"4 odd", b"16 0 0"])
+            self.assertEqual(lines[6:10], [b"0 1 255 1", b"1 0 1 1", b"1 1 0 1", b"0 0 0 0"])
+            self.same_picture(folder, [path], written)
+
     def test_the_model_file_names_the_solid_and_ends_lines_as_the_examples(self):
         with tempfile.TemporaryDirectory() as folder:
             done = run("-o", folder + "/", "--format=model", "--solid", "cube:1/2")
