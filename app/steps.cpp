@@ -7,7 +7,6 @@
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
-#include "record.h"
 
 namespace {
 
@@ -50,7 +49,5 @@ void ResetRun() {
     ResetReader();
     ResetGeometry();
     ResetPicture();
-    CloseGraph();
-    GraphResult(); // reading the failure code clears it
-    StopRecording();
+    ResetGraphics();
 }
