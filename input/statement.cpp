@@ -126,8 +126,13 @@ bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coo
     const std::vector<Piece> parts = Split(text, from, to, ',');
     if (parts.size() != 3)
         return Fail(fault, parts.size() > 3 ? parts[3].At - 1 : to, "нужно три координаты x,y,z");
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         if (!Number(parts[k], coords[k], fault)) return false;
+        // As in a model file, a coordinate too small for a Real is 0, one too large an error.
+        Real rounded;
+        if (!TryRoundSurd(MakeSurd(coords[k]), rounded))
+            return Fail(fault, parts[k].At, "координата вне диапазона чисел программы");
+    }
     return true;
 }
 

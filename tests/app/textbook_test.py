@@ -318,6 +318,7 @@ class CommandLineErrors(unittest.TestCase):
             (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
             (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
             (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
+            (solid + ["--point", "M=1,2E50,3"], "--point «M=1,2E50,3»", 5, "диапазона"),
             (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
             (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
             (solid + ["--plane", "AB"], "--plane «AB»", 3, "три точки"),
@@ -347,6 +348,9 @@ class CommandLineErrors(unittest.TestCase):
 
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
         done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
+        self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
+        # A solid without a plane has its three plane points at the origin.
+        done = facts("--solid", "cube:6")
         self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
 
 
