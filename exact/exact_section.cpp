@@ -18,6 +18,33 @@ SurdPoint Cross(const SurdPoint& a, const SurdPoint& b) {
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 
+bool IsRational(const SurdPoint& v) {
+    return IsRational(v.X) && IsRational(v.Y) && IsRational(v.Z);
+}
+
+// |v|. A rational v is c·u with u a primitive integer vector: only |u|², far smaller than
+// |v|², is searched for square factors. The section's sides lie along the plane's lines on
+// the faces and the area's vector along its normal, so u is that line's or that normal's
+// direction, whatever the corners.
+RadicalSum Length(const SurdPoint& v) {
+    if (!IsRational(v)) return SquareRoot(Dot(v, v));
+    const mpq_class* parts[] = {&v.X.Q, &v.Y.Q, &v.Z.Q};
+    mpz_class den = 1, num = 0;
+    for (const mpq_class* p : parts) {
+        mpz_lcm(den.get_mpz_t(), den.get_mpz_t(), p->get_den().get_mpz_t());
+        mpz_gcd(num.get_mpz_t(), num.get_mpz_t(), p->get_num().get_mpz_t());
+    }
+    if (num == 0) return {};
+    mpq_class content(num, den);
+    content.canonicalize();
+    mpz_class square = 0;
+    for (const mpq_class* p : parts) {
+        const mpq_class unit = *p / content; // an integer
+        square += unit.get_num() * unit.get_num();
+    }
+    return Scaled(SquareRoot(MakeSurd(mpq_class(square))), content);
+}
+
 // Text of a ratio's part: parentheses round a sum.
 std::string Part(const Surd& value) {
     std::string text = SurdText(value);
@@ -75,14 +102,14 @@ void ComputeExactSection(const int16_t* corners, int count) {
         const SurdPoint& a = answer.Corners[n].Point;
         const SurdPoint& b = answer.Corners[n % count + 1].Point;
         const SurdPoint side = Minus(b, a);
-        answer.Sides[n] = SquareRoot(Dot(side, side));
+        answer.Sides[n] = Length(side);
         answer.Perimeter = answer.Perimeter + answer.Sides[n];
         if (n >= 2 && n < count) {
             const SurdPoint c = Cross(Minus(a, first), Minus(b, first));
             sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
         }
     }
-    answer.Area = Scaled(SquareRoot(Dot(sum, sum)), mpq_class(1, 2));
+    answer.Area = Scaled(Length(sum), mpq_class(1, 2));
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {
