@@ -1,21 +1,134 @@
 #include "exact_section.h"
 
 #include <utility>
+#include <vector>
 
 ExactSection ExactAnswer;
 
 namespace {
 
-Surd Dot(const SurdPoint& a, const SurdPoint& b) {
+// A model file's numbers are all rational: its section is worked in GMP's rationals alone,
+// which spares the three zero parts of every Surd on the way.
+struct RationalPoint {
+    mpq_class X, Y, Z;
+};
+
+int SignOf(const mpq_class& value) {
+    return sgn(value);
+}
+
+int SignOf(const Surd& value) {
+    return Sign(value);
+}
+
+mpq_class One(const mpq_class&) {
+    return 1;
+}
+
+Surd One(const Surd&) {
+    return MakeSurd(1);
+}
+
+Surd AsSurd(const mpq_class& value) {
+    return MakeSurd(value);
+}
+
+const Surd& AsSurd(const Surd& value) {
+    return value;
+}
+
+template <typename Point> decltype(Point::X) Dot(const Point& a, const Point& b) {
     return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 
-SurdPoint Minus(const SurdPoint& a, const SurdPoint& b) {
+template <typename Point> Point Minus(const Point& a, const Point& b) {
     return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
 }
 
-SurdPoint Cross(const SurdPoint& a, const SurdPoint& b) {
+template <typename Point> Point Cross(const Point& a, const Point& b) {
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
+
+bool IsRational(const SurdPoint& v) {
+    return IsRational(v.X) && IsRational(v.Y) && IsRational(v.Z);
+}
+
+// |v| = c·|u| with u a primitive integer vector: only |u|², far smaller than |v|², is searched
+// for square factors. The section's sides lie along the plane's lines on the faces and the
+// area's vector along its normal, so u is that line's or that normal's direction, whatever
+// the corners.
+RadicalSum Length(const RationalPoint& v) {
+    const mpq_class* parts[] = {&v.X, &v.Y, &v.Z};
+    mpz_class den = 1, num = 0;
+    for (const mpq_class* p : parts) {
+        mpz_lcm(den.get_mpz_t(), den.get_mpz_t(), p->get_den().get_mpz_t());
+        mpz_gcd(num.get_mpz_t(), num.get_mpz_t(), p->get_num().get_mpz_t());
+    }
+    if (num == 0) return {};
+    mpq_class content(num, den);
+    content.canonicalize();
+    mpz_class square = 0;
+    for (const mpq_class* p : parts) {
+        const mpq_class unit = *p / content; // an integer
+        square += unit.get_num() * unit.get_num();
+    }
+    return Scaled(SquareRoot(MakeSurd(mpq_class(square))), content);
+}
+
+RadicalSum Length(const SurdPoint& v) {
+    if (IsRational(v)) return Length(RationalPoint{v.X.Q, v.Y.Q, v.Z.Q});
+    return SquareRoot(Dot(v, v));
+}
+
+void OffEdge(int n) {
+    ExactAnswer.Outcome = ExactOffEdge;
+    ExactAnswer.OffEdge = n;
+}
+
+// The corners on their edges, then the sides and the area, in the numbers of Point.
+template <typename Point>
+void Solve(const Point* vertices, const Point* plane, const int16_t* corners, int count) {
+    ExactSection& answer = ExactAnswer;
+    using Number = decltype(Point::X);
+    const Number one = One(Number{});
+    const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
+    std::vector<Point> points(size_t(count) + 1);
+    for (int n = 1; n <= count; ++n) {
+        ExactCorner& corner = answer.Corners[n];
+        corner.From = SectionEdges[corners[n]][0];
+        corner.To = SectionEdges[corners[n]][1];
+        const Point& from = vertices[corner.From];
+        const Point& to = vertices[corner.To];
+        const Number den = Dot(normal, Minus(from, to));
+        if (SignOf(den) == 0) return OffEdge(n);
+        Number t = Dot(normal, Minus(from, plane[1])) / den;
+        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
+        const Point step = Minus(to, from);
+        points[size_t(n)] = {from.X + t * step.X, from.Y + t * step.Y, from.Z + t * step.Z};
+        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
+        if (corner.From > corner.To) {
+            std::swap(corner.From, corner.To);
+            t = one - t;
+        }
+        const Point& p = points[size_t(n)];
+        corner.Point = {AsSurd(p.X), AsSurd(p.Y), AsSurd(p.Z)};
+        corner.T = AsSurd(t);
+    }
+    if (count < 3) return;
+
+    Point sum{};
+    const Point& first = points[1];
+    for (int n = 1; n <= count; ++n) {
+        const Point& a = points[size_t(n)];
+        const Point& b = points[size_t(n % count + 1)];
+        answer.Sides[n] = Length(Minus(b, a));
+        answer.Perimeter = answer.Perimeter + answer.Sides[n];
+        if (n >= 2 && n < count) {
+            const Point c = Cross(Minus(a, first), Minus(b, first));
+            sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
+        }
+    }
+    answer.Area = Scaled(Length(sum), mpq_class(1, 2));
 }
 
 // Text of a ratio's part: parentheses round a sum.
@@ -38,51 +151,17 @@ void ComputeExactSection(const int16_t* corners, int count) {
     for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
     if (!ExactKnown) return;
 
-    const SurdPoint normal = Cross(Minus(ExactPlanePoints[2], ExactPlanePoints[1]),
-                                   Minus(ExactPlanePoints[3], ExactPlanePoints[1]));
-    for (int n = 1; n <= count; ++n) {
-        ExactCorner& corner = answer.Corners[n];
-        corner.From = SectionEdges[corners[n]][0];
-        corner.To = SectionEdges[corners[n]][1];
-        const SurdPoint& from = ExactVertices[corner.From];
-        const SurdPoint& to = ExactVertices[corner.To];
-        const Surd den = Dot(normal, Minus(from, to));
-        if (Sign(den) == 0) {
-            answer.Outcome = ExactOffEdge;
-            answer.OffEdge = n;
-            return;
-        }
-        corner.T = Dot(normal, Minus(from, ExactPlanePoints[1])) / den;
-        if (Sign(corner.T) < 0 || Compare(corner.T, MakeSurd(1)) > 0) {
-            answer.Outcome = ExactOffEdge;
-            answer.OffEdge = n;
-            return;
-        }
-        const SurdPoint step = Minus(to, from);
-        corner.Point = {from.X + corner.T * step.X, from.Y + corner.T * step.Y,
-                        from.Z + corner.T * step.Z};
-        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
-        if (corner.From > corner.To) {
-            std::swap(corner.From, corner.To);
-            corner.T = MakeSurd(1) - corner.T;
-        }
-    }
-    if (count < 3) return;
-
-    SurdPoint sum;
-    const SurdPoint& first = answer.Corners[1].Point;
-    for (int n = 1; n <= count; ++n) {
-        const SurdPoint& a = answer.Corners[n].Point;
-        const SurdPoint& b = answer.Corners[n % count + 1].Point;
-        const SurdPoint side = Minus(b, a);
-        answer.Sides[n] = SquareRoot(Dot(side, side));
-        answer.Perimeter = answer.Perimeter + answer.Sides[n];
-        if (n >= 2 && n < count) {
-            const SurdPoint c = Cross(Minus(a, first), Minus(b, first));
-            sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
-        }
-    }
-    answer.Area = Scaled(SquareRoot(Dot(sum, sum)), mpq_class(1, 2));
+    const int vertices = UsedVertexCount();
+    bool rational = IsRational(ExactPlanePoints[1]) && IsRational(ExactPlanePoints[2]) &&
+                    IsRational(ExactPlanePoints[3]);
+    for (int v = 1; v <= vertices && rational; ++v) rational = IsRational(ExactVertices[v]);
+    if (!rational) return Solve(ExactVertices, ExactPlanePoints, corners, count);
+    RationalPoint model[MaxVertices + 1], plane[4];
+    for (int v = 1; v <= vertices; ++v)
+        model[v] = {ExactVertices[v].X.Q, ExactVertices[v].Y.Q, ExactVertices[v].Z.Q};
+    for (int k = 1; k <= 3; ++k)
+        plane[k] = {ExactPlanePoints[k].X.Q, ExactPlanePoints[k].Y.Q, ExactPlanePoints[k].Z.Q};
+    Solve(model, plane, corners, count);
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {

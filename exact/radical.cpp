@@ -18,10 +18,10 @@ const mpz_class& SmallPrimes() {
     return product;
 }
 
-// The primes below 10^6, in order.
+// The primes below 2^15, in order: trial division goes no further (SplitWord).
 const std::vector<uint32_t>& Primes() {
     static const std::vector<uint32_t> primes = [] {
-        constexpr uint32_t limit = 1000000;
+        constexpr uint32_t limit = 1 << 15;
         std::vector<bool> composite(limit);
         std::vector<uint32_t> found;
         for (uint32_t p = 2; p < limit; ++p) {
@@ -53,9 +53,10 @@ uint64_t WordRoot(uint64_t n) {
     return r;
 }
 
-// Trial division of n by primes[next ...]: once p³ exceeds what is left, that has at most
-// two prime factors, so it is a prime's square or no square at all, and the primes still
-// untried could only take out a single factor.
+// Trial division of n < 2^45 by primes[next ...]: once p³ exceeds what is left, that has at
+// most two prime factors, so it is a prime's square or no square at all, and the primes still
+// untried could only take out a single factor. The list's end comes no later: the next prime,
+// 32771, cubed is above 2^45.
 void SplitWord(uint64_t n, size_t next, uint64_t& square, uint64_t& free) {
     const std::vector<uint32_t>& primes = Primes();
     for (; next < primes.size(); ++next) {
@@ -84,11 +85,13 @@ Surd Over(const Surd& a, const mpq_class& divisor) {
 }
 
 // A rational t > 0 as Free · c² with Free an integer.
+// p/q = f·s²/(g·r²) = f·g·(s/(r·g))², the two split apart: each is smaller than their product,
+// and a denominator is often a square already.
 mpz_class SplitRational(const mpq_class& t, mpq_class& c) {
-    SquareSplit split = SplitSquare(t.get_num() * t.get_den());
-    c = mpq_class(split.Square, t.get_den());
+    const SquareSplit top = SplitSquare(t.get_num()), bottom = SplitSquare(t.get_den());
+    c = mpq_class(top.Square, bottom.Square * bottom.Free);
     c.canonicalize();
-    return split.Free;
+    return top.Free * bottom.Free;
 }
 
 bool ExactRationalRoot(const mpq_class& value, mpq_class& root) {
@@ -222,7 +225,9 @@ SquareSplit SplitSquare(const mpz_class& n) {
         for (int k = 0; k < power / 2; ++k) split.Square *= p;
         if (power % 2 != 0) split.Free *= p;
     }
-    if (mpz_sizeinbase(rest.get_mpz_t(), 2) <= 64) {
+    const size_t bits = mpz_sizeinbase(rest.get_mpz_t(), 2);
+    // Up to 2^45 trial division stops by 2^15 (p³ past what is left); above, the gcd.
+    if (bits <= 45) {
         uint64_t square = 1, free = 1;
         SplitWord(Word(rest), next, square, free);
         split.Square *= FromWord(square);
@@ -230,9 +235,14 @@ SquareSplit SplitSquare(const mpz_class& n) {
         return split;
     }
     mpz_class odd = 1, even = 1, g;
-    // The remainder first: GMP's gcd does not begin by reducing the far larger operand.
-    mpz_tdiv_r(g.get_mpz_t(), SmallPrimes().get_mpz_t(), rest.get_mpz_t());
-    mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), rest.get_mpz_t());
+    // Against a word GMP's gcd reduces the product itself, fast; against more, the remainder
+    // first, which its gcd does not begin with.
+    if (bits <= 64) {
+        mpz_gcd(g.get_mpz_t(), rest.get_mpz_t(), SmallPrimes().get_mpz_t());
+    } else {
+        mpz_tdiv_r(g.get_mpz_t(), SmallPrimes().get_mpz_t(), rest.get_mpz_t());
+        mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), rest.get_mpz_t());
+    }
     // g is the product of the small primes whose power in rest is at least k.
     for (int k = 1; g != 1; ++k) {
         mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), g.get_mpz_t());
@@ -295,8 +305,13 @@ std::string RadicalText(const RadicalSum& value) {
         out += out.empty() ? (neg ? "-" : "") : (neg ? " - " : " + ");
         const mpz_class numerator = abs(t.Coefficient.get_num());
         if (numerator != 1) out += numerator.get_str();
-        out += "√(" + SurdText(t.Inner) + ")";
-        if (t.Coefficient.get_den() != 1) out += "/" + t.Coefficient.get_den().get_str();
+        out += "√(";
+        out += SurdText(t.Inner);
+        out += ')';
+        if (t.Coefficient.get_den() != 1) {
+            out += '/';
+            out += t.Coefficient.get_den().get_str();
+        }
     }
     return out.empty() ? "0" : out;
 }

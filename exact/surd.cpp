@@ -9,6 +9,7 @@ constexpr int RealOverflow = 205;
 constexpr size_t LongestNumber = 64;
 
 Surd Scaled(const Surd& a, const mpq_class& factor) {
+    if (IsRational(a)) return {a.Q * factor, 0, 0, 0};
     return {a.Q * factor, a.R2 * factor, a.R3 * factor, a.R6 * factor};
 }
 
@@ -153,10 +154,12 @@ Surd MakeSurd(const mpq_class& rational) {
 }
 
 Surd operator+(const Surd& a, const Surd& b) {
+    if (IsRational(a) && IsRational(b)) return {a.Q + b.Q, 0, 0, 0};
     return {a.Q + b.Q, a.R2 + b.R2, a.R3 + b.R3, a.R6 + b.R6};
 }
 
 Surd operator-(const Surd& a, const Surd& b) {
+    if (IsRational(a) && IsRational(b)) return {a.Q - b.Q, 0, 0, 0};
     return {a.Q - b.Q, a.R2 - b.R2, a.R3 - b.R3, a.R6 - b.R6};
 }
 
@@ -166,6 +169,9 @@ Surd operator-(const Surd& a) {
 
 // √2·√3 = √6, √2·√6 = 2√3, √3·√6 = 3√2.
 Surd operator*(const Surd& a, const Surd& b) {
+    // A model file's numbers are all rational: one product instead of sixteen.
+    if (IsRational(b)) return Scaled(a, b.Q);
+    if (IsRational(a)) return Scaled(b, a.Q);
     Surd r;
     r.Q = a.Q * b.Q + 2 * a.R2 * b.R2 + 3 * a.R3 * b.R3 + 6 * a.R6 * b.R6;
     r.R2 = a.Q * b.R2 + a.R2 * b.Q + 3 * (a.R3 * b.R6 + a.R6 * b.R3);
@@ -176,6 +182,10 @@ Surd operator*(const Surd& a, const Surd& b) {
 
 // b times its conjugate over √3 lies in Q(√2); that times its conjugate over √2 is rational.
 Surd operator/(const Surd& a, const Surd& b) {
+    if (IsRational(b)) {
+        if (sgn(b.Q) == 0) std::abort(); // the divisor is zero: a fault of the caller
+        return IsRational(a) ? MakeSurd(a.Q / b.Q) : Scaled(a, 1 / b.Q);
+    }
     const Surd over3{b.Q, b.R2, -b.R3, -b.R6};
     const Surd inQ2 = b * over3;
     const Surd over2{inQ2.Q, -inQ2.R2, 0, 0};
@@ -300,9 +310,13 @@ std::string RadicalTermsText(const RadicalTerm* terms, int count) {
             out += numerator.get_str();
         } else {
             if (numerator != 1) out += numerator.get_str();
-            out += "√" + t.Radicand.get_str();
+            out += "√";
+            out += t.Radicand.get_str();
         }
-        if (denominator != 1) out += "/" + denominator.get_str();
+        if (denominator != 1) {
+            out += '/';
+            out += denominator.get_str();
+        }
     }
     return first ? "0" : out;
 }

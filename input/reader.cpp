@@ -18,26 +18,34 @@ ByteReader ClosedFile = [] {
 
 constexpr int BadVertexCount = 201;
 
-Surd DecimalSurd(const ExactDecimal& decimal) {
+// In place, so that no new zero parts are made for each number.
+void SetDecimal(Surd& out, const ExactDecimal& decimal) {
     mpz_class digits = static_cast<unsigned long>(decimal.Digits >> 64);
     digits <<= 64;
     digits += static_cast<unsigned long>(decimal.Digits);
+    if (decimal.Neg) digits = -digits;
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(decimal.Scale)));
-    mpq_class value = decimal.Scale >= 0 ? mpq_class(digits * power) : mpq_class(digits, power);
-    value.canonicalize();
-    return MakeSurd(decimal.Neg ? mpq_class(-value) : value);
+    if (decimal.Scale >= 0) {
+        out.Q = digits * power;
+    } else {
+        out.Q = mpq_class(digits, power);
+        out.Q.canonicalize();
+    }
+    out.R2 = 0;
+    out.R3 = 0;
+    out.R6 = 0;
 }
 
 // The exact value beside the Real, outside the plain loops so that these stay as fast.
 void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
     ExactDecimal decimal;
     x = ReadExactReal(decimal);
-    exact.X = DecimalSurd(decimal);
+    SetDecimal(exact.X, decimal);
     y = ReadExactReal(decimal);
-    exact.Y = DecimalSurd(decimal);
+    SetDecimal(exact.Y, decimal);
     z = ReadExactReal(decimal);
-    exact.Z = DecimalSurd(decimal);
+    SetDecimal(exact.Z, decimal);
 }
 
 } // namespace
