@@ -53,31 +53,42 @@ bool IsRational(const SurdPoint& v) {
     return IsRational(v.X) && IsRational(v.Y) && IsRational(v.Z);
 }
 
-// |v| = c·|u| with u a primitive integer vector: only |u|², far smaller than |v|², is searched
-// for square factors. The section's sides lie along the plane's lines on the faces and the
-// area's vector along its normal, so u is that line's or that normal's direction, whatever
-// the corners.
-RadicalSum Length(const RationalPoint& v) {
+// v = c·u with c > 0 rational and u a primitive integer vector; |u|² into square.
+mpq_class Direction(const RationalPoint& v, mpz_class& square) {
     const mpq_class* parts[] = {&v.X, &v.Y, &v.Z};
     mpz_class den = 1, num = 0;
     for (const mpq_class* p : parts) {
         mpz_lcm(den.get_mpz_t(), den.get_mpz_t(), p->get_den().get_mpz_t());
         mpz_gcd(num.get_mpz_t(), num.get_mpz_t(), p->get_num().get_mpz_t());
     }
-    if (num == 0) return {};
+    square = 0;
+    if (num == 0) return 0;
     mpq_class content(num, den);
     content.canonicalize();
-    mpz_class square = 0;
     for (const mpq_class* p : parts) {
         const mpq_class unit = *p / content; // an integer
         square += unit.get_num() * unit.get_num();
     }
-    return Scaled(SquareRoot(MakeSurd(mpq_class(square))), content);
+    return content;
 }
 
-RadicalSum Length(const SurdPoint& v) {
-    if (IsRational(v)) return Length(RationalPoint{v.X.Q, v.Y.Q, v.Z.Q});
-    return SquareRoot(Dot(v, v));
+// |v| for each of vectors, into lengths. |v| = c·|u|: only |u|², far smaller than |v|², is
+// searched for square factors, all of them at once. The section's sides lie along the plane's
+// lines on the faces and the area's vector along its normal, so u is that line's or that
+// normal's direction, whatever the corners.
+void Lengths(const std::vector<RationalPoint>& vectors, RadicalSum* lengths) {
+    const size_t count = vectors.size();
+    std::vector<mpz_class> squares(count);
+    std::vector<mpq_class> contents(count);
+    for (size_t k = 0; k < count; ++k) contents[k] = Direction(vectors[k], squares[k]);
+    std::vector<SquareSplit> splits(count);
+    SplitSquares(squares.data(), splits.data(), int(count));
+    for (size_t k = 0; k < count; ++k) lengths[k] = RootOfSplit(splits[k], contents[k]);
+}
+
+void Lengths(const std::vector<SurdPoint>& vectors, RadicalSum* lengths) {
+    for (size_t k = 0; k < vectors.size(); ++k)
+        lengths[k] = SquareRoot(Dot(vectors[k], vectors[k]));
 }
 
 void OffEdge(int n) {
@@ -116,19 +127,26 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
     }
     if (count < 3) return;
 
-    Point sum{};
+    // The sides, then the area's vector: twice the area along the plane's normal.
+    std::vector<Point> vectors(size_t(count) + 1);
+    Point& sum = vectors[size_t(count)];
     const Point& first = points[1];
     for (int n = 1; n <= count; ++n) {
         const Point& a = points[size_t(n)];
         const Point& b = points[size_t(n % count + 1)];
-        answer.Sides[n] = Length(Minus(b, a));
-        answer.Perimeter = answer.Perimeter + answer.Sides[n];
+        vectors[size_t(n - 1)] = Minus(b, a);
         if (n >= 2 && n < count) {
             const Point c = Cross(Minus(a, first), Minus(b, first));
             sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
         }
     }
-    answer.Area = Scaled(Length(sum), mpq_class(1, 2));
+    std::vector<RadicalSum> lengths(vectors.size());
+    Lengths(vectors, lengths.data());
+    for (int n = 1; n <= count; ++n) {
+        answer.Sides[n] = lengths[size_t(n - 1)];
+        answer.Perimeter = answer.Perimeter + answer.Sides[n];
+    }
+    answer.Area = Scaled(lengths[size_t(count)], mpq_class(1, 2));
 }
 
 // Text of a ratio's part: parentheses round a sum.

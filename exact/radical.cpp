@@ -206,16 +206,12 @@ void AddNested(std::vector<NestedTerm>& nested, const NestedTerm& term) {
 
 } // namespace
 
-SquareSplit SplitSquare(const mpz_class& n) {
-    SquareSplit split{1, 1};
-    if (mpz_perfect_square_p(n.get_mpz_t())) {
-        mpz_sqrt(split.Square.get_mpz_t(), n.get_mpz_t());
-        return split;
-    }
+namespace {
+
+// The primes below 1000 out of rest, into split; what is left stays in rest.
+void SplitTinyPrimes(mpz_class& rest, SquareSplit& split) {
     const std::vector<uint32_t>& primes = Primes();
-    mpz_class rest = n;
-    size_t next = 0;
-    for (; next < primes.size() && primes[next] < 1000; ++next) {
+    for (size_t next = 0; next < primes.size() && primes[next] < 1000; ++next) {
         const unsigned long p = primes[next];
         int power = 0;
         while (mpz_divisible_ui_p(rest.get_mpz_t(), p)) {
@@ -225,24 +221,16 @@ SquareSplit SplitSquare(const mpz_class& n) {
         for (int k = 0; k < power / 2; ++k) split.Square *= p;
         if (power % 2 != 0) split.Free *= p;
     }
-    const size_t bits = mpz_sizeinbase(rest.get_mpz_t(), 2);
-    // Up to 2^45 trial division stops by 2^15 (p³ past what is left); above, the gcd.
-    if (bits <= 45) {
-        uint64_t square = 1, free = 1;
-        SplitWord(Word(rest), next, square, free);
-        split.Square *= FromWord(square);
-        split.Free *= FromWord(free);
-        return split;
-    }
-    mpz_class odd = 1, even = 1, g;
-    // Against a word GMP's gcd reduces the product itself, fast; against more, the remainder
-    // first, which its gcd does not begin with.
-    if (bits <= 64) {
-        mpz_gcd(g.get_mpz_t(), rest.get_mpz_t(), SmallPrimes().get_mpz_t());
-    } else {
-        mpz_tdiv_r(g.get_mpz_t(), SmallPrimes().get_mpz_t(), rest.get_mpz_t());
-        mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), rest.get_mpz_t());
-    }
+}
+
+size_t TinyPrimeCount() {
+    const std::vector<uint32_t>& primes = Primes();
+    return size_t(std::lower_bound(primes.begin(), primes.end(), 1000u) - primes.begin());
+}
+
+// rest free of primes below 1000; g the product of the primes below 10^6 that divide it.
+void SplitByGcd(mpz_class& rest, mpz_class g, SquareSplit& split) {
+    mpz_class odd = 1, even = 1;
     // g is the product of the small primes whose power in rest is at least k.
     for (int k = 1; g != 1; ++k) {
         mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), g.get_mpz_t());
@@ -257,7 +245,63 @@ SquareSplit SplitSquare(const mpz_class& n) {
     } else {
         split.Free *= rest;
     }
+}
+
+} // namespace
+
+void SplitSquares(const mpz_class* numbers, SquareSplit* splits, int count) {
+    std::vector<mpz_class> rests;
+    std::vector<int> pending;
+    for (int k = 0; k < count; ++k) {
+        SquareSplit& split = splits[k];
+        split = {1, 1};
+        if (mpz_perfect_square_p(numbers[k].get_mpz_t())) {
+            mpz_sqrt(split.Square.get_mpz_t(), numbers[k].get_mpz_t());
+            continue;
+        }
+        mpz_class rest = numbers[k];
+        SplitTinyPrimes(rest, split);
+        // Up to 2^45 trial division stops by 2^15 (p³ past what is left); above, the gcd.
+        if (mpz_sizeinbase(rest.get_mpz_t(), 2) <= 45) {
+            uint64_t square = 1, free = 1;
+            SplitWord(Word(rest), TinyPrimeCount(), square, free);
+            split.Square *= FromWord(square);
+            split.Free *= FromWord(free);
+            continue;
+        }
+        rests.push_back(rest);
+        pending.push_back(k);
+    }
+    if (pending.empty()) return;
+    mpz_class g;
+    if (pending.size() == 1 && mpz_sizeinbase(rests[0].get_mpz_t(), 2) <= 64) {
+        // Against a word GMP's gcd reduces the product itself, fast.
+        mpz_gcd(g.get_mpz_t(), rests[0].get_mpz_t(), SmallPrimes().get_mpz_t());
+        SplitByGcd(rests[0], g, splits[pending[0]]);
+        return;
+    }
+    // One remainder of the product for all of them: the product's cost grows with each
+    // number's length far more slowly than a remainder for each.
+    mpz_class product = 1, remainder;
+    for (const mpz_class& rest : rests) product *= rest;
+    mpz_tdiv_r(remainder.get_mpz_t(), SmallPrimes().get_mpz_t(), product.get_mpz_t());
+    for (size_t k = 0; k < pending.size(); ++k) {
+        mpz_tdiv_r(g.get_mpz_t(), remainder.get_mpz_t(), rests[k].get_mpz_t());
+        mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), rests[k].get_mpz_t());
+        SplitByGcd(rests[k], g, splits[pending[k]]);
+    }
+}
+
+SquareSplit SplitSquare(const mpz_class& n) {
+    SquareSplit split;
+    SplitSquares(&n, &split, 1);
     return split;
+}
+
+RadicalSum RootOfSplit(const SquareSplit& split, const mpq_class& factor) {
+    RadicalSum root;
+    AddTerm(root.Terms, {factor * split.Square, split.Free});
+    return root;
 }
 
 RadicalSum SquareRoot(const Surd& value) {

@@ -13,6 +13,9 @@ struct SquareSplit {
     mpz_class Square, Free;
 };
 SquareSplit SplitSquare(const mpz_class& n);
+// SplitSquare of each of numbers[0 ... count-1], into splits: the same splits, in less time
+// for several long numbers than one by one.
+void SplitSquares(const mpz_class* numbers, SquareSplit* splits, int count);
 
 // Coefficient · √Inner, Inner in Q(√2, √3) with integer coefficients and no square root there.
 struct NestedTerm {
@@ -26,6 +29,9 @@ struct RadicalSum {
     std::vector<RadicalTerm> Terms;
     std::vector<NestedTerm> Nested;
 };
+
+// factor · Square · √Free, for n ≥ 0 split by SplitSquare: factor · √n.
+RadicalSum RootOfSplit(const SquareSplit& split, const mpq_class& factor);
 
 // √value for value ≥ 0 (a negative value is a fault of the caller).
 RadicalSum SquareRoot(const Surd& value);

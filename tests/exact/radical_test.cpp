@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,11 +25,25 @@ TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
         // A rough remainder that is a square comes out whole; one that is not stays under the root.
         {8 * big * big, 2 * big, 2},
         {5 * big * big * mpz_class("1000033"), 1, 5 * big * big * mpz_class("1000033")},
+        // Past a machine word: the primes found through their product.
+        {72 * largestSmall * largestSmall * big * mpz_class("1000033"), 6 * largestSmall,
+         2 * big * mpz_class("1000033")},
+        {(mpz_class(1) << 101) * 7 * 7 * 7 * mpz_class(104729) * 104729,
+         (mpz_class(1) << 50) * 7 * 104729, 14},
     };
+    std::vector<mpz_class> numbers;
     for (const auto& c : cases) {
         const SquareSplit split = SplitSquare(c.N);
         EXPECT_EQ(split.Square, c.Square) << c.N.get_str();
         EXPECT_EQ(split.Free, c.Free) << c.N.get_str();
+        numbers.push_back(c.N);
+    }
+    // All at once, through one remainder of the product, the same.
+    std::vector<SquareSplit> splits(numbers.size());
+    SplitSquares(numbers.data(), splits.data(), int(numbers.size()));
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        EXPECT_EQ(splits[k].Square, cases[k].Square) << numbers[k].get_str();
+        EXPECT_EQ(splits[k].Free, cases[k].Free) << numbers[k].get_str();
     }
 }
 
