@@ -193,7 +193,14 @@ int AtVertex(const ExactCorner& corner) {
 }
 
 std::string PointText(const SurdPoint& p) {
-    return "(" + SurdText(p.X) + ", " + SurdText(p.Y) + ", " + SurdText(p.Z) + ")";
+    std::string out(1, '(');
+    out += SurdText(p.X);
+    out += ", ";
+    out += SurdText(p.Y);
+    out += ", ";
+    out += SurdText(p.Z);
+    out += ')';
+    return out;
 }
 
 // "на ребре CD, CK : KD = 1 : 2", "на ребре 3–4, в отношении 1 : 2, считая от вершины 3",
@@ -297,7 +304,11 @@ std::string ExactJson(NoSection why) {
         } else {
             std::string first, second;
             RatioParts(c.T, first, second);
-            out += "[" + JsonString(first) + ", " + JsonString(second) + "]";
+            out += '[';
+            out += JsonString(first);
+            out += ", ";
+            out += JsonString(second);
+            out += ']';
         }
         out += ", \"name\": " + (name.empty() ? std::string("null") : JsonString(name)) + "}";
     }
