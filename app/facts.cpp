@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -261,18 +262,44 @@ std::string ExactFactsText(NoSection why) {
     return out;
 }
 
+// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
+// JSON string as they are, into out, to spare a copy for each piece.
+void AddQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void AddNumberText(std::string& out, const mpz_class& value) {
+    out += '"';
+    const size_t at = out.size();
+    out.resize(at + mpz_sizeinbase(value.get_mpz_t(), 10) + 2);
+    mpz_get_str(&out[at], 10, value.get_mpz_t());
+    out.resize(at + std::strlen(&out[at]));
+    out += '"';
+}
+
 // {"text": "27√3", "terms": [["27", "1", "3"]]}; terms null for a nested radical.
-std::string ExactValueJson(const RadicalSum& value) {
-    std::string out = "{\"text\": " + JsonString(RadicalText(value)) + ", \"terms\": ";
-    if (!value.Nested.empty()) return out + "null}";
-    out += "[";
+void AddExactValue(std::string& out, const RadicalSum& value) {
+    out += "{\"text\": ";
+    AddQuoted(out, RadicalText(value));
+    out += ", \"terms\": ";
+    if (!value.Nested.empty()) {
+        out += "null}";
+        return;
+    }
+    out += '[';
     for (size_t k = 0; k < value.Terms.size(); ++k) {
         const RadicalTerm& t = value.Terms[k];
-        out += std::string(k == 0 ? "" : ", ") + "[\"" + t.Coefficient.get_num().get_str() +
-               "\", \"" + t.Coefficient.get_den().get_str() + "\", \"" + t.Radicand.get_str() +
-               "\"]";
+        out += k == 0 ? "[" : ", [";
+        AddNumberText(out, t.Coefficient.get_num());
+        out += ", ";
+        AddNumberText(out, t.Coefficient.get_den());
+        out += ", ";
+        AddNumberText(out, t.Radicand);
+        out += ']';
     }
-    return out + "]}";
+    out += "]}";
 }
 
 std::string ExactJson(NoSection why) {
@@ -280,8 +307,10 @@ std::string ExactJson(NoSection why) {
     std::string out = ", \"names\": ";
     if (Named()) {
         out += "[";
-        for (int v = 1; v <= UsedVertexCount(); ++v)
-            out += std::string(v == 1 ? "" : ", ") + JsonString(VertexNames[v]);
+        for (int v = 1; v <= UsedVertexCount(); ++v) {
+            if (v > 1) out += ", ";
+            out += JsonString(VertexNames[v]);
+        }
         out += "]";
     } else {
         out += "null";
@@ -293,33 +322,48 @@ std::string ExactJson(NoSection why) {
     for (int n = 1; n <= answer.Count; ++n) {
         const ExactCorner& c = answer.Corners[n];
         const int at = AtVertex(c);
-        const std::string name = Named() ? CornerName(c) : "";
-        out += std::string(n == 1 ? "" : ", ") + "{\"x\": " + JsonString(SurdText(c.Point.X)) +
-               ", \"y\": " + JsonString(SurdText(c.Point.Y)) +
-               ", \"z\": " + JsonString(SurdText(c.Point.Z)) + ", \"edge\": [" +
-               std::to_string(c.From) + ", " + std::to_string(c.To) +
-               "], \"vertex\": " + (at != 0 ? std::to_string(at) : "null") + ", \"ratio\": ";
+        out += n == 1 ? "{\"x\": " : ", {\"x\": ";
+        AddQuoted(out, SurdText(c.Point.X));
+        out += ", \"y\": ";
+        AddQuoted(out, SurdText(c.Point.Y));
+        out += ", \"z\": ";
+        AddQuoted(out, SurdText(c.Point.Z));
+        out += ", \"edge\": [";
+        out += std::to_string(c.From);
+        out += ", ";
+        out += std::to_string(c.To);
+        out += "], \"vertex\": ";
+        out += at != 0 ? std::to_string(at) : "null";
+        out += ", \"ratio\": ";
         if (at != 0) {
             out += "null";
         } else {
             std::string first, second;
             RatioParts(c.T, first, second);
             out += '[';
-            out += JsonString(first);
+            AddQuoted(out, first);
             out += ", ";
-            out += JsonString(second);
+            AddQuoted(out, second);
             out += ']';
         }
-        out += ", \"name\": " + (name.empty() ? std::string("null") : JsonString(name)) + "}";
+        out += ", \"name\": ";
+        const std::string name = Named() ? CornerName(c) : "";
+        out += name.empty() ? "null" : JsonString(name);
+        out += '}';
     }
     out += "], \"sides\": ";
     if (why != HasSection)
         return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null";
     out += "[";
-    for (int n = 1; n <= answer.Count; ++n)
-        out += std::string(n == 1 ? "" : ", ") + ExactValueJson(answer.Sides[n]);
-    out += "], \"perimeter\": " + ExactValueJson(answer.Perimeter) +
-           ", \"area\": " + ExactValueJson(answer.Area) + "}, \"exact_missing\": null";
+    for (int n = 1; n <= answer.Count; ++n) {
+        if (n > 1) out += ", ";
+        AddExactValue(out, answer.Sides[n]);
+    }
+    out += "], \"perimeter\": ";
+    AddExactValue(out, answer.Perimeter);
+    out += ", \"area\": ";
+    AddExactValue(out, answer.Area);
+    out += "}, \"exact_missing\": null";
     return out;
 }
 

@@ -29,12 +29,24 @@ Surd One(const Surd&) {
     return MakeSurd(1);
 }
 
-Surd AsSurd(const mpq_class& value) {
-    return MakeSurd(value);
+// In place: the answer's table keeps its numbers' room from one model to the next.
+void SetSurd(Surd& out, const mpq_class& value) {
+    out.Q = value;
+    out.R2 = 0;
+    out.R3 = 0;
+    out.R6 = 0;
 }
 
-const Surd& AsSurd(const Surd& value) {
-    return value;
+void SetSurd(Surd& out, const Surd& value) {
+    out = value;
+}
+
+void Zero(mpq_class& value) {
+    value = 0;
+}
+
+void Zero(Surd& value) {
+    SetSurd(value, mpq_class(0));
 }
 
 template <typename Point> decltype(Point::X) Dot(const Point& a, const Point& b) {
@@ -103,7 +115,9 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
     using Number = decltype(Point::X);
     const Number one = One(Number{});
     const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
-    std::vector<Point> points(size_t(count) + 1);
+    // Kept from one model to the next, with the room of their numbers.
+    static std::vector<Point> points, vectors;
+    if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
     for (int n = 1; n <= count; ++n) {
         ExactCorner& corner = answer.Corners[n];
         corner.From = SectionEdges[corners[n]][0];
@@ -115,29 +129,41 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
         Number t = Dot(normal, Minus(from, plane[1])) / den;
         if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
         const Point step = Minus(to, from);
-        points[size_t(n)] = {from.X + t * step.X, from.Y + t * step.Y, from.Z + t * step.Z};
+        Point& p = points[size_t(n)];
+        p.X = from.X + t * step.X;
+        p.Y = from.Y + t * step.Y;
+        p.Z = from.Z + t * step.Z;
         // Told from the lower vertex, as a textbook names the edge: CD, AA1.
         if (corner.From > corner.To) {
             std::swap(corner.From, corner.To);
             t = one - t;
         }
-        const Point& p = points[size_t(n)];
-        corner.Point = {AsSurd(p.X), AsSurd(p.Y), AsSurd(p.Z)};
-        corner.T = AsSurd(t);
+        SetSurd(corner.Point.X, p.X);
+        SetSurd(corner.Point.Y, p.Y);
+        SetSurd(corner.Point.Z, p.Z);
+        SetSurd(corner.T, t);
     }
     if (count < 3) return;
 
     // The sides, then the area's vector: twice the area along the plane's normal.
-    std::vector<Point> vectors(size_t(count) + 1);
+    vectors.resize(size_t(count) + 1);
     Point& sum = vectors[size_t(count)];
+    Zero(sum.X);
+    Zero(sum.Y);
+    Zero(sum.Z);
     const Point& first = points[1];
     for (int n = 1; n <= count; ++n) {
         const Point& a = points[size_t(n)];
         const Point& b = points[size_t(n % count + 1)];
-        vectors[size_t(n - 1)] = Minus(b, a);
+        Point& side = vectors[size_t(n - 1)];
+        side.X = b.X - a.X;
+        side.Y = b.Y - a.Y;
+        side.Z = b.Z - a.Z;
         if (n >= 2 && n < count) {
             const Point c = Cross(Minus(a, first), Minus(b, first));
-            sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
+            sum.X = sum.X + c.X;
+            sum.Y = sum.Y + c.Y;
+            sum.Z = sum.Z + c.Z;
         }
     }
     std::vector<RadicalSum> lengths(vectors.size());
