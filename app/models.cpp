@@ -205,6 +205,9 @@ bool RunModel(const Options& options, const std::string& path, const std::string
                            "»: координаты тела вне диапазона чисел программы");
             throw QuietExit{UsageFailed};
         }
+        // A solid's points are known already: two on one spot end the run before a window
+        // opens. The run's own placement below gives the same points again.
+        if (problem.HasPlane) PlaceGivenPlane();
     } else {
         OpenModelFile(path == "-" ? "" : path);
         ReadVertexCount();
