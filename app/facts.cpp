@@ -1,7 +1,10 @@
 #include "facts.h"
 
 #include "decimal.h"
+#include "double_text.h"
+#if POLYSECTION_EXACT
 #include "exact_section.h"
+#endif
 #include "model.h"
 #include "names.h"
 #include "picture.h"
@@ -79,13 +82,6 @@ int CutCount() {
     return n;
 }
 
-// The shortest text that reads back as the same double.
-std::string DoubleText(double value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string Fixed(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", value);
@@ -159,6 +155,7 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+#if POLYSECTION_EXACT
 // The exact answers: only when asked for, from ExactAnswer.
 
 bool Named() {
@@ -366,6 +363,7 @@ std::string ExactJson(NoSection why) {
     out += "}, \"exact_missing\": null";
     return out;
 }
+#endif
 
 } // namespace
 
@@ -388,14 +386,20 @@ std::string FactsText() {
     }
     if (why == HasSection) {
         out += "Площадь: " + Fixed(Area());
+#if POLYSECTION_EXACT
         if (ExactShown()) out += ExactAfter(Fixed(Area()), ExactAnswer.Area);
+#endif
         out += "\nПериметр: " + Fixed(Perimeter());
+#if POLYSECTION_EXACT
         if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
+#endif
         out += "\n";
     } else {
         out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
     }
+#if POLYSECTION_EXACT
     if (ExactWanted) out += ExactFactsText(why);
+#endif
     out += "Рассечённые рёбра:";
     const int cuts = CutCount();
     for (int n = 1; n <= cuts; ++n)
@@ -431,6 +435,8 @@ std::string FactsJson(const std::string& model) {
         out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
                std::to_string(SectionEdges[n][1]) + "]";
     out += "]";
+#if POLYSECTION_EXACT
     if (ExactWanted) out += ExactJson(why);
+#endif
     return out + "}\n";
 }

@@ -50,7 +50,7 @@ std::string BaseName(const std::string& path) {
 }
 
 // The model's name: a solid's ("cube"), else the file's without its folder and extension.
-std::string ModelName(const Options& options, const std::string& model) {
+std::string NameOf(const Options& options, const std::string& model) {
     return options.Problem.HasSolid ? options.Problem.Solid.Name : BaseName(model);
 }
 
@@ -58,7 +58,7 @@ std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + ModelName(options, model) + Extensions[options.Format];
+    return dir + NameOf(options, model) + Extensions[options.Format];
 }
 
 std::string Reason(int error) {
@@ -76,8 +76,7 @@ std::string RecordingFullText() {
 
 // Written beside the target and renamed onto it, so the target is either the whole picture
 // or untouched. False, with the reason on the standard error, when that failed.
-bool WriteFile(PictureFormat format, const std::string& target, const std::string& label,
-               const std::string& modelName) {
+bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
     std::string dir = target.substr(0, target.rfind('/') + 1);
     std::string name = target.substr(target.rfind('/') + 1);
     std::string temporary = dir + "." + name + ".XXXXXX";
@@ -101,7 +100,7 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     // The first failure's reason; none when the writer failed without the system's.
     errno = 0;
     FILE* out = fdopen(fd, "wb");
-    bool ok = out != nullptr && WritePicture(format, out, modelName);
+    bool ok = out != nullptr && WritePicture(format, out);
     int error = ok ? 0 : errno;
     if (out != nullptr) {
         if (std::fflush(out) != 0 && ok) {
@@ -162,8 +161,8 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
-bool WriteStdout(PictureFormat format, const std::string& name) {
-    bool ok = WritePicture(format, stdout, name) && std::fflush(stdout) == 0;
+bool WriteStdout(PictureFormat format) {
+    bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
     if (!ok)
         WriteErrorLine("не удалось записать рисунок на стандартный вывод" + RecordingFullText());
     return ok;
@@ -205,12 +204,16 @@ bool RunModel(const Options& options, const std::string& path, const std::string
                            "»: координаты тела вне диапазона чисел программы");
             throw QuietExit{UsageFailed};
         }
+        // A solid's points are known already: two on one spot end the run before a window
+        // opens. The run's own placement below gives the same points again.
+        if (problem.HasPlane) PlaceGivenPlane();
     } else {
         OpenModelFile(path == "-" ? "" : path);
         ReadVertexCount();
         GiveNames(problem, path);
     }
     StartGraphics(options);
+    ModelName = NameOf(options, path);
     ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
@@ -228,11 +231,10 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     bool ok = true;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, path, label) &&
-             WriteFile(options.Format, target, label, ModelName(options, path));
+        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
         if (ok) Written.push_back({target, path});
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(options.Format, ModelName(options, path));
+        ok = WriteStdout(options.Format);
     }
     StopRecording();
     CloseGraph();

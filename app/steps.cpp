@@ -1,12 +1,14 @@
 #include "steps.h"
 
-#include "exact_model.h"
 #include "geometry.h"
-#include "given.h"
 #include "graph.h"
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
+#if POLYSECTION_EXACT
+#include "exact_model.h"
+#include "given.h"
+#endif
 
 namespace {
 
@@ -32,9 +34,12 @@ static_assert(sizeof Steps / sizeof Steps[0] == StepEdges + 1);
 void ReadAndDrawModel(ModelSource source) {
     for (const Step& step : Steps) {
         if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst();
-        // A problem's own plane replaces the model's plane points, once those are read.
+#if POLYSECTION_EXACT
+        // A problem's own plane replaces the model's plane points, once those are read. The
+        // web page, built without exact numbers, takes no problem.
         if (&step == &Steps[StepPlane] && GivenProblem != nullptr && GivenProblem->HasPlane)
             PlaceGivenPlane();
+#endif
         step.Run();
     }
 }
@@ -45,7 +50,9 @@ void DrawModel(PictureStep last) {
 
 void ResetRun() {
     ResetModel();
+#if POLYSECTION_EXACT
     ResetExactModel();
+#endif
     ResetReader();
     ResetGeometry();
     ResetPicture();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 enum PictureFormat { FormatPng, FormatSvg, FormatPdf, FormatModel };
 
@@ -24,9 +23,9 @@ bool WritePng(FILE* out);
 bool WriteVector(PictureFormat format, FILE* out);
 
 // Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
-// file with CR LF line ends, name after the count, each number as the shortest decimal that
-// reads back as the same Real. False when a write failed.
-bool WriteModelFile(const std::string& name, FILE* out);
+// file with CR LF line ends, ModelName after the count, each number as the shortest decimal
+// that reads back as the same Real. False when a write failed.
+bool WriteModelFile(FILE* out);
 
-// WritePng, WriteVector or WriteModelFile by format; name is the model's, for the last.
-bool WritePicture(PictureFormat format, FILE* out, const std::string& name = "");
+// WritePng, WriteVector or WriteModelFile by format.
+bool WritePicture(PictureFormat format, FILE* out);

@@ -3,6 +3,7 @@
 
 #include "decimal.h"
 #include "model.h"
+#include "names.h"
 
 #include <string>
 
@@ -14,11 +15,11 @@ std::string Point(Real x, Real y, Real z) {
 
 } // namespace
 
-bool WriteModelFile(const std::string& name, FILE* out) {
+bool WriteModelFile(FILE* out) {
     // CR LF, as the example files are written.
     const int count = UsedVertexCount();
     std::string text = std::to_string(count);
-    if (!name.empty()) text += " " + name;
+    if (!ModelName.empty()) text += " " + ModelName;
     text += "\r\n";
     for (int i = 1; i <= count; ++i) text += Point(VertexX[i], VertexY[i], VertexZ[i]) + "\r\n";
     for (int i = 1; i <= 3; ++i)

@@ -65,8 +65,8 @@ bool WritePng(FILE* out) {
     return true;
 }
 
-bool WritePicture(PictureFormat format, FILE* out, const std::string& name) {
-    if (format == FormatModel) return WriteModelFile(name, out);
+bool WritePicture(PictureFormat format, FILE* out) {
+    if (format == FormatModel) return WriteModelFile(out);
     return format == FormatPng ? WritePng(out) : WriteVector(format, out);
 }
 

@@ -1,11 +1,13 @@
 #include "reader.h"
-#include "exact_model.h"
 #include "model.h"
 #include "model_file.h"
 #include "runerror.h"
 
 #include <cerrno>
 #include <cstdlib>
+#if POLYSECTION_EXACT
+#include "exact_model.h"
+#endif
 
 namespace {
 
@@ -18,6 +20,7 @@ ByteReader ClosedFile = [] {
 
 constexpr int BadVertexCount = 201;
 
+#if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
     mpz_class digits = static_cast<unsigned long>(decimal.Digits >> 64);
@@ -47,6 +50,7 @@ void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
     z = ReadExactReal(decimal);
     SetDecimal(exact.Z, decimal);
 }
+#endif
 
 } // namespace
 
@@ -88,12 +92,14 @@ void ReadVertexCount() {
 void ReadVertices() {
     NumberSite = SiteVertexNumber;
     NumberIndex = 0;
+#if POLYSECTION_EXACT
     if (ExactWanted) {
         for (int8_t i = 1; i <= VertexCount; ++i)
             ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
         NumberSite = 0;
         return;
     }
+#endif
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
@@ -105,6 +111,7 @@ void ReadVertices() {
 void ReadPlanePoints() {
     NumberSite = SitePlaneNumber;
     NumberIndex = 0;
+#if POLYSECTION_EXACT
     if (ExactWanted) {
         for (int i = 1; i <= 3; ++i)
             ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z,
@@ -113,6 +120,7 @@ void ReadPlanePoints() {
         NumberSite = 0;
         return;
     }
+#endif
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();

@@ -5,6 +5,8 @@
 
 #include "model.h"
 
+#include <string>
+
 // The longest name and its terminating zero: a letter and up to six digits.
 constexpr int NameSize = 8;
 
@@ -12,6 +14,10 @@ constexpr int NameSize = 8;
 extern char VertexNames[MaxVertices + 1][NameSize];
 // The name of plane point 1 ... 3 when it was given by name (--plane MNK), else empty.
 extern char PlanePointNames[4][NameSize];
+
+// The model's own name, written after the count in a model file: the solid's kind ("cube")
+// or the model file's name without its folder and extension.
+extern std::string ModelName;
 
 // Writes every name back to empty (part of ResetModel).
 void ResetNames();
