@@ -31,6 +31,17 @@ const char Usage[] =
     "      --labels        подписать номера вершин многогранника\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
+    "      --view=ВИД      как показать многогранник: standard (по умолчанию — раскладка\n"
+    "                      программы), cabinet (косоугольная, как в учебнике),\n"
+    "                      isometric, dimetric или АЗ,ВЫС — прямоугольная проекция с\n"
+    "                      азимута и высоты в градусах; во всех, кроме standard, масштаб\n"
+    "                      по осям один, и с --json есть список рёбер edges; вид АЗ,ВЫС\n"
+    "                      на экране поворачивают стрелки (по 15°), + и - меняют\n"
+    "                      размер, 0 возвращает начальный вид\n"
+    "      --page=a4       svg или pdf на странице A4 для печати: поля 15 мм, рисунок во\n"
+    "                      всю ширину, над ним имя модели\n"
+    "      --hidden=КАК    невидимые рёбра: dashed — штрихами (по умолчанию во всех видах,\n"
+    "                      кроме standard), solid — сплошными\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
@@ -56,6 +67,7 @@ const char Usage[] =
     "Примеры:\n"
     "  polysection examples/cube.txt\n"
     "  polysection -o cube.svg --labels examples/cube.txt\n"
+    "  polysection --view=cabinet examples/pyramid.txt\n"
     "  polysection --info examples/tetrahedron.txt\n"
     "  polysection -o pictures/ examples/*.txt\n"
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
@@ -72,7 +84,10 @@ enum LongOnly {
     OptNames,
     OptPoint,
     OptPlane,
-    OptExact
+    OptExact,
+    OptView,
+    OptHidden,
+    OptPage
 };
 
 const option LongOptions[] = {
@@ -83,13 +98,16 @@ const option LongOptions[] = {
     {"show", no_argument, nullptr, OptShow},
     {"labels", no_argument, nullptr, OptLabels},
     {"fit", no_argument, nullptr, OptFit},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
     {"solid", required_argument, nullptr, OptSolid},
     {"names", required_argument, nullptr, OptNames},
     {"point", required_argument, nullptr, OptPoint},
     {"plane", required_argument, nullptr, OptPlane},
     {"exact", no_argument, nullptr, OptExact},
+    {"view", required_argument, nullptr, OptView},
+    {"hidden", required_argument, nullptr, OptHidden},
+    {"page", required_argument, nullptr, OptPage},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -226,6 +244,27 @@ Options ParseOptions(int argc, char** argv) {
         case OptPlane:
             problem.Plane.push_back(optarg);
             break;
+        case OptView:
+            if (!ParseView(optarg, options.View, options.Azimuth, options.Elevation))
+                Refuse("неизвестный вид «" + std::string(optarg) +
+                       "»: нужен standard, cabinet, isometric, dimetric или АЗ,ВЫС в градусах "
+                       "(высота от -90 до 90)");
+            options.ViewGiven = true;
+            break;
+        case OptPage:
+            if (std::string(optarg) != "a4" && std::string(optarg) != "A4")
+                Refuse("неизвестная страница «" + std::string(optarg) + "»: есть только a4");
+            options.PageA4 = true;
+            break;
+        case OptHidden:
+            if (std::string(optarg) == "dashed")
+                options.Hidden = Options::HiddenDashed;
+            else if (std::string(optarg) == "solid")
+                options.Hidden = Options::HiddenSolid;
+            else
+                Refuse("неизвестное значение --hidden «" + std::string(optarg) +
+                       "»: нужен dashed или solid");
+            break;
         case 'h':
             WriteText(Usage);
             throw QuietExit{0};
@@ -247,6 +286,7 @@ Options ParseOptions(int argc, char** argv) {
     if (options.Exact && !options.Info && !options.Json)
         Refuse("--exact работает только с --info или --json");
 
+    if (options.PageA4 && !outputGiven) Refuse("--page=a4 — только вместе с -o");
     if (!outputGiven) {
         options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;
         if (options.Output == OutputWindow && options.Models.size() > 1)
@@ -275,5 +315,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.Output != OutputDir && options.Models.size() > 1)
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
+    if (options.PageA4 && options.Format == FormatPng)
+        Refuse("--page=a4 — только для рисунка в svg или pdf");
     return options;
 }

@@ -9,6 +9,7 @@
 #include "exact_model.h"
 #include "given.h"
 #endif
+#include "view.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ void ReadAndDrawModel(ModelSource source) {
 
 void DrawModel(PictureStep last) {
     for (int s = StepScale; s <= last; ++s) Steps[s].Run();
+}
+
+void RedrawModel() {
+    ClearDevice();
+    ComputeView();
+    ProjectPolygonAgain();
+    DrawSection();
+    DrawWireframe();
 }
 
 void ResetRun() {

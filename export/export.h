@@ -22,6 +22,15 @@ bool WritePng(FILE* out);
 // write failed.
 bool WriteVector(PictureFormat format, FILE* out);
 
+// Set before WriteVector for print: the picture on an A4 page (portrait, 15 mm margins, as
+// wide as the page allows) under the title, in lines at least 0.3 mm wide. Off: the picture's
+// own 640 x 480 page.
+struct PageLayout {
+    bool A4 = false;
+    const char* Title = "";
+};
+extern PageLayout VectorPage;
+
 // Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
 // file with CR LF line ends, ModelName after the count, each number as the shortest decimal
 // that reads back as the same Real. False when a write failed.
