@@ -184,9 +184,7 @@ bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault) {
 
 std::vector<std::string> SolidNames(const SolidSpec& solid) {
     std::vector<std::string> names;
-    const int base = solid.Kind == SolidTetrahedron                           ? 3
-                     : solid.Kind == SolidPrism || solid.Kind == SolidPyramid ? solid.Sides
-                                                                              : 4;
+    const int base = solid.Sides;
     for (int k = 0; k < base; ++k) names.push_back(std::string(1, char('A' + k)));
     switch (solid.Kind) {
     case SolidCube:
