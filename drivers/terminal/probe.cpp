@@ -78,6 +78,21 @@ bool TakeCsiAnswer(std::string_view params, char final, TerminalAnswers& answers
     return false;
 }
 
+// tmux and GNU screen take a string control for a title or a status line of their own.
+bool Multiplexed() {
+    std::string_view term = Env("TERM");
+    return !Env("TMUX").empty() || !Env("STY").empty() || StartsWith(term, "screen") ||
+           StartsWith(term, "tmux");
+}
+
+// Where kitty's question shows as text, or sets something, instead of being passed over: the
+// Linux console and rxvt-unicode print it.
+bool KittyQuestionSafe() {
+    std::string_view term = Env("TERM");
+    return !Multiplexed() && term != "linux" && !StartsWith(term, "rxvt") &&
+           !StartsWith(term, "Eterm");
+}
+
 // Where the last ask can put the terminal back from a signal handler.
 termios AskSaved;
 volatile sig_atomic_t AskQuiet = 0;
@@ -99,7 +114,8 @@ TerminalTraits TraitsFromEnvironment() {
     t.LinuxConsole = term == "linux";
     std::string_view program = Env("TERM_PROGRAM");
     std::string_view colourTerm = Env("COLORTERM");
-    if (term == "xterm-kitty" || !Env("KITTY_WINDOW_ID").empty()) {
+    // Inside a multiplexer the outer terminal's name is inherited, but its images do not pass.
+    if (term == "xterm-kitty" || (!Env("KITTY_WINDOW_ID").empty() && !Multiplexed())) {
         t.Graphics = GraphicsKind::Kitty;
     } else if (StartsWith(term, "mlterm") || StartsWith(term, "foot") || StartsWith(term, "yaft") ||
                program == "WezTerm") {
@@ -110,12 +126,9 @@ TerminalTraits TraitsFromEnvironment() {
         !Env("VTE_VERSION").empty() || !Env("KONSOLE_VERSION").empty() || program == "iTerm.app" ||
         program == "vscode" || program == "WezTerm") {
         t.Colours = ColourDepth::Direct;
-    } else if (term == "linux" || StartsWith(term, "vt") || StartsWith(term, "ansi")) {
-        // The console and the terminals named after the hardware ones have eight colours and
-        // their bright halves.
-        t.Colours = ColourDepth::Basic16;
     } else {
-        t.Colours = ColourDepth::Indexed256;
+        // The terminal's own sixteen colours: a name promises no more that could be exact.
+        t.Colours = ColourDepth::Basic16;
     }
     return t;
 }
@@ -126,8 +139,7 @@ std::string ProbeQuestions() {
     // terminal answers, after all the rest.
     std::string questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
                             "\x1b[16t\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
-    // The Linux console knows no string controls and would print the query's text.
-    if (Env("TERM") == "linux") questions.erase(0, questions.find("\x1b["));
+    if (!KittyQuestionSafe()) questions.erase(0, questions.find("\x1b["));
     return questions;
 }
 

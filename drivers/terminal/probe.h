@@ -5,7 +5,7 @@
 #include <string>
 
 enum class GraphicsKind { Symbols, Sixel, Kitty };
-enum class ColourDepth { Basic16, Indexed256, Direct };
+enum class ColourDepth { Basic16, Direct };
 
 struct TerminalTraits {
     GraphicsKind Graphics = GraphicsKind::Symbols;

@@ -35,8 +35,10 @@ int KeysFd = -1; // the terminal itself, read only when the console's input is n
 termios SavedTermios;
 
 const char EnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
-// Attributes off, whole screen scrolling, cursor shown, back to the main screen.
-const char LeaveScreen[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l";
+// Attributes off, whole screen scrolling, the picture cleared (a terminal without an
+// alternate screen, GNU screen's default, would keep it under the shell's prompt), cursor
+// shown, back to the main screen.
+const char LeaveScreen[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 int ResizePipe[2] = {-1, -1};
 struct sigaction SavedResizeAction;

@@ -167,15 +167,16 @@ class Pictures(unittest.TestCase):
 
     def test_cells_in_each_colour_depth(self):
         depths = [("24-bit", base_env(TERM="xterm", COLORTERM="24bit")),
-                  ("256", base_env(TERM="xterm")),
+                  ("16", base_env(TERM="xterm")),
                   ("16", base_env(TERM="vt100"))]
         for name, env in depths:
             for cols, rows, cell in SIZES:
-                with self.subTest(depth=name, cells="%dx%d" % (cols, rows), pixels=cell):
+                with self.subTest(depth=name, term=env["TERM"], cells="%dx%d" % (cols, rows),
+                                  pixels=cell):
                     out, frame = show(self, env, cols, rows, cell)
                     cells = decode_cells(picture_part(out))
                     kinds = {c[0] for pair in cells.values() for c in pair if c}
-                    self.assertEqual(kinds, {{"24-bit": "rgb", "256": "256", "16": "16"}[name]})
+                    self.assertEqual(kinds, {{"24-bit": "rgb", "16": "16"}[name]})
                     top = min(r for r, _ in cells)
                     left = min(c for _, c in cells)
                     gh = 2 * (max(r for r, _ in cells) - top + 1)
@@ -189,8 +190,7 @@ class Pictures(unittest.TestCase):
                                 continue
                             rgb = MEANING[colour[1]] if colour[0] == "16" else shown_rgb(colour)
                             grid[2 * (r - top) + half][c - left] = rgb
-                    # 256 colours come as close as the cube and the gray ramp allow.
-                    self.check_grid(frame, grid, gw, gh, tolerance=0 if name != "256" else 1200)
+                    self.check_grid(frame, grid, gw, gh, tolerance=0)
 
 
 class Answers(unittest.TestCase):

@@ -1,4 +1,5 @@
 // The terminal driver's own pieces: shrinking the picture to the terminal, and raw keys.
+#include "cells.h"
 #include "keys.h"
 #include "probe.h"
 #include "render.h"
@@ -202,22 +203,31 @@ TEST(TerminalProbe, EnvironmentRules) {
         const char* term;
         const char* colorTerm;
         const char* kittyWindow;
+        const char* tmux;
         GraphicsKind graphics;
         ColourDepth colours;
     } cases[] = {
-        {"xterm", "", "", GraphicsKind::Symbols, ColourDepth::Indexed256},
-        {"xterm", "24bit", "", GraphicsKind::Symbols, ColourDepth::Direct},
-        {"xterm", "truecolor", "", GraphicsKind::Symbols, ColourDepth::Direct},
-        {"xterm", "", "1", GraphicsKind::Kitty, ColourDepth::Indexed256},
-        {"xterm-kitty", "", "", GraphicsKind::Kitty, ColourDepth::Direct},
-        {"mlterm", "", "", GraphicsKind::Sixel, ColourDepth::Indexed256},
-        {"vt100", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
-        {"linux", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        // No name but a true-colour one promises exact colours: the terminal's own 16 then.
+        {"xterm", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"rxvt-unicode-256color", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"screen", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"xterm", "24bit", "", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "truecolor", "", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "", "1", "", GraphicsKind::Kitty, ColourDepth::Basic16},
+        // Inside tmux the outer kitty's window is inherited, but its images do not pass.
+        {"screen-256color", "", "1", "/tmp/tmux-0/default,1,0", GraphicsKind::Symbols,
+         ColourDepth::Basic16},
+        {"xterm-kitty", "", "", "", GraphicsKind::Kitty, ColourDepth::Direct},
+        {"mlterm", "", "", "", GraphicsKind::Sixel, ColourDepth::Basic16},
+        {"vt100", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"linux", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
     };
+    unsetenv("STY");
     for (const auto& c : cases) {
         setenv("TERM", c.term, 1);
         setenv("COLORTERM", c.colorTerm, 1);
         setenv("KITTY_WINDOW_ID", c.kittyWindow, 1);
+        setenv("TMUX", c.tmux, 1);
         unsetenv("TERM_PROGRAM");
         unsetenv("VTE_VERSION");
         unsetenv("KONSOLE_VERSION");
@@ -228,12 +238,54 @@ TEST(TerminalProbe, EnvironmentRules) {
     }
     setenv("TERM", "dumb", 1);
     EXPECT_FALSE(TraitsFromEnvironment().CanShow);
-    // The console would print a string control's text: it is asked the rest only.
-    setenv("TERM", "linux", 1);
-    EXPECT_EQ(ProbeQuestions().find("\x1b_"), std::string::npos);
-    EXPECT_EQ(ProbeQuestions().substr(ProbeQuestions().size() - 3), "\x1b[c");
-    setenv("TERM", "xterm", 1);
-    EXPECT_EQ(ProbeQuestions().find("\x1b_G"), 0u);
+}
+
+TEST(TerminalProbe, KittyAskedOnlyWhereSafe) {
+    // The Linux console and rxvt-unicode print a string control's text, tmux takes it for the
+    // pane's title, GNU screen for its status line: they are asked the rest only.
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool asked;
+    } cases[] = {
+        {"xterm", "", "", true},
+        {"xterm-256color", "", "", true},
+        {"linux", "", "", false},
+        {"rxvt-unicode-256color", "", "", false},
+        {"screen", "", "", false},
+        {"tmux-256color", "", "", false},
+        {"xterm-256color", "/tmp/tmux-0/default,1,0", "", false}, // TERM overridden in tmux
+        {"xterm", "", "4242.pts-1.host", false},
+    };
+    for (const auto& c : cases) {
+        setenv("TERM", c.term, 1);
+        setenv("TMUX", c.tmux, 1);
+        setenv("STY", c.sty, 1);
+        std::string q = ProbeQuestions();
+        EXPECT_EQ(q.find("\x1b_") != std::string::npos, c.asked) << c.term << c.tmux << c.sty;
+        EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << c.term;
+        if (c.asked) {
+            EXPECT_EQ(q.find("\x1b_G"), 0u);
+        }
+    }
+    unsetenv("TMUX");
+    unsetenv("STY");
+}
+
+TEST(TerminalCells, SameColourCellsAreSpacesOnTheirBackground) {
+    // White; light red over green; light red whole, the foreground just set; green whole.
+    const uint8_t halves[2 * 4] = {15, 12, 12, 2, 15, 2, 12, 2};
+    uint8_t palette[16][3] = {};
+    for (int c = 0; c < 16; ++c) palette[c][0] = palette[c][1] = palette[c][2] = c * 17;
+    for (ColourDepth depth : {ColourDepth::Basic16, ColourDepth::Direct}) {
+        std::string out;
+        AppendCells(out, halves, 4, 1, palette, depth, 1, 1);
+        EXPECT_EQ(out.find("\xe2\x96\x88"), std::string::npos) << "a full block";
+        size_t spaces = 0;
+        for (char ch : out) spaces += ch == ' ';
+        EXPECT_EQ(spaces, 3u);
+    }
 }
 
 } // namespace
