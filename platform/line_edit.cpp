@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr size_t MaxLineChars = 126;
+// A line is taken whole, however long: a path cut short would name another file. Only a line
+// longer than any path can be is not kept past that length; its open fails all the same.
+constexpr size_t MaxLineBytes = PATH_MAX;
 constexpr int CtrlC = 0x03;
 constexpr int CtrlZ = 26; // ends text data, never consumed
 constexpr int Esc = 0x1B;
@@ -135,7 +138,7 @@ void AddByte(LineEdit& line, unsigned char byte) {
     if (IsContinuation(line, byte)) {
         if (!line.LastKept || line.Text.empty()) return;
     } else {
-        line.LastKept = line.Chars < MaxLineChars;
+        line.LastKept = line.Text.size() < MaxLineBytes;
         if (!line.LastKept) return;
         ++line.Chars;
     }

@@ -16,7 +16,8 @@ struct LineEdit {
     bool Row = false;
 };
 
-// Adds one byte (beyond 126 characters it is dropped), echoed when the line echoes.
+// Adds one byte, echoed when the line echoes; only past the longest path (PATH_MAX bytes),
+// which no file has, is a byte dropped.
 void AddByte(LineEdit& line, unsigned char byte);
 // Removes the last character, echoing its erasure.
 void DeleteLast(LineEdit& line);
