@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -183,11 +184,14 @@ void ShowLineAgain(LineEdit& line) {
 }
 
 void ShowLineIfTakenAgain() {
+    // A line in the picture's row waits for the picture: its driver reports the redraw.
+    if (Editing != nullptr && Editing->Row) return;
     if (ShowAgain.exchange(false) && Editing != nullptr) ShowLineAgain(*Editing);
 }
 
 [[noreturn]] void Interrupted() {
-    // The echo always goes out: the user must see why the run ended.
+    // The echo always goes out, on the screen given back: the user must see why the run ended.
+    RunCleanups();
     ConsoleWrite("^C\r\n", 4);
     throw QuietExit{255};
 }
@@ -277,10 +281,23 @@ bool SkipEscapeSequence() {
     return false;
 }
 
+// The terminal's suspend character, when its mode had one: raw mode reads it as a byte.
+bool IsSuspend(int byte) {
+    return (SavedMode.c_lflag & ISIG) && SavedMode.c_cc[VSUSP] != _POSIX_VDISABLE &&
+           byte == SavedMode.c_cc[VSUSP];
+}
+
 } // namespace
 
 // One byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte) {
+    if (IsSuspend(byte)) {
+        // Stopped by the signal's own path, the job's whole process group as the terminal
+        // would; continued, the line is shown again.
+        kill(0, SIGTSTP);
+        ShowLineIfTakenAgain();
+        return false;
+    }
     switch (byte) {
     case '\r':
     case '\n':

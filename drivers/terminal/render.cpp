@@ -42,10 +42,10 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
                           const uint8_t (*palette)[3], const TerminalSize& size,
                           const TerminalTraits& traits) {
     int cellW = 10, cellH = 20;
-    if (traits.CellWidth > 0 && traits.CellHeight > 0) {
+    if (BelievableCell(traits.CellWidth, traits.CellHeight)) {
         cellW = traits.CellWidth;
         cellH = traits.CellHeight;
-    } else if (size.CellWidth > 0 && size.CellHeight > 0) {
+    } else if (BelievableCell(size.CellWidth, size.CellHeight)) {
         cellW = size.CellWidth;
         cellH = size.CellHeight;
     }

@@ -256,6 +256,13 @@ void DrainResizes() {
     }
 }
 
+// The character that stops the program when typed, -1 when the terminal has none.
+int SuspendByte() {
+    if (!TermiosTaken || !(SavedTermios.c_lflag & ISIG)) return -1;
+    cc_t c = SavedTermios.c_cc[VSUSP];
+    return c == _POSIX_VDISABLE ? -1 : c;
+}
+
 void ShowCursor() {
     if (CursorShown) return;
     Write("\x1b[?25h");
@@ -272,8 +279,15 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
         if (ScreenTaken) ShowCursor();
         DriverKeyEvent key;
         size_t used = 0;
-        bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key);
+        bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key,
+                                     SuspendByte());
         PendingKeys.erase(0, used);
+        if (found && key.Kind == TerminalKeySuspend) {
+            // Stopped as the terminal would stop the job, by the signal's own path; taken
+            // again above once continued.
+            kill(0, SIGTSTP);
+            continue;
+        }
         if (found) return key;
 
         pollfd fds[3];

@@ -233,6 +233,17 @@ class Answers(unittest.TestCase):
                     self.assertNotIn(b"\x1b_Ga=T", picture)
                     self.assertTrue(decode_cells(picture))
 
+    def test_unfinished_and_overlong_answers_are_no_typing(self):
+        # A string control that never ends, and device attributes with 200,000 parameters:
+        # nothing of them reaches the keys (terminal_show echoes what it is given).
+        cases = [("endless string", b"\x1b_G" + b"A" * 100000, b"AAAAAAAA"),
+                 ("200,000 parameters", b"\x1b[?64" + b";1" * 200000 + b"c", b";1;1;1")]
+        for name, answer, trace in cases:
+            with self.subTest(name):
+                out, _ = show(self, base_env(TERM="xterm"), 80, 24, (10, 20), answer)
+                self.assertNotIn(trace, out)
+                self.assertTrue(decode_cells(picture_part(out)))
+
     def test_keys_typed_among_the_answers_are_kept(self):
         out, _ = show(self, base_env(TERM="xterm"), 80, 24, (10, 20), b"x" + self.SIXEL)
         # terminal_show echoes what the console gives it during the wait.

@@ -143,6 +143,8 @@ class ProgramOnTerminal(unittest.TestCase):
                 interrupt(run)
                 self.assertEqual(run.exit_code(), code)
                 run.assert_terminal_restored(self)
+                # Ctrl-C's echo on the screen given back, where it stays to be seen.
+                self.assertEqual("^C" in run.tmux.plain(), name == "Ctrl-C")
                 run.tmux.close()
 
     def test_runtime_error_report_readable(self):
