@@ -5,10 +5,10 @@
 #include "console_out.h"
 #include "files.h"
 #include "runerror.h"
+#include "typed_stop.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <climits>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -292,9 +292,8 @@ bool IsSuspend(int byte) {
 // One byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte) {
     if (IsSuspend(byte)) {
-        // Stopped by the signal's own path, the job's whole process group as the terminal
-        // would; continued, the line is shown again.
-        kill(0, SIGTSTP);
+        // Continued, the line is shown again.
+        StopAsTyped();
         ShowLineIfTakenAgain();
         return false;
     }

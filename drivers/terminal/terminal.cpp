@@ -6,6 +6,7 @@
 #include "linux_console.h"
 #include "probe.h"
 #include "render.h"
+#include "typed_stop.h"
 #include "write_all.h"
 
 #include <cerrno>
@@ -283,9 +284,8 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
                                      SuspendByte());
         PendingKeys.erase(0, used);
         if (found && key.Kind == TerminalKeySuspend) {
-            // Stopped as the terminal would stop the job, by the signal's own path; taken
-            // again above once continued.
-            kill(0, SIGTSTP);
+            // Taken again above once continued.
+            StopAsTyped();
             continue;
         }
         if (found) return key;

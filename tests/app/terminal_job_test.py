@@ -43,12 +43,12 @@ class StopAndContinue(unittest.TestCase):
         cls.dir.cleanup()
 
     def start(self, **options):
-        run = PtyRun([BINARY], cwd=self.dir.path, setup=size, controlling=True, **options)
+        run = PtyRun([BINARY], cwd=self.dir.path, setup=size, job=True, **options)
         self.addCleanup(run.close)
         return run
 
     # A stop from outside, or the terminal's suspend character typed in raw mode.
-    STOPS = (("SIGTSTP", lambda run: run.proc.send_signal(signal.SIGTSTP)),
+    STOPS = (("SIGTSTP", lambda run: os.kill(run.pid, signal.SIGTSTP)),
              ("Ctrl-Z", lambda run: run.type(b"\x1a")))
 
     def stop(self, run, how):
@@ -60,7 +60,8 @@ class StopAndContinue(unittest.TestCase):
         return before
 
     def resume(self, run):
-        run.proc.send_signal(signal.SIGCONT)
+        # As the shell's fg: the job's whole group.
+        os.killpg(run.pid, signal.SIGCONT)
         run.wait_stopped(False)
         run.wait_raw()
 
@@ -119,6 +120,23 @@ class StopAndContinue(unittest.TestCase):
                 self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
                 self.assertTrue(program.screen_left(run.output))
                 run.close()
+
+
+class StopNobodyContinues(unittest.TestCase):
+    def test_ctrl_z_in_an_orphaned_group(self):
+        # The program leads its own session (a terminal started for it, say): nothing could
+        # continue it, so Ctrl-Z stops nothing, as the terminal's own stop character would.
+        path = tetrahedron(self)
+        run = PtyRun([BINARY, path], setup=size, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.wait_raw()
+        run.type(b"\x1a", WAIT)
+        with open("/proc/%d/stat" % run.pid) as f:
+            self.assertNotIn(f.read().rsplit(")", 1)[1].split()[0], "Tt")
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
 
 
 class SignalDuringProbe(unittest.TestCase):
