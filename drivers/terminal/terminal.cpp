@@ -280,8 +280,8 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
         if (ScreenTaken) ShowCursor();
         DriverKeyEvent key;
         size_t used = 0;
-        bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key,
-                                     SuspendByte());
+        bool found =
+            NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key, SuspendByte());
         PendingKeys.erase(0, used);
         if (found && key.Kind == TerminalKeySuspend) {
             // Taken again above once continued.

@@ -218,10 +218,8 @@ TEST(TerminalProbe, CellSizesBelievedUpTo64By128) {
         int cellW, cellH, windowW, windowH;
         int wantW, wantH;
     } cases[] = {
-        {64, 128, 0, 0, 64, 128},
-        {65, 20, 0, 0, 0, 0},
-        {10, 129, 0, 0, 0, 0},
-        {65, 20, 800, 480, 10, 20},   // the window's size says what the cells did not
+        {64, 128, 0, 0, 64, 128},       {65, 20, 0, 0, 0, 0}, {10, 129, 0, 0, 0, 0},
+        {65, 20, 800, 480, 10, 20},     // the window's size says what the cells did not
         {0, 0, 80 * 65, 24 * 20, 0, 0}, // nor does a window of cells too wide
     };
     for (const auto& c : cases) {
