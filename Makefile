@@ -75,8 +75,9 @@ asan: test-deps
 fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DPOLYSECTION_FUZZ=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_answers
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline answers
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_views \
+	    fuzz_answers
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline views answers
 
 bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
