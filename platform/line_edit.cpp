@@ -288,14 +288,17 @@ int ReadTerminalByteSoon() {
     return ReadTerminalByte();
 }
 
+bool SuspendTyped(int byte) {
+    if (!IsSuspend(byte)) return false;
+    // Continued, the line is shown again.
+    StopAsTyped();
+    ShowLineIfTakenAgain();
+    return true;
+}
+
 // One byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte) {
-    if (IsSuspend(byte)) {
-        // Continued, the line is shown again.
-        StopAsTyped();
-        ShowLineIfTakenAgain();
-        return false;
-    }
+    if (SuspendTyped(byte)) return false;
     switch (byte) {
     case '\r':
     case '\n':

@@ -148,14 +148,19 @@ class ProgramOnTerminal(unittest.TestCase):
                 run.tmux.close()
 
     def test_ctrl_z_in_an_interactive_shell(self):
-        # Typed at the picture: bash reports the job stopped, on a screen with no picture left;
-        # fg brings the picture back, and Enter ends the run as usual.
+        # Typed at the picture, also at a view one can turn: bash reports the job stopped, on
+        # a screen with no picture left; fg brings the picture back, Enter ends the run.
+        for args in (["tetrahedron.txt"], ["--view=30,20", "prism.txt"]):
+            with self.subTest(args=args):
+                self.ctrl_z_in_bash([a if a.startswith("-") else os.path.join(EXAMPLES, a)
+                                     for a in args])
+
+    def ctrl_z_in_bash(self, args):
         tmux = Tmux(COLS, ROWS)
         self.addCleanup(tmux.close)
         tmux.start("env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile -i")
         tmux.wait_for(lambda t: "$" in t.plain(), "the shell's prompt")
-        tmux.keys("-l", "%s %s" % (shlex.quote(PROGRAM),
-                                    shlex.quote(os.path.join(EXAMPLES, "tetrahedron.txt"))))
+        tmux.keys("-l", " ".join(shlex.quote(a) for a in [PROGRAM] + args))
         tmux.keys("Enter")
 
         def picture(t):
@@ -173,6 +178,7 @@ class ProgramOnTerminal(unittest.TestCase):
         tmux.keys("-l", "echo rc=$?")
         tmux.keys("Enter")
         tmux.wait_for(lambda t: "rc=0" in t.plain(), "the exit code")
+        tmux.close()
 
     def test_runtime_error_report_readable(self):
         run = Run(self)
