@@ -4,6 +4,7 @@
 #include "display.h"
 #include "files.h"
 #include "graph.h"
+#include "graph_line.h"
 #include "line_edit.h"
 #include "picture.h"
 #include "runerror.h"
@@ -80,6 +81,8 @@ std::string TurnLine(LineEdit& line, bool terminal) {
         case KeyClose:
             EndLine(line);
             return line.Text;
+        case KeyLost:
+            DisplayLost(line);
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
