@@ -17,6 +17,6 @@ void WriteErrorLine(const std::string& text);
 // Writes UTF-8 text in the user's character set to the standard error as it is, with no line
 // end (a line redrawn in place); a failure to write it is ignored.
 void WriteErrorText(const std::string& text);
-// Reads one line (at most 126 characters, line end consumed). Echo and editing on a terminal.
+// Reads one line, whole (line end consumed). Echo and editing on a terminal.
 // Ctrl-C ends the run with 255.
 std::string ReadLine();
