@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int OutputFailed = 1;
-const char* const Extensions[] = {".png", ".svg", ".pdf"};
 
 // The file being written, removed by the clean-ups if the run ends before it is renamed.
 char PartialFile[4096];
@@ -49,7 +48,7 @@ std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + BaseName(model) + Extensions[options.Format];
+    return dir + BaseName(model) + options.Format->Extension;
 }
 
 std::string Reason(int error) {
@@ -58,7 +57,7 @@ std::string Reason(int error) {
 
 // Written beside the target and renamed onto it, so the target is either the whole picture
 // or untouched. False, with the reason on the standard error, when that failed.
-bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
+bool WriteFile(const PictureFormat& format, const std::string& target, const std::string& label) {
     std::string dir = target.substr(0, target.rfind('/') + 1);
     std::string name = target.substr(target.rfind('/') + 1);
     std::string temporary = dir + "." + name + ".XXXXXX";
@@ -82,7 +81,7 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     // The first failure's reason; none when the writer failed without the system's.
     errno = 0;
     FILE* out = fdopen(fd, "wb");
-    bool ok = out != nullptr && WritePicture(format, out);
+    bool ok = out != nullptr && format.Write(out);
     int error = ok ? 0 : errno;
     if (out != nullptr) {
         if (std::fflush(out) != 0 && ok) {
@@ -142,8 +141,8 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
-bool WriteStdout(PictureFormat format) {
-    bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
+bool WriteStdout(const PictureFormat& format) {
+    bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
     if (!ok) WriteErrorLine("не удалось записать рисунок на стандартный вывод");
     return ok;
 }
@@ -153,7 +152,7 @@ void StartGraphics(const Options& options) {
         InitMemoryGraph();
         if (options.Output == OutputFile || options.Output == OutputDir ||
             options.Output == OutputStdout) {
-            if (options.Format != FormatPng) StartRecording();
+            if (options.Format->NeedsRecording) StartRecording();
         }
         return;
     }
@@ -183,10 +182,10 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     bool ok = true;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
+        ok = MayWrite(options, target, path, label) && WriteFile(*options.Format, target, label);
         if (ok) Written.push_back({target, path});
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(options.Format);
+        ok = WriteStdout(*options.Format);
     }
     StopRecording();
     CloseGraph();

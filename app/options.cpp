@@ -8,7 +8,8 @@
 
 namespace {
 
-const char Usage[] =
+// "@" stands for the formats' names and "#" for the directory's default format.
+const char UsageText[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
     "Строит сечение многогранника плоскостью по файлу МОДЕЛЬ («-» — стандартный ввод).\n"
     "Без аргументов спрашивает путь к файлу и показывает рисунок до нажатия Enter;\n"
@@ -17,8 +18,8 @@ const char Usage[] =
     "  -o, --output=ФАЙЛ   записать рисунок в ФАЙЛ, ничего не показывая и не ожидая;\n"
     "                      «-» — на стандартный вывод (тогда нужен --format);\n"
     "                      КАТАЛОГ/ — по файлу на модель: cube.txt -> КАТАЛОГ/cube.png\n"
-    "      --format=ВИД    png, svg или pdf; без него — по расширению ФАЙЛА\n"
-    "                      (в КАТАЛОГ — png)\n"
+    "      --format=ВИД    @; без него — по расширению ФАЙЛА\n"
+    "                      (в КАТАЛОГ — #)\n"
     "      --info          сведения о сечении на стандартный вывод: плоскость, вершины,\n"
     "                      вид многоугольника, площадь, периметр, рассечённые рёбра\n"
     "      --json          те же сведения одним объектом JSON на модель\n"
@@ -43,6 +44,27 @@ const char Usage[] =
     "  polysection --info examples/tetrahedron.txt\n"
     "  polysection -o pictures/ examples/*.txt\n";
 
+std::string Usage() {
+    std::string text;
+    for (const char* c = UsageText; *c != 0; ++c) {
+        if (*c == '@')
+            text += FormatNames();
+        else if (*c == '#')
+            text += PictureFormats[0].Name;
+        else
+            text += *c;
+    }
+    return text;
+}
+
+// ".png, .svg, .pdf": what a file name may end with.
+std::string Extensions() {
+    std::string list;
+    for (int n = 0; n < PictureFormatCount; ++n)
+        list += std::string(n > 0 ? ", " : "") + PictureFormats[n].Extension;
+    return list;
+}
+
 enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
 
 const option LongOptions[] = {
@@ -64,13 +86,6 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The format a file name's extension names, if any.
-bool FormatFromExtension(const std::string& path, PictureFormat& format) {
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-    return FormatFromName(path.c_str() + dot + 1, format);
-}
-
 } // namespace
 
 Options ParseOptions(int argc, char** argv) {
@@ -90,8 +105,9 @@ Options ParseOptions(int argc, char** argv) {
             outputGiven = true;
             break;
         case OptFormat:
-            if (!FormatFromName(optarg, options.Format))
-                Refuse("неизвестный формат «" + std::string(optarg) + "»: нужен png, svg или pdf");
+            options.Format = FormatFromName(optarg);
+            if (options.Format == nullptr)
+                Refuse("неизвестный формат «" + std::string(optarg) + "»: нужен " + FormatNames());
             formatGiven = true;
             break;
         case OptInfo:
@@ -110,7 +126,7 @@ Options ParseOptions(int argc, char** argv) {
             options.Fit = true;
             break;
         case 'h':
-            WriteText(Usage);
+            WriteText(Usage());
             throw QuietExit{0};
         case 'V':
             WriteText("polysection " POLYSECTION_VERSION "\n");
@@ -134,7 +150,7 @@ Options ParseOptions(int argc, char** argv) {
     if (show) Refuse("--show и -o вместе не работают: рисунок либо показан, либо записан");
     options.OutputPath = output;
     if (output == "-") {
-        if (!formatGiven) Refuse("для -o - нужен --format=png, svg или pdf");
+        if (!formatGiven) Refuse("для -o - нужен --format=" + FormatNames());
         if (options.Info || options.Json)
             Refuse("-o - и --info или --json вместе не работают: стандартный вывод у них один");
         options.Output = OutputStdout;
@@ -142,12 +158,12 @@ Options ParseOptions(int argc, char** argv) {
         if (!IsDirectory(output)) Refuse("нет каталога " + output);
         options.Output = OutputDir;
     } else {
-        PictureFormat byName;
-        if (FormatFromExtension(output, byName)) {
+        const PictureFormat* byName = FormatFromExtension(output);
+        if (byName != nullptr) {
             if (!formatGiven) options.Format = byName;
         } else if (!formatGiven) {
-            Refuse("по имени " + output +
-                   " не понять формат: добавьте .png, .svg, .pdf или --format");
+            Refuse("по имени " + output + " не понять формат: добавьте " + Extensions() +
+                   " или --format");
         }
         options.Output = OutputFile;
     }

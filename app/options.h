@@ -18,7 +18,7 @@ struct Options {
     std::vector<std::string> Models; // "-" is the standard input
     OutputKind Output = OutputWindow;
     std::string OutputPath;
-    PictureFormat Format = FormatPng;
+    const PictureFormat* Format = &PictureFormats[0];
     bool Info = false, Json = false, Labels = false, Fit = false;
 };
 

@@ -64,23 +64,3 @@ bool WritePng(FILE* out) {
     png_destroy_write_struct(&png, &info);
     return true;
 }
-
-bool WritePicture(PictureFormat format, FILE* out) {
-    return format == FormatPng ? WritePng(out) : WriteVector(format, out);
-}
-
-bool FormatFromName(const char* name, PictureFormat& format) {
-    static const struct {
-        const char* Name;
-        PictureFormat Format;
-    } Names[] = {{"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}};
-    for (const auto& entry : Names) {
-        int i = 0;
-        while (name[i] != 0 && entry.Name[i] != 0 && (name[i] | 0x20) == entry.Name[i]) ++i;
-        if (name[i] == 0 && entry.Name[i] == 0) {
-            format = entry.Format;
-            return true;
-        }
-    }
-    return false;
-}

@@ -138,17 +138,8 @@ void DrawRecording(cairo_t* cr) {
     }
 }
 
-} // namespace
-
-bool WriteVector(PictureFormat format, FILE* out) {
-    if (!RecordingOn || RecordingOverflow) return false;
-    cairo_surface_t* surface;
-    if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-    } else {
-        surface = cairo_pdf_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
-    }
+// Draws the recording on surface, finishes it and destroys it.
+bool WriteDocument(cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
     DrawRecording(cr);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -157,4 +148,20 @@ bool WriteVector(PictureFormat format, FILE* out) {
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok;
+}
+
+} // namespace
+
+bool WriteSvg(FILE* out) {
+    if (!RecordingOn || RecordingOverflow) return false;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    return WriteDocument(surface);
+}
+
+bool WritePdf(FILE* out) {
+    if (!RecordingOn || RecordingOverflow) return false;
+    return WriteDocument(
+        cairo_pdf_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight));
 }

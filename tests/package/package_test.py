@@ -126,6 +126,8 @@ class PackageTest(unittest.TestCase):
             (["cu"], ["cube.txt", "cut.txt"]),
             (["-o", "pr"], ["prism.txt"]),
             (["--", "-"], []),
+            (["--format", "p"], ["pdf", "png"]),
+            (["--format", "=", "s"], ["svg"]),
         ]
         for words, expected in cases:
             with self.subTest(words=words):
