@@ -9,3 +9,5 @@
 std::string FactsText();
 // One JSON object on one line, LF-terminated; model is the path as given.
 std::string FactsJson(const std::string& model);
+// The object of a model that failed with run-time error code, one line as FactsJson's.
+std::string FailureJson(const std::string& model, int code, const std::string& explanation);

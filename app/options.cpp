@@ -3,8 +3,13 @@
 #include "console.h"
 #include "runerror.h"
 
+#include "system_text.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +33,8 @@ const char UsageText[] =
     "      --labels        подписать номера вершин многогранника\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
+    "      --wait-on-failure  после неудачи ждать Enter, прежде чем закончить (так\n"
+    "                      запускает меню); без МОДЕЛИ — как без аргументов\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
@@ -65,14 +72,20 @@ std::string Extensions() {
     return list;
 }
 
-enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
+enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit, OptWait };
 
 const option LongOptions[] = {
-    {"output", required_argument, nullptr, 'o'}, {"format", required_argument, nullptr, OptFormat},
-    {"info", no_argument, nullptr, OptInfo},     {"json", no_argument, nullptr, OptJson},
-    {"show", no_argument, nullptr, OptShow},     {"labels", no_argument, nullptr, OptLabels},
-    {"fit", no_argument, nullptr, OptFit},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, OptFormat},
+    {"info", no_argument, nullptr, OptInfo},
+    {"json", no_argument, nullptr, OptJson},
+    {"show", no_argument, nullptr, OptShow},
+    {"labels", no_argument, nullptr, OptLabels},
+    {"fit", no_argument, nullptr, OptFit},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"wait-on-failure", no_argument, nullptr, OptWait},
+    {nullptr, 0, nullptr, 0},
 };
 
 [[noreturn]] void Refuse(const std::string& why) {
@@ -84,6 +97,24 @@ const option LongOptions[] = {
 bool IsDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An option getopt_long did not take: an unknown one, or one given a value it has none of.
+[[noreturn]] void RefuseOption(const std::string& word) {
+    if (word.starts_with("--") && optopt != 0)
+        Refuse("у параметра " + word.substr(0, word.find('=')) + " не бывает значения");
+    if (word.starts_with("--") || optopt == 0) Refuse("неизвестный параметр " + word);
+    Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
+}
+
+// The folder of -o DIR/, made when it is missing (one level: a missing parent stays missing).
+void MakeOutputDirectory(const std::string& dir) {
+    if (IsDirectory(dir)) return;
+    if (mkdir(dir.c_str(), 0777) == 0) return;
+    int error = errno;
+    if (error == EEXIST) Refuse("«" + dir + "» — не каталог");
+    if (error == ENOENT) Refuse("нет каталога, в котором создать «" + dir + "»");
+    Refuse("не удалось создать каталог «" + dir + "»: " + SystemText(error));
 }
 
 } // namespace
@@ -131,15 +162,24 @@ Options ParseOptions(int argc, char** argv) {
         case 'V':
             WriteText("polysection " POLYSECTION_VERSION "\n");
             throw QuietExit{0};
+        case OptWait:
+            options.WaitOnFailure = true;
+            break;
         case ':':
             Refuse("у параметра " + std::string(argv[optind - 1]) + " нет значения");
         default:
-            if (optopt != 0) Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
-            Refuse("неизвестный параметр " + std::string(argv[optind - 1]));
+            RefuseOption(argv[optind - 1]);
         }
     }
     for (int i = optind; i < argc; ++i) options.Models.push_back(argv[i]);
+    // From the menu: the dialogue of the run without arguments, waiting after a failure.
+    if (options.Models.empty() && options.WaitOnFailure && optind == 2) {
+        options.Dialogue = true;
+        return options;
+    }
     if (options.Models.empty()) Refuse("не указан файл модели");
+    if (std::count(options.Models.begin(), options.Models.end(), "-") > 1)
+        Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");
 
     if (!outputGiven) {
         options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;
@@ -151,23 +191,26 @@ Options ParseOptions(int argc, char** argv) {
     options.OutputPath = output;
     if (output == "-") {
         if (!formatGiven) Refuse("для -o - нужен --format=" + FormatNames());
+        if (isatty(STDOUT_FILENO))
+            Refuse("-o -: стандартный вывод — терминал, рисунок на него не выводится; "
+                   "направьте его в файл или канал");
         if (options.Info || options.Json)
             Refuse("-o - и --info или --json вместе не работают: стандартный вывод у них один");
         options.Output = OutputStdout;
     } else if (!output.empty() && (output.back() == '/' || IsDirectory(output))) {
-        if (!IsDirectory(output)) Refuse("нет каталога " + output);
         options.Output = OutputDir;
     } else {
         const PictureFormat* byName = FormatFromExtension(output);
         if (byName != nullptr) {
             if (!formatGiven) options.Format = byName;
         } else if (!formatGiven) {
-            Refuse("по имени " + output + " не понять формат: добавьте " + Extensions() +
+            Refuse("по имени «" + output + "» не понять формат: добавьте " + Extensions() +
                    " или --format");
         }
         options.Output = OutputFile;
     }
     if (options.Output != OutputDir && options.Models.size() > 1)
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
+    if (options.Output == OutputDir) MakeOutputDirectory(output);
     return options;
 }

@@ -20,6 +20,8 @@ struct Options {
     std::string OutputPath;
     const PictureFormat* Format = &PictureFormats[0];
     bool Info = false, Json = false, Labels = false, Fit = false;
+    bool WaitOnFailure = false; // --wait-on-failure: Enter awaited after a failure
+    bool Dialogue = false;      // --wait-on-failure alone: the run without arguments
 };
 
 // Exit code of a command line that cannot be used.

@@ -64,7 +64,7 @@ std::string GraphLine(LineEdit& line, bool terminal) {
 
 } // namespace
 
-std::string ReadGraphLine() {
+std::string ReadGraphLine(EchoRule echo) {
     if (!GraphActive()) return ReadLine();
-    return EditLine(GraphLine, true);
+    return EditLine(GraphLine, echo);
 }
