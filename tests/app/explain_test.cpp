@@ -142,13 +142,16 @@ TEST(Explanation, DataThatEndsEarlySaysAfterWhichValueAndWhere) {
         std::string Expected; // empty: the data did not end early
     } cases[] = {
         // 1 count + 0 vertices + 9 plane values + 0 matrix entries.
-        {"empty", "", "Файл «P»: данные кончились после значения 0 из 10 (строка 1, столбец 1), "
-                      "остальные прочитаны как 0."},
+        {"empty", "",
+         "Файл «P»: данные кончились после значения 0 из 10 (строка 1, столбец 1), "
+         "остальные прочитаны как 0."},
         // 1 + 12 + 9 + 16 = 38 values; the count and four coordinates are there.
         {"cut in a vertex", "4 tetrahedron\r\n0 0 0\r\n100 ",
          "Файл «P»: данные кончились после значения 5 из 38 (строка 3, столбец 5), остальные "
          "прочитаны как 0."},
-        {"Ctrl-Z in the matrix", "1\n0 0 0\n1 0 0 0 1 0 0 0 1\x1A" "0\n",
+        {"Ctrl-Z in the matrix",
+         "1\n0 0 0\n1 0 0 0 1 0 0 0 1\x1A"
+         "0\n",
          "Файл «P»: данные кончились после значения 13 из 14 (строка 3, столбец 18), остальные "
          "прочитаны как 0."},
         {"whole", "1\n0 0 0\n1 0 0 0 1 0 0 0 1\n0", ""},
