@@ -2,7 +2,6 @@
 
 #include "console.h"
 #include "runerror.h"
-
 #include "system_text.h"
 
 #include <algorithm>
