@@ -81,7 +81,7 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
 
 bool WriteStdout(const PictureFormat& format) {
     bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
-    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод");
+    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
     return ok;
 }
 

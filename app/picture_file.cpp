@@ -1,6 +1,7 @@
 #include "picture_file.h"
 
 #include "console.h"
+#include "record.h"
 #include "system_text.h"
 
 #include <cerrno>
@@ -41,7 +42,9 @@ int WriteAndClose(const PictureFormat& format, int fd) {
 }
 
 void SayNotWritten(const std::string& label, const std::string& target, int error) {
-    Say(label, "не удалось записать «" + target + "»" + Reason(error > 0 ? error : 0));
+    const std::string why =
+        Recorded().Overflow ? RecordingFullText() : Reason(error > 0 ? error : 0);
+    Say(label, "не удалось записать «" + target + "»" + why);
 }
 
 // A socket takes the picture as a stream once connected to.
@@ -135,6 +138,13 @@ bool WriteReplacing(const PictureFormat& format, const std::string& file, const 
 }
 
 } // namespace
+
+std::string RecordingFullText() {
+    if (!Recorded().Overflow) return std::string();
+    return ": в рисунке больше вызовов рисования, чем вмещает запись для векторного файла (" +
+           std::to_string(MaxRecordedCalls) + " вызовов, " + std::to_string(MaxRecordedPoints) +
+           " точек); --format=png его запишет";
+}
 
 bool WritePictureFile(const PictureFormat& format, const std::string& target,
                       const std::string& label) {

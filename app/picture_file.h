@@ -12,5 +12,9 @@
 bool WritePictureFile(const PictureFormat& format, const std::string& target,
                       const std::string& label);
 
+// Why a vector picture could not be written when its record of the calls is incomplete
+// (": ..."); empty otherwise.
+std::string RecordingFullText();
+
 // Removes the half-written temporary of an interrupted write; a clean-up.
 void RemovePartialFile();

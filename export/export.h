@@ -36,7 +36,7 @@ bool WritePng(FILE* out);
 
 // Draw the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
 // repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
-// They need RecordingOn from before the first call; false when the recording overflowed or
+// They need the recording on from before the first call; false when the recording overflowed or
 // a write failed.
 bool WriteSvg(FILE* out);
 bool WritePdf(FILE* out);
