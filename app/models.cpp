@@ -141,14 +141,16 @@ bool RunModel(const Options& options, const std::string& path, const std::string
 // The report and explanation of a model that failed. With several models or data on the
 // standard output both go to the standard error, the report led by the model's name; --json
 // writes the model's object too, so that each model has its line.
+// Nobody reads the standard output any more: the run ends, and nothing else can be told.
+[[noreturn]] void EndOnClosedOutput(const RuntimeError& error) {
+    RunCleanups();
+    Say("", RunErrorExplanation(error));
+    throw QuietExit{error.Code & 0xFF};
+}
+
 void ReportFailure(const Options& options, const RuntimeError& error, const std::string& path,
                    const std::string& label) {
-    if (error.Site == SiteConsoleWrite) {
-        // Nobody reads the standard output any more: nothing else can be told.
-        RunCleanups();
-        Say("", RunErrorExplanation(error));
-        throw QuietExit{error.Code & 0xFF};
-    }
+    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
     if (options.Models.size() == 1 && !DataOnStdout(options)) {
         RunCleanups();
         WriteReport(error);
@@ -160,7 +162,12 @@ void ReportFailure(const Options& options, const RuntimeError& error, const std:
     while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
     WriteErrorLine(label + report);
     ExplainRunError(error, label.empty() ? "" : path);
-    if (options.Json) WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error)));
+    if (!options.Json) return;
+    try {
+        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error)));
+    } catch (const RuntimeError& closed) {
+        EndOnClosedOutput(closed);
+    }
 }
 
 // One model's exit code: 0, OutputFailed, or its run-time error's.

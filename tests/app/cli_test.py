@@ -450,15 +450,24 @@ class DataOnStandardOutput(unittest.TestCase):
         self.assertRegex(done.stdout, program.REPORT)
 
     def test_a_closed_pipe_ends_the_run_with_one_line(self):
-        cube = os.path.join(EXAMPLES, "cube.txt")
-        proc = subprocess.Popen([BINARY, "--json"] + [cube] * 500, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=program.env())
-        proc.stdout.readline()
-        proc.stdout.close()
-        _, err = proc.communicate(timeout=30)
-        self.assertEqual(proc.returncode, 101)
-        self.assertEqual(err.decode(), "polysection: Не удалось вывести текст на стандартный "
-                                       "вывод: читающая сторона канала закрыта.\n")
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        closed = ("polysection: Не удалось вывести текст на стандартный вывод: читающая "
+                  "сторона канала закрыта.")
+        # Failing models write their reports to standard error before their objects.
+        for model in (os.path.join(EXAMPLES, "cube.txt"), models.file("bad.txt", BAD_COUNT)):
+            with self.subTest(model=model):
+                proc = subprocess.Popen([BINARY, "--json"] + [model] * 500,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        env=program.env())
+                proc.stdout.readline()
+                proc.stdout.close()
+                _, err = proc.communicate(timeout=30)
+                self.assertEqual(proc.returncode, 101)
+                lines = err.decode().splitlines()
+                self.assertEqual(lines[-1], closed)
+                if model.endswith("cube.txt"):
+                    self.assertEqual(lines, [closed])
 
     def test_a_model_that_ends_early_says_so(self):
         models = program.ModelDir()
