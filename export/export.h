@@ -40,3 +40,12 @@ bool WritePng(FILE* out);
 // a write failed.
 bool WriteSvg(FILE* out);
 bool WritePdf(FILE* out);
+
+// Set before WriteSvg or WritePdf for print: the picture on an A4 page (portrait, 15 mm
+// margins, as wide as the page allows) under the title, in lines at least 0.3 mm wide. Off:
+// the picture's own 640 x 480 page.
+struct PageLayout {
+    bool A4 = false;
+    const char* Title = "";
+};
+extern PageLayout VectorPage;
