@@ -81,28 +81,6 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
-// Why the hidden edges are not dashed, in one line.
-std::string HullFaultText(const HullResult& hull) {
-    const std::string first = std::to_string(hull.First), second = std::to_string(hull.Second);
-    switch (hull.Fault) {
-    case HullFewVertices:
-        return "вершин меньше четырёх";
-    case HullSamePoints:
-        return "вершины " + first + " и " + second + " совпадают";
-    case HullFlat:
-        return "все вершины лежат в одной плоскости";
-    case HullInner:
-        return "вершина " + first + " не угол выпуклого многогранника";
-    case HullMissingEdge:
-        return "нет ребра " + first + "–" + second + " выпуклой оболочки вершин";
-    case HullExtraEdge:
-        return "ребро " + first + "–" + second + " не ребро выпуклой оболочки вершин";
-    case HullOk:
-        break;
-    }
-    return "";
-}
-
 bool WriteStdout(const PictureFormat& format) {
     bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
     if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
@@ -130,20 +108,12 @@ bool DataOnStdout(const Options& options) {
 bool RunModel(const Options& options, const std::string& path, const std::string& label) {
     ResetRun();
     FitOn = options.Fit;
-    CurrentView = options.View;
-    ViewAzimuth = options.Azimuth;
-    ViewElevation = options.Elevation;
-    HiddenDashedOn = options.Hidden == Options::HiddenDashed ||
-                     (options.Hidden == Options::HiddenByView && options.View != ViewStandard);
+    ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
     OpenModelFile(path == "-" ? "" : path);
     ReadVertexCount();
     StartGraphics(options);
     ReadAndDrawModel();
-    if (HiddenDashedOn && HiddenHull.Fault != HullOk)
-        WriteErrorLine(label +
-                       "все рёбра сплошные: модель не выпуклый многогранник с рёбрами "
-                       "своей оболочки (" +
-                       HullFaultText(HiddenHull) + ")");
+    if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (options.Output == OutputWindow) {
