@@ -75,17 +75,19 @@ asan: test-deps
 fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DPOLYSECTION_FUZZ=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_views
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline views
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_statement \
+	    fuzz_views
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline statement views
 
 bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export bench_exact \
 	    polysection driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
+	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
 	$(MAKE) web

@@ -2,18 +2,22 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "exact_section.h"
 #include "explain.h"
 #include "export.h"
 #include "facts.h"
 #include "geometry.h"
+#include "given.h"
 #include "graph.h"
 #include "graph_line.h"
+#include "names.h"
 #include "picture.h"
 #include "picture_file.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
+#include "solid.h"
 #include "steps.h"
 #include "turn.h"
 #include "view.h"
@@ -36,11 +40,16 @@ std::string BaseName(const std::string& path) {
     return name;
 }
 
+// The model's name: a solid's ("cube"), else the file's without its folder and extension.
+std::string NameOf(const Options& options, const std::string& model) {
+    return options.Problem.HasSolid ? options.Problem.Solid.Name : BaseName(model);
+}
+
 std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + BaseName(model) + options.Format->Extension;
+    return dir + NameOf(options, model) + options.Format->Extension;
 }
 
 void Say(const std::string& label, const std::string& text) {
@@ -99,6 +108,19 @@ void StartGraphics(const Options& options) {
     StartDisplay();
 }
 
+// The names of --names for a model file's vertices, one a vertex.
+void GiveNames(const Statement& problem, const std::string& path) {
+    if (problem.Names.empty()) return;
+    const size_t count = size_t(UsedVertexCount());
+    if (problem.Names.size() != count) {
+        WriteErrorLine("polysection: --names «" + problem.NamesText + "»: имён " +
+                       std::to_string(problem.Names.size()) + ", а вершин в модели «" + path +
+                       "» " + std::to_string(count));
+        throw QuietExit{UsageFailed};
+    }
+    for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
+}
+
 // In these modes the standard output carries only data: JSON, or the picture's bytes.
 bool DataOnStdout(const Options& options) {
     return options.Json || options.Output == OutputStdout;
@@ -109,13 +131,28 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     ResetRun();
     FitOn = options.Fit;
     ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
-    OpenModelFile(path == "-" ? "" : path);
-    ReadVertexCount();
+    const Statement& problem = options.Problem;
+    if (problem.HasSolid) {
+        if (!BuildSolid(problem.Solid)) {
+            WriteErrorLine("polysection: --solid «" + problem.SolidText +
+                           "»: координаты тела вне диапазона чисел программы");
+            throw QuietExit{UsageFailed};
+        }
+        // A solid's points are known already: two on one spot end the run before a window
+        // opens. The run's own placement below gives the same points again.
+        if (problem.HasPlane) PlaceGivenPlane();
+    } else {
+        OpenModelFile(path == "-" ? "" : path);
+        ReadVertexCount();
+        GiveNames(problem, path);
+    }
     StartGraphics(options);
-    ReadAndDrawModel();
+    ModelName = NameOf(options, path);
+    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
+    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);
@@ -148,9 +185,6 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     return ok;
 }
 
-// The report and explanation of a model that failed. With several models or data on the
-// standard output both go to the standard error, the report led by the model's name; --json
-// writes the model's object too, so that each model has its line.
 // Nobody reads the standard output any more: the run ends, and nothing else can be told.
 [[noreturn]] void EndOnClosedOutput(const RuntimeError& error) {
     RunCleanups();
@@ -158,6 +192,9 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     throw QuietExit{error.Code & 0xFF};
 }
 
+// The report and explanation of a model that failed. With several models or data on the
+// standard output both go to the standard error, the report led by the model's name; --json
+// writes the model's object too, so that each model has its line.
 void ReportFailure(const Options& options, const RuntimeError& error, const std::string& path,
                    const std::string& label) {
     if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
@@ -195,6 +232,11 @@ int RunAndReport(const Options& options, const std::string& path, const std::str
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (options.HasProblem) {
+        GivenProblem = &options.Problem;
+        ExactWanted = true;
+    }
+    if (options.Exact) ExactWanted = true;
     const bool several = options.Models.size() > 1;
     int first = 0;
     for (const std::string& path : options.Models) {

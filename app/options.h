@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export.h"
+#include "statement.h"
 #include "steps.h"
 #include "view.h"
 
@@ -24,6 +25,12 @@ struct Options {
     bool Info = false, Json = false, Labels = false, Fit = false;
     bool WaitOnFailure = false; // --wait-on-failure: Enter awaited after a failure
     bool Dialogue = false;      // --wait-on-failure alone: the run without arguments
+    // --exact: the facts give exact values too; a problem (HasProblem) gives them always.
+    bool Exact = false;
+    // --solid, --names, --point and --plane; Models then holds the solid's text in place of a
+    // path when there is a solid.
+    Statement Problem;
+    bool HasProblem = false;
     // --view: given or not (then standard), and its angles for ViewAngles.
     bool ViewGiven = false;
     bool PageA4 = false; // --page=a4: SVG and PDF on an A4 page

@@ -1,5 +1,6 @@
 // Writing the picture on the surface to a file: PNG from the framebuffer, SVG and PDF from
-// the recorded drawing calls, all in the screen's 640 x 480 space.
+// the recorded drawing calls, all in the screen's 640 x 480 space; and the model itself as a
+// model file.
 //
 // Every format the program writes is one row of PictureFormats (formats.cpp); the options,
 // the run, --help and the shell completion all read that table. A format is added by one
@@ -49,3 +50,8 @@ struct PageLayout {
     const char* Title = "";
 };
 extern PageLayout VectorPage;
+
+// Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
+// file with CR LF line ends, ModelName after the count, each number as the shortest decimal
+// that reads back as the same Real. False when a write failed.
+bool WriteModelFile(FILE* out);

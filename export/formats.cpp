@@ -5,6 +5,7 @@ const PictureFormat PictureFormats[] = {
     {"png", ".png", false, WritePng},
     {"svg", ".svg", true, WriteSvg},
     {"pdf", ".pdf", true, WritePdf},
+    {"model", ".txt", false, WriteModelFile},
 };
 const int PictureFormatCount = sizeof PictureFormats / sizeof PictureFormats[0];
 

@@ -7,10 +7,11 @@ _polysection_options() {
         LC_ALL=C sed -nE 's/^ +(-[[:alnum:]], +)?(--[[:alnum:]-]+).*/\1\2/p' | tr -s ', ' '\n'
 }
 
-# The formats likewise, from the --format line of the help: "--format=ВИД    png, svg или pdf;".
+# The formats likewise, from the --format line of the help, up to ";" or "(":
+# "--format=ВИД    png, svg, pdf или model (…".
 _polysection_formats() {
     "$1" --help </dev/null 2>/dev/null |
-        LC_ALL=C sed -nE 's/^ +--format=[^ ]+ +([^;]*);.*/\1/p' | tr ', ' '\n\n' |
+        LC_ALL=C sed -nE 's/^ +--format=[^ ]+ +([^;(]*).*/\1/p' | tr ', ' '\n\n' |
         LC_ALL=C grep -E '^[a-z0-9]+$'
 }
 
@@ -25,6 +26,16 @@ _polysection() {
     fi
     if [[ $prev == --format ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_polysection_formats "$1")" -- "$cur")
+        return
+    fi
+    # The solids by name; their sizes follow the colon.
+    if [[ $prev == --solid ]]; then
+        compopt -o nospace 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -W 'cube: box: prism: pyramid: tetrahedron: octahedron:' -- "$cur")
+        return
+    fi
+    # A name, a point or a plane is the user's own text.
+    if [[ $prev == --names || $prev == --point || $prev == --plane ]]; then
         return
     fi
     if [[ $prev == --view ]]; then

@@ -133,6 +133,10 @@ class PackageTest(unittest.TestCase):
             (["--", "-"], []),
             (["--format", "p"], ["pdf", "png"]),
             (["--format", "=", "s"], ["svg"]),
+            (["--so"], ["--solid"]),
+            (["--solid", "p"], ["prism:", "pyramid:"]),
+            (["--format", "m"], ["model"]),
+            (["--plane", "A"], []),
         ]
         for words, expected in cases:
             with self.subTest(words=words):
