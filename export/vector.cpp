@@ -9,15 +9,18 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <map>
+#include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The picture being drawn: the program's recording and its shown palette.
+// The picture being drawn: the program's recording, its shown palette and the page.
 const Recording* Record;
 const RgbColor* Palette;
 const PageLayout* Page;
@@ -33,30 +36,44 @@ cairo_status_t KeepData(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-// cairo names the surfaces of an SVG by a count kept for the whole process, so the same
-// picture would come out differently after other pictures: the numbers are given again in
-// the order they first appear, which the picture alone decides.
+// cairo names a document's groups after its surfaces' serial numbers, which count on through
+// the process: numbered again in the order they appear, the same picture gives the same bytes
+// wherever it falls in a run.
 std::string RenumberSurfaces(const std::string& svg) {
-    static const char Name[] = "surface";
-    const size_t nameLength = sizeof Name - 1;
-    std::map<std::string, int> numbers;
+    static const std::string Word = "surface";
+    std::vector<std::string> seen;
     std::string out;
-    out.reserve(svg.size());
-    size_t at = 0;
-    for (;;) {
-        size_t found = svg.find(Name, at);
-        if (found == std::string::npos) break;
-        size_t digits = found + nameLength, end = digits;
+    size_t from = 0;
+    for (size_t at = svg.find(Word); at != std::string::npos; at = svg.find(Word, from)) {
+        size_t digits = at + Word.size(), end = digits;
         while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
-        out.append(svg, at, digits - at);
-        if (end > digits) {
-            auto entry = numbers.emplace(svg.substr(digits, end - digits), int(numbers.size()) + 1);
-            out += std::to_string(entry.first->second);
-        }
-        at = end;
+        out.append(svg, from, digits - from);
+        from = end;
+        if (end == digits) continue;
+        const std::string number = svg.substr(digits, end - digits);
+        size_t n = std::find(seen.begin(), seen.end(), number) - seen.begin();
+        if (n == seen.size()) seen.push_back(number);
+        out += std::to_string(n + 1);
     }
-    out.append(svg, at, std::string::npos);
-    return out;
+    return out.append(svg, from, std::string::npos);
+}
+
+// SOURCE_DATE_EPOCH as the PDF's creation date; without it (or unreadable) none, so that a
+// picture's file depends on the picture alone.
+std::string CreationDate() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == 0) return "";
+    char* end = nullptr;
+    errno = 0;
+    long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != 0 || errno != 0 || seconds < 0) return "";
+    time_t t = static_cast<time_t>(seconds);
+    struct tm utc;
+    char text[32];
+    if (gmtime_r(&t, &utc) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+        return "";
+    return text;
 }
 
 void SetColour(cairo_t* cr, uint8_t color) {
@@ -244,26 +261,9 @@ void DrawPage(cairo_t* cr) {
     DrawRecording(cr, std::max(1.0, LeastLine / scale));
 }
 
-} // namespace
-
-extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, FILE* out,
-                                                         const Recording* record,
-                                                         const RgbColor* palette,
-                                                         const PageLayout* page) {
-    Record = record;
-    Palette = palette;
-    Page = page;
-    const double width = Page->A4 ? PageWidth : ScreenWidth;
-    const double height = Page->A4 ? PageHeight : ScreenHeight;
-    cairo_surface_t* surface;
-    std::string svg;
-    if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(KeepData, &svg, width, height);
-        cairo_svg_surface_set_document_unit(surface,
-                                            Page->A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
-    } else {
-        surface = cairo_pdf_surface_create_for_stream(WriteData, out, width, height);
-    }
+// Draws the recording on surface, on an A4 page or the picture's own, finishes the surface
+// and destroys it.
+bool WriteDocument(cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
     if (Page->A4)
         DrawPage(cr);
@@ -274,9 +274,44 @@ extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(PictureFormat format, F
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    if (ok && format == FormatSvg) {
-        const std::string renumbered = RenumberSurfaces(svg);
-        ok = std::fwrite(renumbered.data(), 1, renumbered.size(), out) == renumbered.size();
-    }
     return ok;
+}
+
+double PageWidthNow() {
+    return Page->A4 ? PageWidth : ScreenWidth;
+}
+
+double PageHeightNow() {
+    return Page->A4 ? PageHeight : ScreenHeight;
+}
+
+bool DrawSvg(FILE* out) {
+    std::string svg;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(KeepData, &svg, PageWidthNow(), PageHeightNow());
+    cairo_svg_surface_set_document_unit(surface,
+                                        Page->A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
+    if (!WriteDocument(surface)) return false;
+    svg = RenumberSurfaces(svg);
+    return std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+}
+
+bool DrawPdf(FILE* out) {
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(WriteData, out, PageWidthNow(), PageHeightNow());
+    // An empty date is written as none.
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    return WriteDocument(surface);
+}
+
+} // namespace
+
+extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(VectorKind kind, FILE* out,
+                                                         const Recording* record,
+                                                         const RgbColor* palette,
+                                                         const PageLayout* page) {
+    Record = record;
+    Palette = palette;
+    Page = page;
+    return kind == VectorSvg ? DrawSvg(out) : DrawPdf(out);
 }

@@ -34,11 +34,23 @@ VectorEntry LoadVectorModule() {
 
 PageLayout VectorPage;
 
-bool WriteVector(PictureFormat format, FILE* out) {
+namespace {
+
+bool WriteVector(VectorKind kind, FILE* out) {
     if (!Recorded().On || Recorded().Overflow) return false;
     VectorEntry entry = LoadVectorModule();
     if (entry == nullptr) return false;
     RgbColor palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
-    return entry(format, out, &Recorded(), palette, &VectorPage);
+    return entry(kind, out, &Recorded(), palette, &VectorPage);
+}
+
+} // namespace
+
+bool WriteSvg(FILE* out) {
+    return WriteVector(VectorSvg, out);
+}
+
+bool WritePdf(FILE* out) {
+    return WriteVector(VectorPdf, out);
 }

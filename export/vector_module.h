@@ -13,7 +13,9 @@
 // directly in <prefix>/lib/polysection would make the package run ldconfig).
 #define VECTOR_MODULE_FILE "modules/vector.so"
 
+enum VectorKind { VectorSvg, VectorPdf };
+
 // Draws record as SVG or PDF into out, each colour index as palette shows it, laid out as page
 // says; false when cairo or a write failed.
-using VectorEntry = bool (*)(PictureFormat format, FILE* out, const Recording* record,
+using VectorEntry = bool (*)(VectorKind kind, FILE* out, const Recording* record,
                              const RgbColor* palette, const PageLayout* page);
