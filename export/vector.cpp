@@ -289,8 +289,7 @@ bool DrawSvg(FILE* out) {
     std::string svg;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(KeepData, &svg, PageWidthNow(), PageHeightNow());
-    cairo_svg_surface_set_document_unit(surface,
-                                        Page->A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
+    cairo_svg_surface_set_document_unit(surface, Page->A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
     if (!WriteDocument(surface)) return false;
     svg = RenumberSurfaces(svg);
     return std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();

@@ -129,7 +129,8 @@ class Jobs(unittest.TestCase):
         self.assertIn("missing.txt: Runtime error 002 at ", text)
         self.assertIn("«%s» — файл модели" % self.in_output, text)
         self.assertIn("b/cube.txt: «%scube.png» уже записан по другой модели" % out, text)
-        self.assertEqual(len(stdout.splitlines()), len(self.paths) - 2)
+        # One JSON line for every model, the failing ones too.
+        self.assertEqual(len(stdout.splitlines()), len(self.paths))
         self.assertEqual(sorted(files), sorted(["cube.png", "pic.png"] +
                                                ["m%d.png" % i for i in range(12)]))
 
@@ -215,7 +216,7 @@ class Progress(unittest.TestCase):
                 # The data on the standard output untouched by it.
                 stdout.seek(0)
                 data = stdout.read()
-                self.assertEqual(len(data.splitlines()), 30)
+                self.assertEqual(len(data.splitlines()), 31)
                 self.assertNotIn(PROGRESS, data)
 
 
