@@ -1,50 +1,97 @@
 #include "corner_order.h"
 #include "model.h"
 
+#include <gmpxx.h>
+
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <initializer_list>
 
 namespace {
 
+// A corner seen in the cutting plane. The doubles are its Real values exactly; the products
+// of their differences round, and where that could change a sign the exact integers decide.
 struct Flat {
     double U, V;
+    Real ExactU, ExactV;
 };
 
-// The corners seen in the cutting plane: the model axis along which the plane's normal is
-// largest is dropped, which keeps distinct points of the plane distinct. Doubles suffice:
-// this only chooses an order, the corners drawn keep their exact values.
+// The Real times 2^(168 - lowest), an integer for every Real whose exponent is at least
+// lowest (zero aside). Every value of one comparison shares the scale, which leaves its signs
+// as they are and the integers short.
+mpz_class Exact(Real value, int lowest) {
+    if (value.Exp == 0) return 0;
+    mpz_class exact = static_cast<unsigned long>(value.Mant);
+    exact <<= value.Exp - lowest;
+    return value.Neg ? mpz_class(-exact) : exact;
+}
+
+int Lowest(std::initializer_list<Real> values) {
+    int lowest = 255;
+    for (Real r : values)
+        if (r.Exp != 0) lowest = std::min<int>(lowest, r.Exp);
+    return lowest;
+}
+
+// The sign of l - r for products l and r worked in doubles, when their rounding (at most
+// error times |l| + |r|) cannot change it; 2 when it might.
+int SureSign(double l, double r, double error) {
+    double difference = l - r, bound = error * (std::fabs(l) + std::fabs(r));
+    return difference > bound ? 1 : -difference > bound ? -1 : 2;
+}
+
+// The model axis along which the plane's normal is largest is dropped, which keeps distinct
+// points of the plane distinct. The doubles compare exactly: every Real is one.
 void Flatten(const int16_t* corners, int count, Flat* flat) {
     double a = std::fabs(ToDouble(CuttingPlane.A));
     double b = std::fabs(ToDouble(CuttingPlane.B));
     double c = std::fabs(ToDouble(CuttingPlane.C));
     for (int n = 0; n < count; ++n) {
         const ModelPoint& p = SectionPoints[corners[n]];
-        double x = ToDouble(p.X), y = ToDouble(p.Y), z = ToDouble(p.Z);
         if (a >= b && a >= c)
-            flat[n] = {y, z};
+            flat[n] = {ToDouble(p.Y), ToDouble(p.Z), p.Y, p.Z};
         else if (b >= c)
-            flat[n] = {x, z};
+            flat[n] = {ToDouble(p.X), ToDouble(p.Z), p.X, p.Z};
         else
-            flat[n] = {x, y};
+            flat[n] = {ToDouble(p.X), ToDouble(p.Y), p.X, p.Y};
     }
 }
 
-double Cross(Flat o, Flat p, Flat q) {
-    return (p.U - o.U) * (q.V - o.V) - (p.V - o.V) * (q.U - o.U);
+// a - b rounded to d lost nothing (Knuth's two-sum gives what it lost).
+bool Exactly(double a, double b, double d) {
+    double c = -b, a2 = d - c, c2 = d - a2;
+    return (a - a2) + (c - c2) == 0;
 }
 
-int Side(Flat o, Flat p, Flat q) {
-    double c = Cross(o, p, q);
-    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+// The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line. The doubles'
+// differences are within 2^128 and above 2^-168, so their products neither overflow nor
+// underflow, and the usual bound of the orientation test holds.
+int Side(const Flat& o, const Flat& p, const Flat& q) {
+    double du = p.U - o.U, dv = p.V - o.V, eu = q.U - o.U, ev = q.V - o.V;
+    double l = du * ev, r = dv * eu;
+    int sure = SureSign(l, r, 0x1.8p-52);
+    if (sure != 2) return sure;
+    // Differences that are exact leave only the products' rounding, which fma gives exactly;
+    // that settles the corners in line, the usual case here.
+    bool exact = Exactly(p.U, o.U, du) && Exactly(p.V, o.V, dv) && Exactly(q.U, o.U, eu) &&
+                 Exactly(q.V, o.V, ev);
+    if (exact && l == r) {
+        double lowL = std::fma(du, ev, -l), lowR = std::fma(dv, eu, -r);
+        return lowL > lowR ? 1 : lowL < lowR ? -1 : 0;
+    }
+    int lowest = Lowest({o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV});
+    mpz_class ou = Exact(o.ExactU, lowest), ov = Exact(o.ExactV, lowest);
+    return sgn(mpz_class((Exact(p.ExactU, lowest) - ou) * (Exact(q.ExactV, lowest) - ov) -
+                         (Exact(p.ExactV, lowest) - ov) * (Exact(q.ExactU, lowest) - ou)));
 }
 
-// q lies on the segment o-p, given that the three are collinear.
-bool Within(Flat o, Flat p, Flat q) {
+// q lies on the segment o-p, given that the three are collinear; exact on the doubles.
+bool Within(const Flat& o, const Flat& p, const Flat& q) {
     return std::fmin(o.U, p.U) <= q.U && q.U <= std::fmax(o.U, p.U) && std::fmin(o.V, p.V) <= q.V &&
            q.V <= std::fmax(o.V, p.V);
 }
 
-bool SegmentsMeet(Flat p1, Flat p2, Flat q1, Flat q2) {
+bool SegmentsMeet(const Flat& p1, const Flat& p2, const Flat& q1, const Flat& q2) {
     int d1 = Side(q1, q2, p1), d2 = Side(q1, q2, p2);
     int d3 = Side(p1, p2, q1), d4 = Side(p1, p2, q2);
     if (d1 * d2 < 0 && d3 * d4 < 0) return true;
@@ -63,6 +110,37 @@ bool Crossed(const Flat* flat, int count) {
     return false;
 }
 
+// A corner's place round the centre, measured from the first corner's direction.
+struct Around {
+    mpz_class U, V;      // from the centre, times the count of corners
+    double NearU, NearV; // the same, within a relative 2^-52
+    mpz_class Distance;  // squared, in the same measure
+    // 0: less than half a turn on (the first corner's ray from the first corner outwards);
+    // 1: the other half turn; 2: the first corner's ray short of the first corner, which is
+    // passed on the way back to it.
+    int Half;
+};
+
+// The sign of a's direction turned to b's (cross) or the two directions' agreement (dot).
+int Turn(const Around& a, const Around& b) {
+    int sure = SureSign(a.NearU * b.NearV, a.NearV * b.NearU, 0x1p-49);
+    return sure != 2 ? sure : sgn(mpz_class(a.U * b.V - a.V * b.U));
+}
+
+int Ahead(const Around& a, const Around& b) {
+    int sure = SureSign(a.NearU * b.NearU, -a.NearV * b.NearV, 0x1p-49);
+    return sure != 2 ? sure : sgn(mpz_class(a.U * b.U + a.V * b.V));
+}
+
+// a comes before b: the smaller angle, or the same one nearer the centre; equal in both,
+// the walk order stands.
+bool Before(const Around& a, const Around& b) {
+    if (a.Half != b.Half) return a.Half < b.Half;
+    int turn = Turn(a, b);
+    if (turn != 0) return turn > 0;
+    return a.Distance < b.Distance;
+}
+
 } // namespace
 
 bool CornersCrossed(const int16_t* corners, int count) {
@@ -78,34 +156,41 @@ void OrderCorners(int16_t* corners, int count) {
     Flatten(corners, count, flat);
     if (!Crossed(flat, count)) return;
 
-    Flat centre = {0, 0};
+    // Measured from the centre times count, so that no division rounds.
+    int lowest = 255;
+    for (int n = 0; n < count; ++n)
+        lowest = std::min(lowest, Lowest({flat[n].ExactU, flat[n].ExactV}));
+    mpz_class sumU, sumV;
+    Around around[MaxSectionPoints];
     for (int n = 0; n < count; ++n) {
-        centre.U += flat[n].U;
-        centre.V += flat[n].V;
+        around[n].U = Exact(flat[n].ExactU, lowest);
+        around[n].V = Exact(flat[n].ExactV, lowest);
+        sumU += around[n].U;
+        sumV += around[n].V;
     }
-    centre.U /= count;
-    centre.V /= count;
-
-    // Angles measured from the first corner's direction, so that it stays first; an
-    // insertion sort keeps equal angles (collinear corners) in walk order.
-    double first = std::atan2(flat[0].V - centre.V, flat[0].U - centre.U);
-    double angle[MaxSectionPoints];
     for (int n = 0; n < count; ++n) {
-        double a = std::atan2(flat[n].V - centre.V, flat[n].U - centre.U) - first;
-        while (a < 0) a += 2 * std::numbers::pi;
-        while (a >= 2 * std::numbers::pi) a -= 2 * std::numbers::pi;
-        angle[n] = n == 0 ? 0 : a;
+        Around& a = around[n];
+        a.U = a.U * count - sumU;
+        a.V = a.V * count - sumV;
+        a.Distance = a.U * a.U + a.V * a.V;
+        // A corner at the centre itself counts as lying along the first axis.
+        if (a.Distance == 0) a.U = 1;
+        a.NearU = a.U.get_d();
+        a.NearV = a.V.get_d();
     }
+    const Around& first = around[0];
     for (int n = 1; n < count; ++n) {
-        int16_t corner = corners[n];
-        double a = angle[n];
-        int m = n - 1;
-        while (m >= 0 && angle[m] > a) {
-            corners[m + 1] = corners[m];
-            angle[m + 1] = angle[m];
-            --m;
-        }
-        corners[m + 1] = corner;
-        angle[m + 1] = a;
+        int turn = Turn(first, around[n]), ahead = Ahead(first, around[n]);
+        around[n].Half = turn > 0 || (turn == 0 && ahead > 0) ? 0 : 1;
+        if (turn == 0 && ahead > 0 && around[n].Distance < first.Distance) around[n].Half = 2;
     }
+
+    // The first corner stays first; a stable sort keeps the walk order among equals.
+    int order[MaxSectionPoints];
+    for (int n = 0; n < count; ++n) order[n] = n;
+    std::stable_sort(order + 1, order + count,
+                     [&](int a, int b) { return Before(around[a], around[b]); });
+    int16_t walk[MaxSectionPoints];
+    std::copy(corners, corners + count, walk);
+    for (int n = 0; n < count; ++n) corners[n] = walk[order[n]];
 }
