@@ -14,24 +14,18 @@ import termios
 import unittest
 
 import program
+from picture_bytes import DARK_GRAY, GREEN, TERMINAL_PALETTE
 from ptyrun import PtyRun
 from terminal_decode import decode_cells, decode_kitty, decode_sixel, shown_rgb
 
 SHOW, DRIVER = program.arguments(2)
 
 W, H = 640, 480
-GREEN, DARK_GRAY = 2, 8
 # The green lines of terminal_show's picture: the row y = 360 and the column x = 480.
 LINE_ROW, LINE_COL = 360, 480
 
 # The sizes where smoothing showed most: cells and their pixels.
 SIZES = [(80, 24, (10, 20)), (200, 60, (10, 20)), (120, 40, (7, 15))]
-
-# What the 16 basic colours stand for, in the terminal's numbering (red 1, blue 4).
-MEANING = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
-           (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
-           (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
-
 
 def base_env(**changes):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"}
@@ -191,7 +185,7 @@ class Pictures(unittest.TestCase):
                         for half, colour in ((0, upper), (1, lower)):
                             if colour is None:
                                 continue
-                            rgb = MEANING[colour[1]] if colour[0] == "16" else shown_rgb(colour)
+                            rgb = TERMINAL_PALETTE[colour[1]] if colour[0] == "16" else shown_rgb(colour)
                             grid[2 * (r - top) + half][c - left] = rgb
                     # 256 colours come as close as the cube and the gray ramp allow.
                     self.check_grid(frame, grid, gw, gh, tolerance=0 if name != "256" else 1200)

@@ -14,6 +14,7 @@ import time
 import unittest
 
 import xvfb
+from picture_bytes import scaled
 from program import arguments
 
 # The third is the driver file that must be the one loaded, taken by its name alone.
@@ -50,19 +51,6 @@ class Probe:
         self.proc.stdout.close()
 
 
-def scaled(picture, scale, width, height, left=0, top=0):
-    """The 640 x 480 RGB picture at a whole scale, at (left, top) of width x height black."""
-    black = b"\0\0\0"
-    out = [black * width * top]
-    for y in range(480):
-        row = picture[y * 1920:(y + 1) * 1920]
-        wide = b"".join(row[x:x + 3] * scale for x in range(0, 1920, 3))
-        right = width - left - len(wide) // 3
-        out.append((black * left + wide + black * right) * scale)
-    out.append(black * width * (height - top - 480 * scale))
-    return b"".join(out)
-
-
 class WindowDriver(unittest.TestCase):
     SCREEN = "1024x768x24"
     SERVER_OPTIONS = ()
@@ -84,7 +72,7 @@ class WindowDriver(unittest.TestCase):
         with open(path, "rb") as f:
             expected = f.read()
         if size != (640, 480):
-            expected = scaled(expected, scale, size[0], size[1], at[0], at[1])
+            expected = scaled(expected, scale, canvas=size, at=at)
         self.expect_shown(expected, size)
 
     def expect_shown(self, expected, size):

@@ -98,6 +98,23 @@ def shown_and_kept(proc, capture, expected, timeout=10.0):
             return width, height, shown
         time.sleep(0.1)
 
+def shown_and_kept(proc, capture, expected, timeout=10.0):
+    """capture(), a (width, height, rgb) of what the window shows, once it has shown expected
+    and the program, asleep in its final wait, has drawn nothing since; or what it shows when
+    timeout has passed without showing expected (the display server may take a moment over
+    the program's last request)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+        width, height, shown = capture()
+        if shown == expected:
+            # Whatever woke the program meanwhile (an expose, say), asleep again it keeps it.
+            program.wait_waiting(proc, proc.stdin.fileno(), timeout)
+            return capture()
+        if time.monotonic() > deadline:
+            return width, height, shown
+        time.sleep(0.1)
+
 def scaled(rgb, factor, width=WIDTH):
     """The RGB picture with each pixel made a factor x factor square."""
     out = bytearray()
