@@ -65,11 +65,13 @@ bool Exactly(double a, double b, double d) {
 
 // The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line. The doubles'
 // differences are within 2^128 and above 2^-168, so their products neither overflow nor
-// underflow, and the usual bound of the orientation test holds.
+// underflow, and the orientation test's bound holds: the rounding of the two differences,
+// the two products and the last difference stays below (3 + 16 u) u (|l| + |r|) for a unit
+// roundoff u of 2^-53; 4 u is taken.
 int Side(const Flat& o, const Flat& p, const Flat& q) {
     double du = p.U - o.U, dv = p.V - o.V, eu = q.U - o.U, ev = q.V - o.V;
     double l = du * ev, r = dv * eu;
-    int sure = SureSign(l, r, 0x1.8p-52);
+    int sure = SureSign(l, r, 0x1p-51);
     if (sure != 2) return sure;
     // Differences that are exact leave only the products' rounding, which fma gives exactly;
     // that settles the corners in line, the usual case here.
@@ -122,6 +124,8 @@ struct Around {
 };
 
 // The sign of a's direction turned to b's (cross) or the two directions' agreement (dot).
+// Each near value is off by less than 2^-52 of itself, a product then by less than 2.5 units
+// of 2^-52, their difference by less than 3 of |l| + |r|: 8 are taken.
 int Turn(const Around& a, const Around& b) {
     int sure = SureSign(a.NearU * b.NearV, a.NearV * b.NearU, 0x1p-49);
     return sure != 2 ? sure : sgn(mpz_class(a.U * b.V - a.V * b.U));

@@ -137,6 +137,21 @@ Real Exactly(int64_t v) {
     return r;
 }
 
+// Checks one walk order: the outline it ends with is simple, starts at the same corner and
+// holds the same corners; a walk order that is simple already is kept.
+void ExpectOrdered(const std::vector<int16_t>& walk) {
+    std::vector<int16_t> order = Ordered(walk);
+    EXPECT_TRUE(SimpleInPlane(order));
+    EXPECT_EQ(order[0], walk[0]);
+    if (SimpleInPlane(walk)) {
+        EXPECT_EQ(order, walk);
+    }
+    std::vector<int16_t> a = order, b = walk;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+}
+
 TEST_F(CornerOrder, GeneratedNearTiesEndSimple) {
     // Pairs p, -p keep the centre at 0 exactly. Each round has two rays holding three corners
     // each at angles a double cannot tell apart, and up to two corners at ordinary angles.
@@ -159,14 +174,29 @@ TEST_F(CornerOrder, GeneratedNearTiesEndSimple) {
         std::vector<int16_t> walk;
         for (int16_t i = 1; i <= SectionCount; ++i) walk.push_back(i);
         std::shuffle(walk.begin(), walk.end(), random);
-        std::vector<int16_t> order = Ordered(walk);
         SCOPED_TRACE(round);
-        EXPECT_TRUE(SimpleInPlane(order));
-        EXPECT_EQ(order[0], walk[0]);
-        std::vector<int16_t> a = order, b = walk;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        EXPECT_EQ(a, b);
+        ExpectOrdered(walk);
+    }
+}
+
+TEST_F(CornerOrder, CornersAHairFromAnEdgeEndSimple) {
+    // A near 0 (about 2^-60, so that no difference from it is exact in a double), B = v + w
+    // and C = v for a near pair v, w: C lies on the segment A-B but for a hair to its right.
+    // D lies well to one side of C, and the edge C-D crosses A-B or not by that hair.
+    std::mt19937_64 random(19);
+    std::uniform_int_distribution<int64_t> tiny(1, int64_t{1} << 20);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        NearPair n = MakeNearPair(random);
+        Real scale = Real(1) / Real(1 << 20) / Real(1 << 20) / Real(1 << 20);
+        Real ax = Exactly(tiny(random)) * scale, ay = -Exactly(tiny(random)) * scale;
+        int64_t bx = n.A + n.C, by = n.B + n.D, side = round % 2 ? 1 : -1;
+        SetCorners({{ax, ay},
+                    {Exactly(bx), Exactly(by)},
+                    {Exactly(n.A), Exactly(n.B)},
+                    {Exactly(n.A - side * by / 2), Exactly(n.B + side * bx / 2)}});
+        ExpectOrdered({1, 2, 3, 4});
+        ExpectOrdered({3, 4, 1, 2});
     }
 }
 
