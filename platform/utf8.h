@@ -9,7 +9,8 @@ struct Utf8Char {
     // above U+10FFFF, a sequence cut short by the text's end or by a byte that does not go on).
     size_t Size;
     // The bytes the first byte announces by its high bits: 0 for one that continues a
-    // character (10xxxxxx), 1 for ASCII, 2 for 110xxxxx, 3 for 1110xxxx, 4 for 1111xxxx.
+    // character (10xxxxxx), 1 for ASCII, 2 for 110xxxxx, 3 for 1110xxxx, 4 for 1111xxxx (and
+    // for 11111xxx, which starts nothing).
     size_t Announced;
 };
 
