@@ -1,7 +1,8 @@
 # Front door: `make run` builds and starts the program, `make test` builds and runs every test.
 # `make asan` runs every test in a build with the address and undefined-behaviour sanitizers,
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks,
-# `make package` builds the Debian package in $(BUILD).
+# `make package` builds the Debian package in $(BUILD). `make web` puts the web page together in
+# $(BUILD)/web, `make web-serve` serves it on http://127.0.0.1:8000/.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -10,7 +11,12 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps configure build run package test asan fuzz bench clean
+PAGE = $(BUILD)/web
+# Debian's Emscripten finds its Node.js modules there, whichever Node.js runs it.
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: all deps test-deps web-deps configure build run package test asan fuzz bench clean web \
+        web-serve
 
 all: build
 
@@ -20,6 +26,9 @@ deps:
 
 test-deps:
 	@scripts/install-deps test
+
+web-deps:
+	@scripts/install-deps web
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -35,10 +44,22 @@ run: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# The page's one run-time library and the browser tests' driver, as the lock file pins them.
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json
+	cd web && npm ci --no-audit --no-fund
+
+web: web-deps web/node_modules/.package-lock.json
+	$(EMSDK_ENV) emcmake cmake -S . -B $(BUILD)/web-module -DCMAKE_BUILD_TYPE=MinSizeRel \
+	    -DPOLYSECTION_PAGE_DIR=$(CURDIR)/$(PAGE)
+	$(EMSDK_ENV) cmake --build $(BUILD)/web-module -j $(JOBS)
+
+web-serve: web
+	cd $(PAGE) && python3 -m http.server 8000 --bind 127.0.0.1
+
 # Configured again, so that a build folder made before the test libraries were installed
 # gets its tests.
-test: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+test: test-deps web
+	cmake -S . -B $(BUILD) -DPOLYSECTION_WEB_PAGE=$(CURDIR)/$(PAGE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -67,6 +88,8 @@ bench: test-deps
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
+	$(MAKE) web
+	node bench/web_page.mjs $(PAGE)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

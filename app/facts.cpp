@@ -1,6 +1,7 @@
 #include "facts.h"
 
 #include "decimal.h"
+#include "double_text.h"
 #include "model.h"
 #include "picture.h"
 #include "utf8.h"
@@ -77,12 +78,6 @@ int CutCount() {
     return n;
 }
 
-// The shortest text that reads back as the same double.
-std::string DoubleText(double value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
 
 std::string Fixed(double value) {
     char text[64];

@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
     } catch (const QuietExit& exit) {
         RunCleanups();
         return exit.Code;
+    } catch (...) {
+        // Ends the run as an uncaught exception does, with the terminal given back before
+        // the message that says what was thrown.
+        RunCleanups();
+        throw;
     }
     RunCleanups();
     return 0;

@@ -56,6 +56,15 @@ std::string Reason(int error) {
     return error == 0 ? std::string() : ": " + SystemText(error);
 }
 
+// Why a vector picture could not be written when its record of the calls is incomplete; empty
+// otherwise.
+std::string RecordingFullText() {
+    if (!Recorded().Overflow) return std::string();
+    return ": в рисунке больше вызовов рисования, чем вмещает запись для векторного файла (" +
+           std::to_string(MaxRecordedCalls) + " вызовов, " + std::to_string(MaxRecordedPoints) +
+           " точек); --format=png его запишет";
+}
+
 // Written beside the target and renamed onto it, so the target is either the whole picture
 // or untouched. False, with the reason on the standard error, when that failed.
 bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
@@ -102,7 +111,8 @@ bool WriteFile(PictureFormat format, const std::string& target, const std::strin
     }
     if (!ok) {
         unlink(PartialFile);
-        WriteErrorLine(label + "не удалось записать «" + target + "»" + Reason(error));
+        const std::string why = Recorded().Overflow ? RecordingFullText() : Reason(error);
+        WriteErrorLine(label + "не удалось записать «" + target + "»" + why);
     }
     PartialFile[0] = 0;
     return ok;
@@ -144,7 +154,8 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
 
 bool WriteStdout(PictureFormat format) {
     bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
-    if (!ok) WriteErrorLine("не удалось записать рисунок на стандартный вывод");
+    if (!ok)
+        WriteErrorLine("не удалось записать рисунок на стандартный вывод" + RecordingFullText());
     return ok;
 }
 

@@ -2,7 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
-#include "graph.h"
+#include "display.h"
 #include "system_text.h"
 #include "write_all.h"
 

@@ -5,7 +5,6 @@
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
-#include "record.h"
 
 namespace {
 
@@ -44,7 +43,5 @@ void ResetRun() {
     ResetReader();
     ResetGeometry();
     ResetPicture();
-    CloseGraph();
-    GraphResult(); // reading the failure code clears it
-    StopRecording();
+    ResetGraphics();
 }

@@ -25,7 +25,6 @@ void DrawModel(PictureStep last = StepEdges);
 // Writes every piece of run state outside model/ back to its state at process start, and
 // the model's own tables with ResetModel: the model file (closed) and the number site
 // (ResetReader); the scale, the fit and the walk trace (ResetGeometry); the polygon tables
-// (ResetPicture); the surface (closed, its failure code cleared, its recording off and
-// empty). For runs one after another in one process: the program's models, tests, fuzz
-// targets, benchmark.
+// (ResetPicture); the surface, its display closed and its recording off (ResetGraphics). For
+// runs one after another in one process: the program's models, tests, fuzz targets, benchmark.
 void ResetRun();

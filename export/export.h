@@ -15,7 +15,7 @@ bool WritePng(FILE* out);
 
 // Draws the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
 // repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
-// Needs RecordingOn from before the first call; false when the recording overflowed or a
+// Needs the recording on from before the first call; false when the recording overflowed or a
 // write failed.
 bool WriteVector(PictureFormat format, FILE* out);
 

@@ -81,7 +81,7 @@ cairo_pattern_t* HatchFor(const RecordedCall& call) {
 }
 
 void DrawFill(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &RecordedPoints[call.First];
+    const PointType* p = &Recorded().Points[call.First];
     if (call.Count >= 3) {
         // The raster's fill takes a pixel whose centre lies inside the corners' polygon.
         for (int k = 0; k < call.Count; ++k)
@@ -98,7 +98,7 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
 }
 
 void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &RecordedPoints[call.First];
+    const PointType* p = &Recorded().Points[call.First];
     CentreTo(cr, p[0], true);
     CentreTo(cr, p[1], false);
     SetColour(cr, call.Color);
@@ -106,7 +106,7 @@ void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
 }
 
 void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType& p = RecordedPoints[call.First];
+    const PointType& p = Recorded().Points[call.First];
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     // Digits of about the raster font's height, on its baseline.
     cairo_set_font_size(cr, TextHeight * 1.4);
@@ -122,8 +122,9 @@ void DrawRecording(cairo_t* cr) {
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    for (int n = 0; n < RecordedCallCount; ++n) {
-        const RecordedCall& call = RecordedCalls[n];
+    const Recording& record = Recorded();
+    for (int n = 0; n < record.CallCount; ++n) {
+        const RecordedCall& call = record.Calls[n];
         switch (call.Kind) {
         case RecordedFill:
             DrawFill(cr, call);
@@ -141,7 +142,7 @@ void DrawRecording(cairo_t* cr) {
 } // namespace
 
 bool WriteVector(PictureFormat format, FILE* out) {
-    if (!RecordingOn || RecordingOverflow) return false;
+    if (!Recorded().On || Recorded().Overflow) return false;
     cairo_surface_t* surface;
     if (format == FormatSvg) {
         surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);

@@ -26,6 +26,14 @@ std::string Parent(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string CurrentDir() {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return "./";
+    std::string dir = cwd;
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
 } // namespace
 
 bool IsProgramDriverDir(const std::string& dir) {
@@ -40,14 +48,6 @@ std::string ProgramDriverDir() {
     std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
     if (prefix != "/") prefix += '/';
     return prefix + POLYSECTION_DRIVER_SUBDIR "/";
-}
-
-std::string CurrentDir() {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return "./";
-    std::string dir = cwd;
-    if (dir.back() != '/') dir += '/';
-    return dir;
 }
 
 std::vector<std::string> DriverCandidates(const std::string& dir, const std::string& file) {

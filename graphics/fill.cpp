@@ -28,8 +28,8 @@ struct Crossing {
 };
 
 // Kept between calls: no allocation once they have grown.
-std::vector<Edge> Edges;
-std::vector<Crossing> Active;
+std::vector<Edge> FillEdges;
+std::vector<Crossing> FillCrossings;
 
 // floor(n / d) for d > 0.
 int64_t FloorDiv(int64_t n, int64_t d) {
@@ -88,71 +88,75 @@ void CopySpan(uint8_t* row, const uint8_t* pattern, int64_t from, int64_t to) {
 }
 
 void MakePatternRows() {
-    if (Made && MadeColor == FillColor && std::memcmp(MadeBits, FillPattern, 8) == 0) return;
+    if (Made && MadeColor == GraphSurface.FillColor &&
+        std::memcmp(MadeBits, GraphSurface.FillPattern, 8) == 0)
+        return;
     for (int y = 0; y < 8; ++y) {
         uint8_t* row = PatternRows[y];
-        for (int x = 0; x < 8; ++x) row[x] = (FillPattern[y] & (0x80 >> x)) ? FillColor : 0;
+        for (int x = 0; x < 8; ++x)
+            row[x] = (GraphSurface.FillPattern[y] & (0x80 >> x)) ? GraphSurface.FillColor : 0;
         for (int x = 8; x < ScreenWidth; x += 8) std::memcpy(row + x, row, 8);
     }
-    std::memcpy(MadeBits, FillPattern, 8);
-    MadeColor = FillColor;
+    std::memcpy(MadeBits, GraphSurface.FillPattern, 8);
+    MadeColor = GraphSurface.FillColor;
     Made = true;
 }
 
 void FillInside(uint16_t n, const PointType* p) {
-    ScreenDirty = true;
+    GraphSurface.Dirty = true;
     // The row's centre is y + 1/2, never a vertex's y: no edge is met at its very end, and an
     // edge from ya to yb crosses the rows min(ya, yb) ... max(ya, yb) - 1.
-    Edges.clear();
+    FillEdges.clear();
     for (int k = 0; k < n; ++k) {
         const PointType& a = p[k];
         const PointType& b = p[(k + 1) % n];
         if (a.Y == b.Y) continue;
-        Edges.push_back(
+        FillEdges.push_back(
             {std::min<int32_t>(a.Y, b.Y), std::max<int32_t>(a.Y, b.Y), a.X, a.Y, b.X, b.Y});
     }
-    if (Edges.empty()) return;
-    std::sort(Edges.begin(), Edges.end(),
+    if (FillEdges.empty()) return;
+    std::sort(FillEdges.begin(), FillEdges.end(),
               [](const Edge& e, const Edge& f) { return e.Top < f.Top; });
-    int32_t top = Edges.front().Top, bottom = Edges.front().Bottom - 1;
-    for (const Edge& e : Edges) bottom = std::max(bottom, e.Bottom - 1);
+    int32_t top = FillEdges.front().Top, bottom = FillEdges.front().Bottom - 1;
+    for (const Edge& e : FillEdges) bottom = std::max(bottom, e.Bottom - 1);
     top = std::max(top, 0);
     bottom = std::min(bottom, ScreenHeight - 1);
 
-    Active.clear();
+    FillCrossings.clear();
     size_t next = 0;
     MakePatternRows();
     for (int32_t y = top; y <= bottom; ++y) {
-        while (next < Edges.size() && Edges[next].Top <= y)
-            Active.push_back(CrossingAt(Edges[next++], y));
-        std::erase_if(Active, [y](const Crossing& c) { return c.Bottom <= y; });
+        while (next < FillEdges.size() && FillEdges[next].Top <= y)
+            FillCrossings.push_back(CrossingAt(FillEdges[next++], y));
+        std::erase_if(FillCrossings, [y](const Crossing& c) { return c.Bottom <= y; });
         // The crossings in order along the row. They were in order on the row above too, and
         // edges seldom pass each other, so the insertion sort has little to move.
-        for (size_t k = 0; k < Active.size(); ++k) {
-            Crossing c = Active[k];
+        for (size_t k = 0; k < FillCrossings.size(); ++k) {
+            Crossing c = FillCrossings[k];
             c.Start = c.AX + c.Q;
             size_t m = k;
-            for (; m > 0 && Active[m - 1].Start > c.Start; --m) Active[m] = Active[m - 1];
-            Active[m] = c;
+            for (; m > 0 && FillCrossings[m - 1].Start > c.Start; --m)
+                FillCrossings[m] = FillCrossings[m - 1];
+            FillCrossings[m] = c;
         }
         const uint8_t* pattern = PatternRows[y & 7];
         // Pixel x is inside when its centre x + 1/2 lies in [left, right).
-        for (size_t k = 0; k + 1 < Active.size(); k += 2) {
-            int64_t from = std::max<int64_t>(Active[k].Start, 0);
-            int64_t to = std::min<int64_t>(Active[k + 1].Start, ScreenWidth);
-            if (from < to) CopySpan(Screen[y], pattern, from, to);
+        for (size_t k = 0; k + 1 < FillCrossings.size(); k += 2) {
+            int64_t from = std::max<int64_t>(FillCrossings[k].Start, 0);
+            int64_t to = std::min<int64_t>(FillCrossings[k + 1].Start, ScreenWidth);
+            if (from < to) CopySpan(GraphSurface.Pixels[y], pattern, from, to);
         }
-        for (Crossing& c : Active) NextRow(c);
+        for (Crossing& c : FillCrossings) NextRow(c);
     }
 }
 
 } // namespace
 
 void FillPoly(uint16_t numPoints, const PointType* polyPoints) {
-    if (!SurfaceActive || numPoints == 0) return;
+    if (!GraphSurface.Active || numPoints == 0) return;
     if (RecordedCall* call = RecordCall(RecordedFill, polyPoints, numPoints)) {
-        call->FillColor = FillColor;
-        std::memcpy(call->Pattern, FillPattern, 8);
+        call->FillColor = GraphSurface.FillColor;
+        std::memcpy(call->Pattern, GraphSurface.FillPattern, 8);
     }
     if (numPoints >= 3) FillInside(numPoints, polyPoints);
     // The outline goes over the fill in the line colour, edge by edge as Line draws them.

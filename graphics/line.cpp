@@ -51,7 +51,7 @@ inline Walker Advance(Walker w, Steps s, uint8_t* pixels, uint8_t color) {
 // so a clipped line shows exactly the pixels of the whole line that fall on it. Walking
 // always towards the growing major coordinate makes a line the same both ways round.
 void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) {
-    ScreenDirty = true;
+    GraphSurface.Dirty = true;
     bool xMajorFirst = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
     if (xMajorFirst ? x2 < x1 : y2 < y1) {
         std::swap(x1, x2);
@@ -67,7 +67,8 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t minorLimit = xMajor ? ScreenHeight : ScreenWidth;
 
     if (dMajor == 0) {
-        if (x1 >= 0 && x1 < ScreenWidth && y1 >= 0 && y1 < ScreenHeight) Screen[y1][x1] = color;
+        if (x1 >= 0 && x1 < ScreenWidth && y1 >= 0 && y1 < ScreenHeight)
+            GraphSurface.Pixels[y1][x1] = color;
         return;
     }
     // Steps i with 0 <= major0 + sMajor * i < majorLimit.
@@ -114,7 +115,7 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
         }
         return w;
     };
-    uint8_t* const pixels = &Screen[0][0];
+    uint8_t* const pixels = &GraphSurface.Pixels[0][0];
     const Steps steps{majorStride, majorStride + minorStride, step, divisor};
     Walker a = start(first), b = start(first + part), c = start(first + 2 * part);
     for (int64_t n = 0; n < part; ++n) {
@@ -128,13 +129,13 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // The surface measures an edge's extent in 16 bits; a longer edge is not drawn.
     if (std::abs(int32_t{x2} - x1) > 32767 || std::abs(int32_t{y2} - y1) > 32767) return;
-    DrawSegment(x1, y1, x2, y2, DrawColor);
+    DrawSegment(x1, y1, x2, y2, GraphSurface.DrawColor);
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (!SurfaceActive) return;
+    if (!GraphSurface.Active) return;
     if (std::abs(int32_t{x2} - x1) > 32767 || std::abs(int32_t{y2} - y1) > 32767) return;
     const PointType ends[2] = {{x1, y1}, {x2, y2}};
     RecordCall(RecordedLine, ends, 2);
-    DrawSegment(x1, y1, x2, y2, DrawColor);
+    DrawSegment(x1, y1, x2, y2, GraphSurface.DrawColor);
 }

@@ -1,46 +1,41 @@
+// The record of the drawing calls, kept in the surface's state.
 #include "record.h"
 
 #include "surface.h"
 
 #include <cstring>
 
-bool RecordingOn = false;
-bool RecordingOverflow = false;
-int RecordedCallCount = 0;
-RecordedCall RecordedCalls[MaxRecordedCalls];
-PointType RecordedPoints[MaxRecordedPoints];
-
-namespace {
-
-int RecordedPointCount = 0;
-
-} // namespace
+const Recording& Recorded() {
+    return GraphSurface.Record;
+}
 
 void StartRecording() {
-    RecordingOn = true;
-    RecordingOverflow = false;
-    RecordedCallCount = 0;
-    RecordedPointCount = 0;
+    Recording& record = GraphSurface.Record;
+    record.On = true;
+    record.Overflow = false;
+    record.CallCount = 0;
+    record.PointCount = 0;
 }
 
 void StopRecording() {
     StartRecording();
-    RecordingOn = false;
+    GraphSurface.Record.On = false;
 }
 
 RecordedCall* RecordCall(RecordedKind kind, const PointType* points, int count) {
-    if (!RecordingOn) return nullptr;
-    if (RecordedCallCount == MaxRecordedCalls || count > MaxRecordedPoints - RecordedPointCount) {
-        RecordingOverflow = true;
+    Recording& record = GraphSurface.Record;
+    if (!record.On) return nullptr;
+    if (record.CallCount == MaxRecordedCalls || count > MaxRecordedPoints - record.PointCount) {
+        record.Overflow = true;
         return nullptr;
     }
-    RecordedCall& call = RecordedCalls[RecordedCallCount++];
+    RecordedCall& call = record.Calls[record.CallCount++];
     call = RecordedCall();
     call.Kind = kind;
-    call.Color = DrawColor;
-    call.First = static_cast<uint16_t>(RecordedPointCount);
+    call.Color = GraphSurface.DrawColor;
+    call.First = static_cast<uint16_t>(record.PointCount);
     call.Count = static_cast<uint16_t>(count);
-    std::memcpy(&RecordedPoints[RecordedPointCount], points, sizeof(PointType) * size_t(count));
-    RecordedPointCount += count;
+    std::memcpy(&record.Points[record.PointCount], points, sizeof(PointType) * size_t(count));
+    record.PointCount += count;
     return &call;
 }

@@ -1,5 +1,5 @@
 // The drawing calls of one picture, kept in order so that a vector writer can draw the same
-// picture again: a fixed table, filled only while RecordingOn is set.
+// picture again: a fixed table, filled only while the recording is on.
 #pragma once
 
 #include "screen.h"
@@ -17,7 +17,7 @@ struct RecordedCall {
     uint8_t Color;      // line, outline or text colour
     uint8_t FillColor;  // RecordedFill only
     uint8_t Pattern[8]; // RecordedFill only: 8 rows, bit 7 leftmost, anchored at (0, 0)
-    uint16_t First;     // index of the first point in RecordedPoints
+    uint16_t First;     // index of the first point in Points
     uint16_t Count;     // points of the call
     char Text[8];       // RecordedText only, zero-terminated
 };
@@ -27,13 +27,17 @@ struct RecordedCall {
 constexpr int MaxRecordedCalls = 512;
 constexpr int MaxRecordedPoints = 1024;
 
-extern bool RecordingOn;
-// Set when a call did not fit; the table then holds only the calls before it.
-extern bool RecordingOverflow;
-extern int RecordedCallCount;
-extern RecordedCall RecordedCalls[MaxRecordedCalls];
-extern PointType RecordedPoints[MaxRecordedPoints];
+struct Recording {
+    bool On;
+    // Set when a call did not fit; the table then holds only the calls before it.
+    bool Overflow;
+    int CallCount, PointCount;
+    RecordedCall Calls[MaxRecordedCalls];
+    PointType Points[MaxRecordedPoints];
+};
 
+// The surface's recording, for the writers to read.
+const Recording& Recorded();
 // Empties the table and turns recording on.
 void StartRecording();
 // Turns recording off and empties the table.

@@ -1,18 +1,9 @@
-// The framebuffer, the palette and the drawing state.
+// The surface's state, the palette and the calls that set the drawing state.
 #include "surface.h"
 
-#include "driver_abi.h"
 #include "graph.h"
 
 #include <cstring>
-
-uint8_t Screen[480][640];
-bool ScreenDirty = false;
-bool SurfaceActive = false;
-int16_t LastResult = grOk;
-uint8_t DrawColor = White;
-uint8_t FillColor = White;
-std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
 
 namespace {
 
@@ -29,78 +20,97 @@ const uint8_t SolidPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}
 // Three pixels wide, one pixel to the right on every row down: "\" bands 8 pixels apart.
 const uint8_t BkSlashPattern[8] = {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1};
 
-uint8_t BkColor = Black;
+// The framebuffer and the drawing state as a start leaves them.
+void ClearDrawing() {
+    std::memset(GraphSurface.Pixels, 0, sizeof GraphSurface.Pixels);
+    GraphSurface.DrawColor = White;
+    GraphSurface.FillColor = White;
+    GraphSurface.FillPattern = SolidPattern;
+    GraphSurface.BkColor = Black;
+    GraphSurface.Result = grOk;
+}
 
 } // namespace
 
-const uint8_t* FillPattern = SolidPattern;
+// All zero until the surface first starts, as nothing is drawn before that: no image of the
+// framebuffer in the program file.
+SurfaceState GraphSurface;
 
-void ResetSurface() {
-    std::memset(Screen, 0, sizeof Screen);
-    DrawColor = White;
-    FillColor = White;
-    FillPattern = SolidPattern;
-    BkColor = Black;
-    ScreenDirty = true;
+void StartSurface() {
+    ClearDrawing();
+    GraphSurface.Active = true;
+    GraphSurface.Dirty = true;
 }
 
-void PresentIfDirty() {
-    const DisplayDriver* driver = ActiveDriver;
-    if (driver == nullptr || !ScreenDirty) return;
-    uint8_t palette[16][3];
-    for (int i = 0; i < 16; ++i) {
-        RgbColor c = ShownColor(static_cast<uint8_t>(i));
-        palette[i][0] = c.R;
-        palette[i][1] = c.G;
-        palette[i][2] = c.B;
+void InitMemoryGraph() {
+    CloseGraph();
+    StartSurface();
+}
+
+void CloseGraph() {
+    if (void (*close)() = GraphSurface.CloseDisplay) {
+        GraphSurface.CloseDisplay = nullptr;
+        close();
     }
-    driver->Present(&Screen[0][0], palette);
-    ScreenDirty = false;
+    GraphSurface.Active = false;
+}
+
+void ResetGraphics() {
+    CloseGraph();
+    ClearDrawing();
+    GraphSurface.Dirty = false;
+    StopRecording();
+}
+
+int16_t GraphResult() {
+    int16_t result = GraphSurface.Result;
+    GraphSurface.Result = grOk;
+    return result;
 }
 
 void SetBkColor(uint16_t color) {
-    if (!SurfaceActive) return;
-    BkColor = color & 15;
+    if (!GraphSurface.Active) return;
+    GraphSurface.BkColor = color & 15;
     // Shown with the rest of the picture at the next wait for a key, not half drawn now.
-    ScreenDirty = true;
+    GraphSurface.Dirty = true;
 }
 
 void SetColor(uint16_t color) {
-    DrawColor = color & 15;
+    GraphSurface.DrawColor = color & 15;
 }
 
 void SetFillStyle(uint16_t pattern, uint16_t color) {
     switch (pattern) {
     case EmptyFill:
-        FillPattern = EmptyPattern;
+        GraphSurface.FillPattern = EmptyPattern;
         break;
     case SolidFill:
-        FillPattern = SolidPattern;
+        GraphSurface.FillPattern = SolidPattern;
         break;
     case BkSlashFill:
-        FillPattern = BkSlashPattern;
+        GraphSurface.FillPattern = BkSlashPattern;
         break;
     default:
-        LastResult = grError;
+        GraphSurface.Result = grError;
         return; // an unknown pattern keeps the old style
     }
-    FillColor = color & 15;
+    GraphSurface.FillColor = color & 15;
 }
 
 uint8_t GetPixel(int x, int y) {
     if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
-    return Screen[y][x];
+    return GraphSurface.Pixels[y][x];
 }
 
 const uint8_t* Framebuffer() {
-    return &Screen[0][0];
+    return &GraphSurface.Pixels[0][0];
 }
 
 RgbColor ShownColor(uint8_t color) {
-    const uint8_t* c = BasePalette[color == 0 ? BkColor : color & 15];
+    const uint8_t* c = BasePalette[color == 0 ? GraphSurface.BkColor : color & 15];
     return {c[0], c[1], c[2]};
 }
 
 bool GraphActive() {
-    return SurfaceActive;
+    return GraphSurface.Active;
 }

@@ -1,32 +1,29 @@
-// What the drawing code and the driver loader share inside the surface.
+// The surface's state, shared by the drawing calls and the display inside graphics/.
 #pragma once
 
 #include "record.h"
 #include "screen.h"
 
-#include <atomic>
 #include <cstdint>
 
-struct DisplayDriver;
+// Everything a drawing call reads or writes, in one place so that one reset clears it all;
+// only the fill keeps scratch tables of its own, which change no result.
+struct SurfaceState {
+    uint8_t Pixels[ScreenHeight][ScreenWidth];
+    bool Dirty;     // drawn on since the display last showed it
+    bool Active;    // between the start of the surface and CloseGraph
+    int16_t Result; // for GraphResult
+    uint8_t DrawColor, FillColor, BkColor;
+    const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
+    // Closes the display that shows the surface; null in memory mode. Set by the display.
+    void (*CloseDisplay)();
+    Recording Record;
+};
+extern SurfaceState GraphSurface;
 
-extern uint8_t Screen[480][640];
-extern bool ScreenDirty;
-extern bool SurfaceActive;
-extern int16_t LastResult; // for GraphResult
-extern uint8_t DrawColor;
-extern uint8_t FillColor;
-extern const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
-
-// Default state after InitGraph: cleared screen, white lines, solid white fill, black background.
-void ResetSurface();
-// Sends the picture to the loaded driver when something was drawn since the last time. Called
-// only before a wait for a key, so the display shows each picture once, finished.
-void PresentIfDirty();
-
-// The loaded display driver, or null in memory mode. The clean-ups read it from a signal
-// handler: like every state a handler reads, it is a lock-free std::atomic.
-extern std::atomic<const DisplayDriver*> ActiveDriver;
-static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
+// Turns the surface on in its state after a start: cleared screen, white lines, solid white
+// fill, black background, no failure code.
+void StartSurface();
 
 // Line without the range rule check and colour choice: the pixels of one clipped segment.
 void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color);

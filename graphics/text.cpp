@@ -21,17 +21,18 @@ const uint8_t DigitFont[10][TextHeight] = {
 };
 
 void PutPixel(int32_t x, int32_t y) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) Screen[y][x] = DrawColor;
+    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+        GraphSurface.Pixels[y][x] = GraphSurface.DrawColor;
 }
 
 } // namespace
 
 void OutTextXY(int16_t x, int16_t y, const char* text) {
-    if (!SurfaceActive) return;
+    if (!GraphSurface.Active) return;
     const PointType at{x, y};
     if (RecordedCall* call = RecordCall(RecordedText, &at, 1))
         std::strncpy(call->Text, text, sizeof call->Text - 1);
-    ScreenDirty = true;
+    GraphSurface.Dirty = true;
     for (int32_t left = x; *text != 0; ++text, left += TextAdvance) {
         if (*text < '0' || *text > '9') continue;
         const uint8_t* glyph = DigitFont[*text - '0'];

@@ -1,8 +1,8 @@
 #include "real.h"
 
+#include "bits.h"
 #include "runerror.h"
 
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -20,8 +20,8 @@ constexpr int FastSumBits = 64 - 1 - RealMantBits;
 
 int BitLength(UInt128 x) {
     uint64_t high = static_cast<uint64_t>(x >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<uint64_t>(x));
+    if (high != 0) return 64 + BitLength64(high);
+    return BitLength64(static_cast<uint64_t>(x));
 }
 
 // TryRoundToReal for an exact sig of at most 64 bits, in 64-bit steps. A tie (the dropped
@@ -30,7 +30,7 @@ int BitLength(UInt128 x) {
 Real RoundedExact64(bool neg, uint64_t sig, int exp2, uint16_t site) {
     Real out;
     if (sig == 0) return out;
-    int length = 64 - std::countl_zero(sig);
+    int length = BitLength64(sig);
     int exp = exp2 + length - RealMantBits + MantScale;
     uint64_t mant;
     if (length > RealMantBits) {
@@ -229,5 +229,5 @@ double ToDouble(Real value) {
     uint64_t bits = uint64_t{value.Neg} << 63 |
                     uint64_t(value.Exp - RealBias + DoubleBias) << DoubleFractionBits |
                     (value.Mant & (HiddenBit - 1)) << (DoubleFractionBits - (RealMantBits - 1));
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
 }

@@ -14,7 +14,8 @@ std::atomic<int> CleanupCount{0};
 // Set by the first RunCleanups; a signal arriving during or after it finds it set.
 std::atomic<bool> CleanupsRun{false};
 
-constexpr int CleanupSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// SIGABRT: abort(), an assertion, and std::terminate for an exception nobody catches.
+constexpr int CleanupSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
 
 void EndBySignal(int sig) {
     RunCleanups();

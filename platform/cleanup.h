@@ -7,7 +7,8 @@
 void AddCleanup(void (*fn)(), void (*takeAgain)() = nullptr);
 // Runs every registered clean-up once, the last registered first.
 void RunCleanups();
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT: run the clean-ups, then end as the signal would.
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT (abort, an exception nobody catches): run the
+// clean-ups, then end as the signal would.
 // SIGTSTP: run the terminal's clean-ups, then stop; SIGCONT: take the terminal again. A
 // blocked read or wait then ends in EINTR, for its reader to draw again what was shown.
 void InstallSignalCleanups();

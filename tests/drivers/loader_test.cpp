@@ -2,7 +2,7 @@
 #include "fake_driver.h"
 
 #include "driver_abi.h"
-#include "graph.h"
+#include "display.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Usage: window_probe DRIVER_DIR EXPECTED_RGB. Writes what the window must show to
 // EXPECTED_RGB (640 x 480 RGB bytes) and prints READY; on the first Enter it turns the
 // background white, writes EXPECTED_RGB.2 and prints READY2; the second Enter ends it.
-#include "graph.h"
+#include "display.h"
 
 #include <cstdio>
 #include <fstream>

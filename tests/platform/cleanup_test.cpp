@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +80,25 @@ TEST(Cleanup, FatalSignalRunsThemAndEndsTheProcessBySignal) {
         EXPECT_EQ(log, "ba");
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), sig);
+    }
+}
+
+// What std::terminate and abort() end in: an exception nobody catches, an assertion.
+TEST(Cleanup, AbortRunsThemAndEndsTheProcessBySIGABRT) {
+    void (*const ends[])() = {[] { std::abort(); }, [] { std::terminate(); }};
+    for (auto end : ends) {
+        static void (*End)();
+        End = end;
+        int status = 0;
+        std::string log = RunChild(
+            [] {
+                InstallSignalCleanups();
+                End();
+            },
+            status);
+        EXPECT_EQ(log, "ba");
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGABRT);
     }
 }
 

@@ -1,7 +1,9 @@
-"""SIGTERM, SIGHUP and SIGINT at every phase of a run on a terminal: the run ends by the signal
-and leaves the terminal as it found it, its mode the same and the alternate screen left."""
+"""SIGTERM, SIGHUP, SIGINT and SIGABRT at every phase of a run on a terminal: the run ends by
+the signal and leaves the terminal as it found it, its mode the same and the alternate screen
+left."""
 
 import os
+import resource
 import signal
 import termios
 import unittest
@@ -57,8 +59,10 @@ PHASES = [at_prompt, reading_count_from_terminal, reading_vertices_with_picture_
 
 class SignalsTest(unittest.TestCase):
     def test_every_phase_and_signal(self):
+        # SIGABRT would leave a core file behind.
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         for phase in PHASES:
-            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGABRT):
                 with self.subTest(phase=phase.__name__, signal=sig.name):
                     run = PtyRun([BINARY], setup=no_crlf_translation)
                     try:

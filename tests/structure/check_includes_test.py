@@ -20,7 +20,7 @@ BASE = {
     "input/reader.h": '#include "real.h"\n#include "files.h"\n',
     "graphics/graph.h": '#include "screen.h"\n',
     "graphics/screen.h": "#pragma once\n",
-    "graphics/init.cpp": '#include "graph.h"\n#include "driver_abi.h"\n#include "cleanup.h"\n',
+    "graphics/display.cpp": '#include "display.h"\n#include "driver_abi.h"\n#include "cleanup.h"\n',
     "drivers/driver_abi.h": "#pragma once\n",
     "drivers/terminal/keys.cpp": '#include "keys.h"\n#include "driver_abi.h"\n',
     "drivers/terminal/keys.h": "#pragma once\n",

@@ -2,8 +2,8 @@
 #include "graph_line.h"
 
 #include "console.h"
+#include "display.h"
 #include "files.h"
-#include "graph.h"
 #include "line_edit.h"
 #include "runerror.h"
 

@@ -1,7 +1,8 @@
-// Starting and ending the graphics: adapter detection, loading the driver file, keys.
+// The display: adapter detection, loading the driver file, showing the surface, keys.
+#include "display.h"
+
 #include "driver_abi.h"
 #include "driver_dir.h"
-#include "graph.h"
 #include "surface.h"
 
 #include "cleanup.h"
@@ -54,20 +55,34 @@ const Adapter Adapters[] = {
     {TerminalReachable, "TERMINAL.BGI", VGA, VGAHi, false, true},
 };
 
-void* DriverHandle = nullptr;
-std::vector<std::string> LastDriverPaths;
-DriverFileFault LastFault = FaultContents;
-int LastOpenError = 0;       // with FaultUnreadable
-std::string LastFailureText; // what the driver said failed
-bool CleanupRegistered = false;
-bool OnConsole = false;
+// Why an adapter's driver did not start.
+struct DriverFailure {
+    std::vector<std::string> Paths; // every path looked for, in order
+    DriverFileFault Fault = FaultContents;
+    int OpenError = 0; // with FaultUnreadable
+    std::string Text;  // what the driver said failed
+};
+
+// The display's state beside the surface's; the driver itself is kept apart, below.
+struct DisplayState {
+    void* Handle = nullptr;    // the loaded driver file
+    bool OnConsole = false;    // drawn on the terminal of the standard output
+    bool CleanupAdded = false; // the restore is registered once for the whole process
+    // After InitGraph: the adapter started, or the one whose failure is reported.
+    DriverFailure Failure;
+};
+DisplayState Display;
 
 // The loader passes a driver's status on as the result: the codes must agree.
 static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
               DriverNoMemory == grNoLoadMem && DriverFailed == grError);
 
-// The driver inside its Open: already changing the terminal, not yet the active one.
+// The loaded display driver, and the driver inside its Open (already changing the terminal,
+// not yet the active one); null when there is none. The clean-ups read them from a signal
+// handler: like every state a handler reads, they are lock-free std::atomics.
+std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
 std::atomic<const DisplayDriver*> OpeningDriver{nullptr};
+static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
 
 void RestoreDisplay() {
     const DisplayDriver* driver = ActiveDriver;
@@ -82,16 +97,16 @@ bool Trusted(const struct stat& st) {
 }
 
 // Opens the first candidate that is a regular file: a descriptor, -1 when there is none
-// (grFileNotFound), or -2 when one is there but cannot be read (LastFault says why).
-int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
+// (grFileNotFound), or -2 when one is there but cannot be read (failure says why).
+int OpenDriverFile(const Adapter& adapter, const std::string& dir, DriverFailure& failure) {
     for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
-        LastDriverPaths.push_back(candidate);
+        failure.Paths.push_back(candidate);
         // Not blocking: a pipe under the driver's name would wait for a writer forever.
         int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
-            LastFault = FaultUnreadable;
-            LastOpenError = errno;
+            failure.Fault = FaultUnreadable;
+            failure.OpenError = errno;
             return -2;
         }
         struct stat st;
@@ -103,17 +118,14 @@ int OpenDriverFile(const Adapter& adapter, const std::string& dir) {
 
 // Loads and opens one adapter's driver. grOk, DriverNoDisplay (try the next), or a failure.
 // The file is checked and loaded through one descriptor: what was checked is what runs.
-int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
-    LastDriverPaths.clear();
-    LastFault = FaultContents;
-    LastOpenError = 0;
-    LastFailureText.clear();
-    int fd = OpenDriverFile(adapter, dir);
+int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure& failure) {
+    failure = DriverFailure();
+    int fd = OpenDriverFile(adapter, dir, failure);
     if (fd == -1) return grFileNotFound;
     if (fd < 0) return grInvalidDriver;
     struct stat st;
     if (fstat(fd, &st) != 0 || !Trusted(st)) {
-        LastFault = FaultPermissions;
+        failure.Fault = FaultPermissions;
         close(fd);
         return grInvalidDriver;
     }
@@ -128,11 +140,11 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
         dlclose(handle);
         return grInvalidDriver;
     }
-    if (!CleanupRegistered) {
+    if (!Display.CleanupAdded) {
         // Given back when the program is stopped (the driver takes it again itself), and
         // also while the driver opens: its question to the terminal turns the echo off.
         AddCleanup(RestoreDisplay, [] {});
-        CleanupRegistered = true;
+        Display.CleanupAdded = true;
     }
     OpeningDriver = driver;
     int32_t status = driver->Open(ScreenWidth, ScreenHeight);
@@ -140,110 +152,104 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir) {
     OpeningDriver = nullptr;
     if (status != DriverOk) {
         const char* text = driver->FailureText ? driver->FailureText() : nullptr;
-        if (text != nullptr) LastFailureText = text;
+        if (text != nullptr) failure.Text = text;
         dlclose(handle);
         return static_cast<int16_t>(status);
     }
-    DriverHandle = handle;
+    Display.Handle = handle;
     return grOk;
+}
+
+// What CloseGraph does while a driver shows the surface.
+void CloseDriver() {
+    if (const DisplayDriver* driver = ActiveDriver) {
+        // Still the active one while it closes: a signal meanwhile gives the terminal back.
+        driver->Close();
+        ActiveDriver = nullptr;
+        dlclose(Display.Handle);
+        Display.Handle = nullptr;
+    }
+    Display.OnConsole = false;
+}
+
+// Sends the picture to the loaded driver when something was drawn since the last time. Called
+// only before a wait for a key, so the display shows each picture once, finished.
+void PresentIfDirty(const DisplayDriver* driver) {
+    if (!GraphSurface.Dirty) return;
+    uint8_t palette[16][3];
+    for (int i = 0; i < 16; ++i) {
+        RgbColor c = ShownColor(static_cast<uint8_t>(i));
+        palette[i][0] = c.R;
+        palette[i][1] = c.G;
+        palette[i][2] = c.B;
+    }
+    driver->Present(&GraphSurface.Pixels[0][0], palette);
+    GraphSurface.Dirty = false;
 }
 
 } // namespace
 
 void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& pathToDriver) {
     CloseGraph();
-    LastDriverPaths.clear();
-    LastFault = FaultContents;
+    Display.Failure = DriverFailure();
     if (graphDriver != Detect) {
-        LastResult = grNotDetected;
+        GraphSurface.Result = grNotDetected;
         return;
     }
     // When no adapter is there at all the answer is "not detected"; otherwise the failure of
     // the first adapter that is there but could not be started (its file missing: -3).
     int16_t result = grNotDetected;
-    std::vector<std::string> resultPaths;
-    DriverFileFault resultFault = FaultContents;
-    int resultOpenError = 0;
-    std::string resultText;
+    DriverFailure reported, last;
     for (const Adapter& adapter : Adapters) {
         if (!adapter.Present()) continue;
-        int16_t status = TryAdapter(adapter, pathToDriver);
+        int16_t status = TryAdapter(adapter, pathToDriver, last);
         if (status == grOk) {
-            OnConsole = adapter.OnTerminal && isatty(STDOUT_FILENO);
+            Display.OnConsole = adapter.OnTerminal && isatty(STDOUT_FILENO);
             graphDriver = adapter.Driver;
             graphMode = adapter.Mode;
-            SurfaceActive = true;
-            ResetSurface();
-            LastResult = grOk;
+            Display.Failure = last;
+            StartSurface();
+            GraphSurface.CloseDisplay = CloseDriver;
             return;
         }
         if (status == grFileNotFound && adapter.MayBeMissing) continue;
         if (status != DriverNoDisplay && result == grNotDetected) {
             result = status;
-            resultPaths = LastDriverPaths;
-            resultFault = LastFault;
-            resultOpenError = LastOpenError;
-            resultText = LastFailureText;
+            reported = last;
         }
     }
-    // The paths, the fault and the driver's text told are those of the failure reported.
-    LastFailureText = resultText;
-    if (result != grNotDetected) {
-        LastDriverPaths = resultPaths;
-        LastFault = resultFault;
-        LastOpenError = resultOpenError;
+    // With no failure to report, the paths are the last adapter's, and no driver's text.
+    if (result == grNotDetected) {
+        reported = last;
+        reported.Text.clear();
     }
-    LastResult = result;
-}
-
-int16_t GraphResult() {
-    int16_t result = LastResult;
-    LastResult = grOk;
-    return result;
+    Display.Failure = reported;
+    GraphSurface.Result = result;
 }
 
 const std::string& GraphDriverFile() {
     static const std::string None;
-    return LastDriverPaths.empty() ? None : LastDriverPaths.back();
+    return Display.Failure.Paths.empty() ? None : Display.Failure.Paths.back();
 }
 
 const std::vector<std::string>& GraphDriverPaths() {
-    return LastDriverPaths;
+    return Display.Failure.Paths;
 }
 
 DriverFileFault GraphDriverFault() {
-    return LastFault;
+    return Display.Failure.Fault;
 }
 
 int GraphDriverOpenError() {
-    return LastOpenError;
+    return Display.Failure.OpenError;
 }
 
 const std::string& GraphDriverFailure() {
-    return LastFailureText;
-}
-
-void InitMemoryGraph() {
-    CloseGraph();
-    SurfaceActive = true;
-    ResetSurface();
-    LastResult = grOk;
-}
-
-void CloseGraph() {
-    if (const DisplayDriver* driver = ActiveDriver) {
-        // Still the active one while it closes: a signal meanwhile gives the terminal back.
-        driver->Close();
-        ActiveDriver = nullptr;
-        dlclose(DriverHandle);
-        DriverHandle = nullptr;
-    }
-    SurfaceActive = false;
-    OnConsole = false;
+    return Display.Failure.Text;
 }
 
 bool GraphOnConsole() {
-    return OnConsole && ActiveDriver != nullptr;
+    return Display.OnConsole && ActiveDriver != nullptr;
 }
 
 GraphKey WaitGraphKey(int consoleFd) {
@@ -256,7 +262,7 @@ GraphKey WaitGraphKey(int consoleFd) {
         }
         return {KeyConsole, 0};
     }
-    PresentIfDirty();
+    PresentIfDirty(driver);
     DriverKeyEvent event = driver->WaitKey(consoleFd);
     switch (event.Kind) {
     case DriverKeyChar:

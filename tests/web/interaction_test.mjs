@@ -1,0 +1,109 @@
+// What a person does on the page: opens or drops a file, chooses an example, draws with
+// Ctrl+Enter, saves the PNG, sends the link on.
+import assert from "node:assert/strict";
+import { test, after } from "node:test";
+import { ExampleBytes, FirstDifference, Fragment, DecodePng, Open, RunProgram, UseBrowser,
+         Shown, WaitFor, fs, os, path } from "./support.mjs";
+
+const session = UseBrowser();
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "polysection-page-"));
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+
+const Drawn = (page, since) =>
+  WaitFor(page, (t) => Number(document.body.dataset.drawn || 0) > t, since);
+const DrawnAt = (page) => page.evaluate(() => Number(document.body.dataset.drawn || 0));
+
+async function ExpectProgramPicture(page, bytes) {
+  const program = await RunProgram(bytes);
+  const shown = await Shown(page);
+  assert.equal(FirstDifference(shown.pixels, DecodePng(program.png)), "");
+  assert.equal(shown.facts, program.stdout);
+}
+
+test("a file opened from the disk", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  const file = path.join(scratch, "house.txt");
+  fs.writeFileSync(file, ExampleBytes("house.txt"));
+  const input = await page.$("#file");
+  await input.uploadFile(file);
+  await Drawn(page, 0);
+  await ExpectProgramPicture(page, ExampleBytes("house.txt"));
+  await page.close();
+});
+
+test("a file dropped on the page", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  const bytes = ExampleBytes("octahedron.txt");
+  await page.evaluate((data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(data)], "octahedron.txt"));
+    document.getElementById("model").dispatchEvent(
+      new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [...bytes]);
+  await Drawn(page, 0);
+  await ExpectProgramPicture(page, bytes);
+  await page.close();
+});
+
+test("an example chosen, an edit drawn with Ctrl+Enter", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  await page.select("#example", "prism.txt");
+  await Drawn(page, 0);
+  await ExpectProgramPicture(page, ExampleBytes("prism.txt"));
+  // An edit: the text box is the model from then on.
+  const before = await DrawnAt(page);
+  const text = ExampleBytes("cube.txt").toString().replace(/\r\n/g, "\n");
+  await page.$eval("#model", (box, t) => {
+    box.value = t;
+    box.dispatchEvent(new Event("input"));
+  }, text);
+  await page.focus("#model");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Control");
+  await Drawn(page, before);
+  await ExpectProgramPicture(page, Buffer.from(text));
+  await page.close();
+});
+
+test("Скачать PNG saves the bytes the program writes", async () => {
+  for (const name of ["cube.txt", "house.txt"]) {
+    const bytes = ExampleBytes(name);
+    const page = await Open(session.browser, session.server.url + "#" + Fragment(bytes));
+    const folder = fs.mkdtempSync(path.join(scratch, "download-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+                                                    eventsEnabled: true });
+    const done = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => {
+      if (e.state === "completed") resolve();
+    }));
+    await page.click("#download");
+    await done;
+    const saved = fs.readdirSync(folder);
+    assert.equal(saved.length, 1);
+    assert.deepEqual(fs.readFileSync(path.join(folder, saved[0])), (await RunProgram(bytes)).png);
+    await page.close();
+  }
+});
+
+test("the copied link opens the same picture", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  await page.select("#example", "pyramid.txt");
+  await Drawn(page, 0);
+  await page.click("#labels");
+  const before = await DrawnAt(page);
+  await page.click("#draw");
+  await Drawn(page, before);
+  await page.click("#copy-link");
+  await page.waitForSelector("#link-copied:not([hidden])");
+  const link = page.url();
+  assert.match(link, /#model=.*&labels$/);
+  const first = await Shown(page);
+  const again = await Open(session.browser, link);
+  const second = await Shown(again);
+  assert.equal(FirstDifference(second.pixels, first.pixels), "");
+  assert.equal(second.facts, first.facts);
+  assert.equal(await again.$eval("#labels", (box) => box.checked), true);
+  await page.close();
+  await again.close();
+});
