@@ -73,8 +73,8 @@ std::vector<int16_t> Ordered(std::vector<int16_t> corners) {
 
 class CornerOrder : public MemorySurface {};
 
-// Four corners, two pairs a few units in the last place apart: their angles round the
-// centre differ by less than a double can see.
+// A generated model whose four corners lie nearly on one line, in two pairs one unit in the
+// last place apart: decided in doubles, its outline crossed itself.
 TEST_F(CornerOrder, NearTieOfAGeneratedModelEndsSimple) {
     OpenModelFile(CASES_DIR "/near_tie.txt");
     ReadVertexCount();
