@@ -75,8 +75,8 @@ asan: test-deps
 fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DPOLYSECTION_FUZZ=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_views
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline views
 
 bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \

@@ -157,7 +157,7 @@ std::string FactsText() {
     return out + (cuts == 0 ? " нет\n" : "\n");
 }
 
-std::string FactsJson(const std::string& model) {
+std::string FactsJson(const std::string& model, bool edges) {
     const PlaneCoefficients& p = CuttingPlane;
     const NoSection why = WhyNoSection();
     std::string out =
@@ -183,5 +183,18 @@ std::string FactsJson(const std::string& model) {
     for (int n = 1; n <= cuts; ++n)
         out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
                std::to_string(SectionEdges[n][1]) + "]";
-    return out + "]}\n";
+    out += "]";
+    if (edges) {
+        out += ", \"edges\": [";
+        for (int e = 0; e < DrawnEdgeCount; ++e) {
+            const DrawnEdge& d = DrawnEdges[e];
+            out += std::string(e == 0 ? "" : ", ") + "{\"from\": " + std::to_string(d.From) +
+                   ", \"to\": " + std::to_string(d.To) +
+                   ", \"hidden\": " + (d.Hidden ? "true" : "false") + ", \"screen\": [[" +
+                   std::to_string(d.A.X) + ", " + std::to_string(d.A.Y) + "], [" +
+                   std::to_string(d.B.X) + ", " + std::to_string(d.B.Y) + "]]}";
+        }
+        out += "]";
+    }
+    return out + "}\n";
 }

@@ -7,5 +7,6 @@
 
 // Russian text, one fact a line, LF line ends.
 std::string FactsText();
-// One JSON object on one line, LF-terminated; model is the path as given.
-std::string FactsJson(const std::string& model);
+// One JSON object on one line, LF-terminated; model is the path as given. With edges, an
+// "edges" list too: each edge drawn, its vertex numbers, whether dashed and its screen points.
+std::string FactsJson(const std::string& model, bool edges = false);

@@ -49,6 +49,8 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyRedraw:
             ShowLineAgain(line);
             break;
+        case KeyArrow: // moves nothing in a typed line
+            break;
         case KeyConsole:
             if (terminal) {
                 int byte = ReadTerminalByte();

@@ -15,6 +15,8 @@
 #include "runerror.h"
 #include "steps.h"
 #include "system_text.h"
+#include "turn.h"
+#include "view.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -152,6 +154,28 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
+// Why the hidden edges are not dashed, in one line.
+std::string HullFaultText(const HullResult& hull) {
+    const std::string first = std::to_string(hull.First), second = std::to_string(hull.Second);
+    switch (hull.Fault) {
+    case HullFewVertices:
+        return "вершин меньше четырёх";
+    case HullSamePoints:
+        return "вершины " + first + " и " + second + " совпадают";
+    case HullFlat:
+        return "все вершины лежат в одной плоскости";
+    case HullInner:
+        return "вершина " + first + " не угол выпуклого многогранника";
+    case HullMissingEdge:
+        return "нет ребра " + first + "–" + second + " выпуклой оболочки вершин";
+    case HullExtraEdge:
+        return "ребро " + first + "–" + second + " не ребро выпуклой оболочки вершин";
+    case HullOk:
+        break;
+    }
+    return "";
+}
+
 bool WriteStdout(PictureFormat format) {
     bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
     if (!ok)
@@ -175,14 +199,27 @@ void StartGraphics(const Options& options) {
 bool RunModel(const Options& options, const std::string& path, const std::string& label) {
     ResetRun();
     FitOn = options.Fit;
+    CurrentView = options.View;
+    ViewAzimuth = options.Azimuth;
+    ViewElevation = options.Elevation;
+    HiddenDashedOn = options.Hidden == Options::HiddenDashed ||
+                     (options.Hidden == Options::HiddenByView && options.View != ViewStandard);
     OpenModelFile(path == "-" ? "" : path);
     ReadVertexCount();
     StartGraphics(options);
     ReadAndDrawModel();
+    if (HiddenDashedOn && HiddenHull.Fault != HullOk)
+        WriteErrorLine(label +
+                       "все рёбра сплошные: модель не выпуклый многогранник с рёбрами "
+                       "своей оболочки (" +
+                       HullFaultText(HiddenHull) + ")");
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (options.Output == OutputWindow) {
-        ReadGraphLine();
+        if (CurrentView == ViewAngles)
+            TurnUntilEnter(options.Labels);
+        else
+            ReadGraphLine();
         CloseGraph();
     }
     // After the window, so that the text is not written over the picture on a terminal.
@@ -190,8 +227,10 @@ bool RunModel(const Options& options, const std::string& path, const std::string
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         WriteText(FactsText());
     }
-    if (options.Json) WriteUtf8(FactsJson(path));
+    if (options.Json) WriteUtf8(FactsJson(path, options.ViewGiven));
     bool ok = true;
+    const std::string title = BaseName(path);
+    VectorPage = {options.PageA4, title.c_str()};
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
         ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);

@@ -27,6 +27,17 @@ const char Usage[] =
     "      --labels        подписать номера вершин многогранника\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
+    "      --view=ВИД      как показать многогранник: standard (по умолчанию — раскладка\n"
+    "                      программы), cabinet (косоугольная, как в учебнике),\n"
+    "                      isometric, dimetric или АЗ,ВЫС — прямоугольная проекция с\n"
+    "                      азимута и высоты в градусах; во всех, кроме standard, масштаб\n"
+    "                      по осям один, и с --json есть список рёбер edges; вид АЗ,ВЫС\n"
+    "                      на экране поворачивают стрелки (по 15°), + и - меняют\n"
+    "                      размер, 0 возвращает начальный вид\n"
+    "      --page=a4       svg или pdf на странице A4 для печати: поля 15 мм, рисунок во\n"
+    "                      всю ширину, над ним имя модели\n"
+    "      --hidden=КАК    невидимые рёбра: dashed — штрихами (по умолчанию во всех видах,\n"
+    "                      кроме standard), solid — сплошными\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
@@ -40,17 +51,36 @@ const char Usage[] =
     "Примеры:\n"
     "  polysection examples/cube.txt\n"
     "  polysection -o cube.svg --labels examples/cube.txt\n"
+    "  polysection --view=cabinet examples/pyramid.txt\n"
     "  polysection --info examples/tetrahedron.txt\n"
     "  polysection -o pictures/ examples/*.txt\n";
 
-enum LongOnly { OptFormat = 256, OptInfo, OptJson, OptShow, OptLabels, OptFit };
+enum LongOnly {
+    OptFormat = 256,
+    OptInfo,
+    OptJson,
+    OptShow,
+    OptLabels,
+    OptFit,
+    OptView,
+    OptHidden,
+    OptPage
+};
 
 const option LongOptions[] = {
-    {"output", required_argument, nullptr, 'o'}, {"format", required_argument, nullptr, OptFormat},
-    {"info", no_argument, nullptr, OptInfo},     {"json", no_argument, nullptr, OptJson},
-    {"show", no_argument, nullptr, OptShow},     {"labels", no_argument, nullptr, OptLabels},
-    {"fit", no_argument, nullptr, OptFit},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, OptFormat},
+    {"info", no_argument, nullptr, OptInfo},
+    {"json", no_argument, nullptr, OptJson},
+    {"show", no_argument, nullptr, OptShow},
+    {"labels", no_argument, nullptr, OptLabels},
+    {"fit", no_argument, nullptr, OptFit},
+    {"view", required_argument, nullptr, OptView},
+    {"hidden", required_argument, nullptr, OptHidden},
+    {"page", required_argument, nullptr, OptPage},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 [[noreturn]] void Refuse(const std::string& why) {
@@ -109,6 +139,27 @@ Options ParseOptions(int argc, char** argv) {
         case OptFit:
             options.Fit = true;
             break;
+        case OptView:
+            if (!ParseView(optarg, options.View, options.Azimuth, options.Elevation))
+                Refuse("неизвестный вид «" + std::string(optarg) +
+                       "»: нужен standard, cabinet, isometric, dimetric или АЗ,ВЫС в градусах "
+                       "(высота от -90 до 90)");
+            options.ViewGiven = true;
+            break;
+        case OptPage:
+            if (std::string(optarg) != "a4" && std::string(optarg) != "A4")
+                Refuse("неизвестная страница «" + std::string(optarg) + "»: есть только a4");
+            options.PageA4 = true;
+            break;
+        case OptHidden:
+            if (std::string(optarg) == "dashed")
+                options.Hidden = Options::HiddenDashed;
+            else if (std::string(optarg) == "solid")
+                options.Hidden = Options::HiddenSolid;
+            else
+                Refuse("неизвестное значение --hidden «" + std::string(optarg) +
+                       "»: нужен dashed или solid");
+            break;
         case 'h':
             WriteText(Usage);
             throw QuietExit{0};
@@ -125,6 +176,7 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = optind; i < argc; ++i) options.Models.push_back(argv[i]);
     if (options.Models.empty()) Refuse("не указан файл модели");
 
+    if (options.PageA4 && !outputGiven) Refuse("--page=a4 — только вместе с -o");
     if (!outputGiven) {
         options.Output = (options.Info || options.Json) && !show ? OutputNone : OutputWindow;
         if (options.Output == OutputWindow && options.Models.size() > 1)
@@ -153,5 +205,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.Output != OutputDir && options.Models.size() > 1)
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
+    if (options.PageA4 && options.Format == FormatPng)
+        Refuse("--page=a4 — только для рисунка в svg или pdf");
     return options;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export.h"
+#include "view.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ struct Options {
     std::string OutputPath;
     PictureFormat Format = FormatPng;
     bool Info = false, Json = false, Labels = false, Fit = false;
+    // --view: given or not (then standard), and its angles for ViewAngles.
+    bool ViewGiven = false;
+    bool PageA4 = false; // --page=a4: SVG and PDF on an A4 page
+    ViewKind View = ViewStandard;
+    double Azimuth = 0, Elevation = 0;
+    // --hidden: hidden edges dashed; by default in every view but the standard one.
+    enum HiddenStyle { HiddenByView, HiddenDashed, HiddenSolid } Hidden = HiddenByView;
 };
 
 // Exit code of a command line that cannot be used.

@@ -5,6 +5,7 @@
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
+#include "view.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ void ReadAndDrawModel() {
 
 void DrawModel(PictureStep last) {
     for (int s = StepScale; s <= last; ++s) Steps[s].Run();
+}
+
+void RedrawModel() {
+    ClearDevice();
+    ComputeView();
+    ProjectPolygonAgain();
+    DrawSection();
+    DrawWireframe();
 }
 
 void ResetRun() {

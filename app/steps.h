@@ -22,6 +22,11 @@ void ReadAndDrawModel();
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).
 void DrawModel(PictureStep last = StepEdges);
 
+// After the whole picture, in a view other than the standard one: the picture again in the
+// view as CurrentView, the angles and the zoom stand now, on a cleared framebuffer; the same
+// drawing calls as a run started in that view. Raises 205 and 207 like the first.
+void RedrawModel();
+
 // Writes every piece of run state outside model/ back to its state at process start, and
 // the model's own tables with ResetModel: the model file (closed) and the number site
 // (ResetReader); the scale, the fit and the walk trace (ResetGeometry); the polygon tables

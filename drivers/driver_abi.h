@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define POLYSECTION_DRIVER_ABI_VERSION 3u
+#define POLYSECTION_DRIVER_ABI_VERSION 4u
 #define POLYSECTION_DRIVER_ENTRY "PolysectionDisplayDriver"
 
 enum {
@@ -28,7 +28,8 @@ enum {
     DriverKeyInterrupt = 4, /* Ctrl-C */
     DriverKeyClose = 5,     /* the window was closed */
     DriverKeyConsole = 6,   /* the console descriptor became readable */
-    DriverKeyRedraw = 7     /* the picture was drawn anew over what the console had written */
+    DriverKeyRedraw = 7,    /* the picture was drawn anew over what the console had written */
+    DriverKeyArrow = 8      /* an arrow key: Char is 'L', 'R', 'U' or 'D' */
 };
 
 struct DriverKeyEvent {
@@ -56,6 +57,9 @@ struct DisplayDriver {
     /* After an Open that failed: what failed, as one line of UTF-8 text with no final full
        stop, or null. The text is the driver's, valid until the next call into it. May be null. */
     const char* (*FailureText)(void);
+    /* Shows text (UTF-8) after the program's name where the display has a title, as the
+       window's title; shown with the next Present. May be null. */
+    void (*SetCaption)(const char* text);
 };
 
 typedef const struct DisplayDriver* (*DisplayDriverEntry)(uint32_t abiVersion);

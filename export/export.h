@@ -19,5 +19,14 @@ bool WritePng(FILE* out);
 // write failed.
 bool WriteVector(PictureFormat format, FILE* out);
 
+// Set before WriteVector for print: the picture on an A4 page (portrait, 15 mm margins, as
+// wide as the page allows) under the title, in lines at least 0.3 mm wide. Off: the picture's
+// own 640 x 480 page.
+struct PageLayout {
+    bool A4 = false;
+    const char* Title = "";
+};
+extern PageLayout VectorPage;
+
 // WritePng or WriteVector by format.
 bool WritePicture(PictureFormat format, FILE* out);

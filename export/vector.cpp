@@ -4,10 +4,13 @@
 #include "graph.h"
 #include "record.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -55,6 +58,41 @@ void CentreTo(cairo_t* cr, const PointType& p, bool first) {
     (first ? cairo_move_to : cairo_line_to)(cr, p.X + 0.5, p.Y + 0.5);
 }
 
+// The raster steps a line's pattern from the end with the smaller major coordinate, one bit
+// a pixel; the stroke starts there too, and each run of set bits becomes a dash that with its
+// square caps covers the run's pixels, f units of line a pixel.
+void StrokeSegment(cairo_t* cr, PointType a, PointType b, uint16_t pattern) {
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    if (xMajor ? dx < 0 : dy < 0) std::swap(a, b);
+    CentreTo(cr, a, true);
+    CentreTo(cr, b, false);
+    if (pattern == 0xFFFF) {
+        cairo_stroke(cr);
+        return;
+    }
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    const double f = major == 0 ? 1 : std::hypot(dx, dy) / major;
+    const double width = cairo_get_line_width(cr); // the caps reach half of it past a dash
+    // Runs round the 16 bits from a set bit after a clear one, so that they alternate.
+    auto set = [pattern](int bit) { return bool(pattern & (0x8000u >> (bit & 15))); };
+    int start = 0;
+    while (!set(start) || set(start + 15)) ++start;
+    double dashes[16];
+    int count = 0;
+    for (int bit = 0; bit < 16;) {
+        const bool on = set(start + bit);
+        int run = 0;
+        while (bit < 16 && set(start + bit) == on) ++bit, ++run;
+        dashes[count++] = on ? std::max(0.0, run * f - width) : run * f + width;
+    }
+    // The first dash begins a cap after its first pixel's start.
+    const double period = 16 * f, begin = start * f - f / 2 + width / 2;
+    cairo_set_dash(cr, dashes, count, std::fmod(period - begin + period, period));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 // Each hatch made once for the process and kept: the SVG surface keeps snapshots of a
 // pattern's cell that it never frees when the cell is destroyed, before or after the document.
 struct Hatch {
@@ -91,18 +129,21 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
     }
-    for (int k = 0; k < call.Count; ++k) CentreTo(cr, p[k], k == 0);
-    cairo_close_path(cr);
     SetColour(cr, call.Color);
-    cairo_stroke(cr);
+    if (call.LinePattern == 0xFFFF) {
+        for (int k = 0; k < call.Count; ++k) CentreTo(cr, p[k], k == 0);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+    } else if (call.LinePattern != 0) {
+        for (int k = 0; k < call.Count; ++k)
+            StrokeSegment(cr, p[k], p[(k + 1) % call.Count], call.LinePattern);
+    }
 }
 
 void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
     const PointType* p = &Recorded().Points[call.First];
-    CentreTo(cr, p[0], true);
-    CentreTo(cr, p[1], false);
     SetColour(cr, call.Color);
-    cairo_stroke(cr);
+    if (call.LinePattern != 0) StrokeSegment(cr, p[0], p[1], call.LinePattern);
 }
 
 void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
@@ -116,10 +157,11 @@ void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
     cairo_new_path(cr);
 }
 
-void DrawRecording(cairo_t* cr) {
+void DrawRecording(cairo_t* cr, double lineWidth) {
+    // Within the page's clip when there is a page.
     SetColour(cr, 0);
     cairo_paint(cr);
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, lineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     const Recording& record = Recorded();
@@ -139,19 +181,51 @@ void DrawRecording(cairo_t* cr) {
     }
 }
 
+// A4 in points, and what goes on it, in millimetres.
+constexpr double PointsPerMm = 72 / 25.4;
+constexpr double PageWidth = 210 * PointsPerMm, PageHeight = 297 * PointsPerMm;
+constexpr double Margin = 15 * PointsPerMm, TitleSize = 14, TitleGap = 6 * PointsPerMm;
+constexpr double LeastLine = 0.3 * PointsPerMm;
+
+// The title at the top margin, the picture under it as wide as the margins allow.
+void DrawPage(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, TitleSize);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, Margin, Margin + TitleSize);
+    cairo_show_text(cr, VectorPage.Title);
+    cairo_new_path(cr);
+    const double scale = (PageWidth - 2 * Margin) / ScreenWidth;
+    cairo_translate(cr, Margin, Margin + TitleSize + TitleGap);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
+    cairo_clip(cr);
+    DrawRecording(cr, std::max(1.0, LeastLine / scale));
+}
+
 } // namespace
+
+PageLayout VectorPage;
 
 bool WriteVector(PictureFormat format, FILE* out) {
     if (!Recorded().On || Recorded().Overflow) return false;
+    const double width = VectorPage.A4 ? PageWidth : ScreenWidth;
+    const double height = VectorPage.A4 ? PageHeight : ScreenHeight;
     cairo_surface_t* surface;
     if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+        surface = cairo_svg_surface_create_for_stream(WriteData, out, width, height);
+        cairo_svg_surface_set_document_unit(surface,
+                                            VectorPage.A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
     } else {
-        surface = cairo_pdf_surface_create_for_stream(WriteData, out, ScreenWidth, ScreenHeight);
+        surface = cairo_pdf_surface_create_for_stream(WriteData, out, width, height);
     }
     cairo_t* cr = cairo_create(surface);
-    DrawRecording(cr);
+    if (VectorPage.A4)
+        DrawPage(cr);
+    else
+        DrawRecording(cr, 1);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);

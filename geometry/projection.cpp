@@ -2,6 +2,7 @@
 #include "model.h"
 #include "runerror.h"
 #include "step.h"
+#include "view.h"
 
 Real ScaleX;
 Real ScaleY;
@@ -70,10 +71,14 @@ void ComputeScale() {
     CurrentStep = {ComputingScale, 2, 0};
     ScaleY = (maxY - minY) / Real(ScreenHeight);
     CurrentStep = {};
-    if (FitOn) ComputeFit();
+    if (CurrentView != ViewStandard)
+        ComputeView();
+    else if (FitOn)
+        ComputeFit();
 }
 
 ScreenPoint ProjectPoint(Real x, Real y, Real z) {
+    if (CurrentView != ViewStandard) return ProjectInView(x, y, z);
     // Each unit of depth moves a point two pixels right and two pixels up.
     // The depth term is the same product on both axes: worked once, it fails or not alike.
     const Real depth = Two * z;

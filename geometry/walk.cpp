@@ -1,6 +1,7 @@
 #include "cut.h"
 #include "geometry.h"
 #include "model.h"
+#include "view.h"
 #include "walk_trace.h"
 
 bool WalkTraceOn;
@@ -21,6 +22,7 @@ void RecordWalkStep(int i, int j) {
 void ResetGeometry() {
     ScaleX = ScaleY = Real();
     ResetFit();
+    ResetView();
     WalkTraceOn = false;
     WalkTraceCount = 0;
     for (auto& step : WalkTrace) step[0] = step[1] = 0;

@@ -173,7 +173,8 @@ void CloseDriver() {
 }
 
 // Sends the picture to the loaded driver when something was drawn since the last time. Called
-// only before a wait for a key, so the display shows each picture once, finished.
+// only before a wait for a key or by PresentGraph, so the display shows each picture once,
+// finished.
 void PresentIfDirty(const DisplayDriver* driver) {
     if (!GraphSurface.Dirty) return;
     uint8_t palette[16][3];
@@ -248,6 +249,17 @@ const std::string& GraphDriverFailure() {
     return Display.Failure.Text;
 }
 
+void PresentGraph() {
+    if (const DisplayDriver* driver = ActiveDriver) PresentIfDirty(driver);
+}
+
+bool SetGraphCaption(const char* text) {
+    const DisplayDriver* driver = ActiveDriver;
+    if (driver == nullptr || driver->SetCaption == nullptr) return false;
+    driver->SetCaption(text);
+    return true;
+}
+
 bool GraphOnConsole() {
     return Display.OnConsole && ActiveDriver != nullptr;
 }
@@ -279,6 +291,8 @@ GraphKey WaitGraphKey(int consoleFd) {
         return {KeyConsole, 0};
     case DriverKeyRedraw:
         return {KeyRedraw, 0};
+    case DriverKeyArrow:
+        return {KeyArrow, event.Char};
     default:
         return {KeyClose, 0};
     }

@@ -50,7 +50,8 @@ enum GraphKeyKind {
     KeyInterrupt,
     KeyClose,
     KeyConsole,
-    KeyRedraw // the display was drawn anew: what the console echoed on it is gone
+    KeyRedraw, // the display was drawn anew: what the console echoed on it is gone
+    KeyArrow   // an arrow key: Char is 'L', 'R', 'U' or 'D'
 };
 struct GraphKey {
     GraphKeyKind Kind;
@@ -62,3 +63,8 @@ GraphKey WaitGraphKey(int consoleFd);
 // True while the display is drawn on the terminal of the standard output itself, where the
 // console's echo must keep to its row.
 bool GraphOnConsole();
+// Shows text after the program's name in the display's title, where it has one; true when it
+// has.
+bool SetGraphCaption(const char* text);
+// Shows the finished picture now, as the next wait for a key would, when it changed.
+void PresentGraph();

@@ -41,13 +41,30 @@ void SetFillStyle(uint16_t pattern, uint16_t color);
 void SetColor(uint16_t color);
 void FillPoly(uint16_t numPoints, const PointType* polyPoints);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Line styles: a 16-bit pattern stepped along each line and each polygon outline, bit 15 at
+// the end with the smaller major coordinate, one bit a pixel; a clear bit leaves its pixel
+// as it was. UserBitLn takes the pattern given; only NormWidth lines are drawn. An unknown
+// style or width keeps the old style and sets GraphResult to grError.
+constexpr uint16_t SolidLn = 0;  // 0xFFFF
+constexpr uint16_t DottedLn = 1; // 0xCCCC
+constexpr uint16_t DashedLn = 2; // 0xF8F8
+constexpr uint16_t UserBitLn = 3;
+constexpr uint16_t NormWidth = 1;
+void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness);
 // Ends the surface, and closes the display that shows it when there is one.
 void CloseGraph();
-// Draws text in the line colour with its top left corner at (x, y): digits in a 5 x 7 font,
-// TextAdvance pixels apart; other characters leave their place empty.
+// Clears the framebuffer to index 0, keeping the colours and styles.
+void ClearDevice();
+// Draws text in the line colour with its top left corner at (x, y): digits and Latin capitals
+// in a 5 x 7 font, TextAdvance pixels apart, and the subscript digits U+2080 ... U+2089 (UTF-8)
+// in a 3 x 5 one from row 3 down, SubscriptAdvance apart; other bytes leave a TextAdvance
+// place empty.
 constexpr int TextHeight = 7;
 constexpr int TextAdvance = 6;
+constexpr int SubscriptAdvance = 4;
 void OutTextXY(int16_t x, int16_t y, const char* text);
+// Pixels from the left of the first character's cell to the right of the last one's.
+int TextWidth(const char* text);
 
 // --- Beyond the graphics calls: what the console, the tests and the benchmarks need. ---
 

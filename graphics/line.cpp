@@ -1,4 +1,5 @@
-// One-pixel solid lines, clipped to the screen without changing which pixels they cover.
+// One-pixel lines, solid or in the line style's pattern, clipped to the screen without changing
+// which pixels they cover.
 #include "graph.h"
 #include "record.h"
 #include "surface.h"
@@ -66,7 +67,9 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t majorLimit = xMajor ? ScreenWidth : ScreenHeight;
     int64_t minorLimit = xMajor ? ScreenHeight : ScreenWidth;
 
+    const uint16_t pattern = GraphSurface.LinePattern;
     if (dMajor == 0) {
+        if (!(pattern & 0x8000)) return;
         if (x1 >= 0 && x1 < ScreenWidth && y1 >= 0 && y1 < ScreenHeight)
             GraphSurface.Pixels[y1][x1] = color;
         return;
@@ -89,6 +92,21 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t beyond = high >= dMinor ? NoStep : FirstStepReaching(high + 1, dMajor, dMinor);
     last = std::min({last, dMajor, beyond == NoStep ? NoStep : beyond - 1});
     if (first > last) return;
+    if (pattern != 0xFFFF) {
+        // Patterned: one walker, the bit of each step counted from the line's own start so
+        // that a clipped line keeps its dashes where they were.
+        int64_t numerator = 2 * first * dMinor + dMajor;
+        for (int64_t i = first; i <= last; ++i, numerator += 2 * dMinor) {
+            if (!(pattern & (0x8000u >> (i & 15)))) continue;
+            int64_t major = major0 + sMajor * i,
+                    minor = minor0 + sMinor * (numerator / (2 * dMajor));
+            if (xMajor)
+                GraphSurface.Pixels[minor][major] = color;
+            else
+                GraphSurface.Pixels[major][minor] = color;
+        }
+        return;
+    }
 
     // The minor offset of step i is the quotient of (2 i dMinor + dMajor) by 2 dMajor. The
     // first walker finds it with a division, each of the others from the one before by the

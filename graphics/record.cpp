@@ -33,6 +33,7 @@ RecordedCall* RecordCall(RecordedKind kind, const PointType* points, int count) 
     call = RecordedCall();
     call.Kind = kind;
     call.Color = GraphSurface.DrawColor;
+    call.LinePattern = GraphSurface.LinePattern;
     call.First = static_cast<uint16_t>(record.PointCount);
     call.Count = static_cast<uint16_t>(count);
     std::memcpy(&record.Points[record.PointCount], points, sizeof(PointType) * size_t(count));

@@ -14,12 +14,13 @@ enum RecordedKind : uint8_t {
 
 struct RecordedCall {
     RecordedKind Kind;
-    uint8_t Color;      // line, outline or text colour
-    uint8_t FillColor;  // RecordedFill only
-    uint8_t Pattern[8]; // RecordedFill only: 8 rows, bit 7 leftmost, anchored at (0, 0)
-    uint16_t First;     // index of the first point in Points
-    uint16_t Count;     // points of the call
-    char Text[8];       // RecordedText only, zero-terminated
+    uint8_t Color;        // line, outline or text colour
+    uint8_t FillColor;    // RecordedFill only
+    uint8_t Pattern[8];   // RecordedFill only: 8 rows, bit 7 leftmost, anchored at (0, 0)
+    uint16_t LinePattern; // the line style of a line or an outline, 0xFFFF solid
+    uint16_t First;       // index of the first point in Points
+    uint16_t Count;       // points of the call
+    char Text[16];        // RecordedText only, zero-terminated
 };
 
 // A picture makes one FillPoly of at most MaxSectionPoints corners and one Line per edge, at

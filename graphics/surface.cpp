@@ -26,6 +26,7 @@ void ClearDrawing() {
     GraphSurface.DrawColor = White;
     GraphSurface.FillColor = White;
     GraphSurface.FillPattern = SolidPattern;
+    GraphSurface.LinePattern = 0xFFFF;
     GraphSurface.BkColor = Black;
     GraphSurface.Result = grOk;
 }
@@ -95,6 +96,21 @@ void SetFillStyle(uint16_t pattern, uint16_t color) {
         return; // an unknown pattern keeps the old style
     }
     GraphSurface.FillColor = color & 15;
+}
+
+void SetLineStyle(uint16_t lineStyle, uint16_t pattern, uint16_t thickness) {
+    static const uint16_t Patterns[] = {0xFFFF, 0xCCCC, 0xF8F8};
+    if (thickness != NormWidth || lineStyle > UserBitLn) {
+        GraphSurface.Result = grError;
+        return;
+    }
+    GraphSurface.LinePattern = lineStyle == UserBitLn ? pattern : Patterns[lineStyle];
+}
+
+void ClearDevice() {
+    if (!GraphSurface.Active) return;
+    std::memset(GraphSurface.Pixels, 0, sizeof GraphSurface.Pixels);
+    GraphSurface.Dirty = true;
 }
 
 uint8_t GetPixel(int x, int y) {

@@ -15,6 +15,7 @@ struct SurfaceState {
     int16_t Result; // for GraphResult
     uint8_t DrawColor, FillColor, BkColor;
     const uint8_t* FillPattern; // 8 rows, bit 7 is the leftmost pixel
+    uint16_t LinePattern;       // bit 15 first along a line; 0xFFFF for solid lines
     // Closes the display that shows the surface; null in memory mode. Set by the display.
     void (*CloseDisplay)();
     Recording Record;

@@ -1,4 +1,5 @@
-// Text on the surface: digits only, in a 5 x 7 bitmap font of our own.
+// Text on the surface: digits and Latin capitals in a 5 x 7 bitmap font of our own, and
+// subscript digits (U+2080 ... U+2089 in UTF-8) in a 3 x 5 one below the middle.
 #include "graph.h"
 #include "surface.h"
 
@@ -20,9 +21,53 @@ const uint8_t DigitFont[10][TextHeight] = {
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}, // 9
 };
 
+const uint8_t CapitalFont[26][TextHeight] = {
+    {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, // A
+    {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}, // B
+    {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, // C
+    {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}, // D
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, // E
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}, // F
+    {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, // G
+    {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, // H
+    {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, // I
+    {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}, // J
+    {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, // K
+    {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}, // L
+    {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, // M
+    {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}, // N
+    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, // O
+    {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}, // P
+    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, // Q
+    {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}, // R
+    {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, // S
+    {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}, // T
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, // U
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}, // V
+    {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, // W
+    {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}, // X
+    {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, // Y
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}, // Z
+};
+
+// Rows top to bottom, bit 2 the leftmost column; the top row is row SubscriptTop of the cell.
+constexpr int SubscriptRows = 5, SubscriptTop = 3;
+const uint8_t SubscriptFont[10][SubscriptRows] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
 void PutPixel(int32_t x, int32_t y) {
     if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
         GraphSurface.Pixels[y][x] = GraphSurface.DrawColor;
+}
+
+// The subscript digit whose UTF-8 form starts at text, or -1.
+int Subscript(const char* text) {
+    if (static_cast<unsigned char>(text[0]) != 0xE2 || static_cast<unsigned char>(text[1]) != 0x82)
+        return -1;
+    const int low = static_cast<unsigned char>(text[2]);
+    return low >= 0x80 && low <= 0x89 ? low - 0x80 : -1;
 }
 
 } // namespace
@@ -30,14 +75,44 @@ void PutPixel(int32_t x, int32_t y) {
 void OutTextXY(int16_t x, int16_t y, const char* text) {
     if (!GraphSurface.Active) return;
     const PointType at{x, y};
-    if (RecordedCall* call = RecordCall(RecordedText, &at, 1))
+    if (RecordedCall* call = RecordCall(RecordedText, &at, 1)) {
         std::strncpy(call->Text, text, sizeof call->Text - 1);
-    GraphSurface.Dirty = true;
-    for (int32_t left = x; *text != 0; ++text, left += TextAdvance) {
-        if (*text < '0' || *text > '9') continue;
-        const uint8_t* glyph = DigitFont[*text - '0'];
-        for (int row = 0; row < TextHeight; ++row)
-            for (int column = 0; column < 5; ++column)
-                if (glyph[row] & (0x10 >> column)) PutPixel(left + column, int32_t{y} + row);
+        // A cut text ends before the character it cut, so that it stays UTF-8.
+        size_t kept = std::strlen(call->Text);
+        if (text[kept] != 0)
+            while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
+                call->Text[--kept] = 0;
     }
+    GraphSurface.Dirty = true;
+    for (int32_t left = x; *text != 0;) {
+        const int sub = Subscript(text);
+        if (sub >= 0) {
+            for (int row = 0; row < SubscriptRows; ++row)
+                for (int column = 0; column < 3; ++column)
+                    if (SubscriptFont[sub][row] & (4 >> column))
+                        PutPixel(left + column, int32_t{y} + SubscriptTop + row);
+            left += SubscriptAdvance;
+            text += 3;
+            continue;
+        }
+        const uint8_t* glyph = nullptr;
+        if (*text >= '0' && *text <= '9') glyph = DigitFont[*text - '0'];
+        if (*text >= 'A' && *text <= 'Z') glyph = CapitalFont[*text - 'A'];
+        if (glyph != nullptr)
+            for (int row = 0; row < TextHeight; ++row)
+                for (int column = 0; column < 5; ++column)
+                    if (glyph[row] & (0x10 >> column)) PutPixel(left + column, int32_t{y} + row);
+        left += TextAdvance;
+        ++text;
+    }
+}
+
+int TextWidth(const char* text) {
+    int width = 0;
+    while (*text != 0) {
+        const bool sub = Subscript(text) >= 0;
+        width += sub ? SubscriptAdvance : TextAdvance;
+        text += sub ? 3 : 1;
+    }
+    return width == 0 ? 0 : width - 1;
 }

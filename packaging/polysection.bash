@@ -20,6 +20,18 @@ _polysection() {
         mapfile -t COMPREPLY < <(compgen -W 'png svg pdf' -- "$cur")
         return
     fi
+    if [[ $prev == --view ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'standard cabinet isometric dimetric' -- "$cur")
+        return
+    fi
+    if [[ $prev == --page ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'a4' -- "$cur")
+        return
+    fi
+    if [[ $prev == --hidden ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'dashed solid' -- "$cur")
+        return
+    fi
     # After "--" every word is a model; before it a word starting with "-" is an option.
     for ((i = 1; i < COMP_CWORD; i++)); do
         [[ ${COMP_WORDS[i]} == -- ]] && break

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graph.h"
+#include "hull.h"
 #include "model.h"
 
 // The corners handed to FillPoly, 1 ... PolygonCount, set by BuildSectionPolygon.
@@ -14,6 +15,9 @@ extern int16_t PolygonCorners[MaxSectionPoints + 1];
 // for each exact repeat of an earlier point, writes PolygonPoints, PolygonCorners and PolygonCount
 // (at least 1), and sets the background to white. Raises 205 and 207 through ProjectPoint.
 void BuildSectionPolygon();
+// Reads PolygonCorners and PolygonCount; projects the corners into PolygonPoints again, as
+// BuildSectionPolygon did, for a view that has turned. Raises 205 and 207 through ProjectPoint.
+void ProjectPolygonAgain();
 // Reads SectionCount and PolygonPoints; draws the hatched, outlined polygon on the surface.
 void DrawSection();
 // Reads DrawMatrix, the vertices, ScaleX, ScaleY; draws each entry equal to 1 as a green line
@@ -22,5 +26,20 @@ void DrawWireframe();
 // Reads the vertices, ScaleX, ScaleY; draws each vertex's number beside its point.
 // Raises 205 and 207 through ProjectPoint.
 void DrawVertexLabels();
-// Writes PolygonPoints, PolygonCorners and PolygonCount back to their state at the start of a run.
+// Set before the drawing steps: the edges and the section's sides that the viewer cannot see
+// are drawn dashed, when the model is a convex polyhedron with its hull's edges.
+extern bool HiddenDashedOn;
+// With HiddenDashedOn, what DrawSection found the model to be (HullOk: the edges were judged).
+extern HullResult HiddenHull;
+// Every edge DrawWireframe drew, in the order of the matrix: vertex numbers, whether dashed,
+// and the screen points of its ends.
+struct DrawnEdge {
+    uint8_t From, To;
+    bool Hidden;
+    ScreenPoint A, B;
+};
+extern DrawnEdge DrawnEdges[MaxVertices * MaxVertices];
+extern int DrawnEdgeCount;
+// Writes PolygonPoints, PolygonCorners and PolygonCount back to their state at the start of a
+// run, and the hidden edges' state and DrawnEdges.
 void ResetPicture();

@@ -1,7 +1,9 @@
 #include "corner_order.h"
 #include "geometry.h"
+#include "hidden.h"
 #include "picture.h"
 #include "step.h"
+#include "view.h"
 
 ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 int16_t PolygonCount;
@@ -80,14 +82,51 @@ void BuildSectionPolygon() {
     CurrentStep = {};
 }
 
+void ProjectPolygonAgain() {
+    // With no section the first slot holds the zero point, as BuildSectionPolygon left it.
+    for (int c = 1; c <= PolygonCount; ++c)
+        PolygonPoints[c] = ProjectCorner(PolygonCorners[c] != 0 ? PolygonCorners[c] : 1);
+    CurrentStep = {};
+}
+
 void ResetPicture() {
     for (auto& p : PolygonPoints) p = ScreenPoint();
     PolygonCount = 0;
     for (auto& c : PolygonCorners) c = 0;
+    ResetHidden();
+    DrawnEdgeCount = 0;
 }
 
+namespace {
+
+// The fill without its outline, then each side in its own style.
+void DrawDashedSection() {
+    SetLineStyle(UserBitLn, 0, NormWidth);
+    FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+    for (int c = 1; c <= SectionCount; ++c) {
+        const int next = c % SectionCount + 1;
+        SetLineStyle(SideHidden(c, next) ? DashedLn : SolidLn, 0, NormWidth);
+        Line(PolygonPoints[c].X, PolygonPoints[c].Y, PolygonPoints[next].X, PolygonPoints[next].Y);
+    }
+    SetLineStyle(SolidLn, 0, NormWidth);
+}
+
+} // namespace
+
 void DrawSection() {
+    PrepareHidden();
     SetFillStyle(BkSlashFill, LightRed);
     SetColor(DarkGray);
-    FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+    if (HiddenDashedOn && SectionCount >= 3)
+        DrawDashedSection();
+    else
+        FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+    // In a view every corner is a dot, under the edges drawn next.
+    if (CurrentView == ViewStandard) return;
+    for (int c = 1; c <= SectionCount; ++c)
+        for (int d = -1; d <= 1; ++d)
+            Line(static_cast<int16_t>(PolygonPoints[c].X - 1),
+                 static_cast<int16_t>(PolygonPoints[c].Y + d),
+                 static_cast<int16_t>(PolygonPoints[c].X + 1),
+                 static_cast<int16_t>(PolygonPoints[c].Y + d));
 }

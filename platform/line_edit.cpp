@@ -228,18 +228,6 @@ int ReadTerminalByte() {
 
 namespace {
 
-// The next byte if it comes within the escape-sequence pause, else EndOfData.
-int ReadTerminalByteSoon() {
-    if (!TerminalHasByte()) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int ready;
-        do ready = poll(&p, 1, EscapeSequenceMs);
-        while (ready < 0 && errno == EINTR);
-        if (ready <= 0) return EndOfData;
-    }
-    return ReadTerminalByte();
-}
-
 // A terminal's string answer (ESC _ ... , ESC P ... , ESC ] ...) ends at ESC \ or, for ESC ],
 // at BEL. One that arrives late, after the driver stopped waiting for it, is no typing.
 void SkipStringAnswer() {
@@ -276,6 +264,17 @@ bool SkipEscapeSequence() {
 }
 
 } // namespace
+
+int ReadTerminalByteSoon() {
+    if (!TerminalHasByte()) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int ready;
+        do ready = poll(&p, 1, EscapeSequenceMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0) return EndOfData;
+    }
+    return ReadTerminalByte();
+}
 
 // One byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte) {

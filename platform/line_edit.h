@@ -35,6 +35,9 @@ void ShowLineIfTakenAgain();
 bool TerminalHasByte();
 // The next byte typed on the terminal, or EndOfData; a failed read raises a run-time error.
 int ReadTerminalByte();
+// The next byte typed on the terminal if it comes within the pause that holds a key's escape
+// sequence together, else EndOfData.
+int ReadTerminalByteSoon();
 // Edits the line with one byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte);
 // Edits the line with one byte of piped input, already peeked (not consumed); true when it

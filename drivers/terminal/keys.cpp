@@ -15,13 +15,21 @@ bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverK
             key = {DriverKeyInterrupt, 0};
         } else if (c == 0x1B) {
             if (i < length && (bytes[i] == '[' || bytes[i] == 'O')) {
-                // A key's sequence arrives in one read: its final byte is 0x40 ... 0x7E.
+                // A key's sequence arrives in one read: its final byte is 0x40 ... 0x7E. The
+                // arrows end in A ... D; the other keys type nothing.
                 ++i;
+                unsigned char final = 0;
                 while (i < length) {
                     unsigned char b = static_cast<unsigned char>(bytes[i++]);
-                    if (b >= 0x40 && b <= 0x7E) break;
+                    if (b >= 0x40 && b <= 0x7E) {
+                        final = b;
+                        break;
+                    }
                 }
-                continue;
+                if (final < 'A' || final > 'D') continue;
+                key = {DriverKeyArrow, "UDRL"[final - 'A']};
+                consumed = i;
+                return true;
             }
             if (i < length && (bytes[i] == '_' || bytes[i] == 'P' || bytes[i] == ']')) {
                 // A terminal's late answer (kitty's, a device string): swallowed up to its

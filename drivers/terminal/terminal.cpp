@@ -323,6 +323,7 @@ const DisplayDriver Driver = {
     Close,
     Restore,
     nullptr, // it fails only for want of a terminal or of memory: the status says it all
+    nullptr, // no title: the program writes on the echo row
 };
 
 } // namespace

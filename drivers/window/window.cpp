@@ -320,6 +320,18 @@ bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
         case SDLK_ESCAPE:
             key = {DriverKeyEscape, 0};
             return true;
+        case SDLK_LEFT:
+            key = {DriverKeyArrow, 'L'};
+            return true;
+        case SDLK_RIGHT:
+            key = {DriverKeyArrow, 'R'};
+            return true;
+        case SDLK_UP:
+            key = {DriverKeyArrow, 'U'};
+            return true;
+        case SDLK_DOWN:
+            key = {DriverKeyArrow, 'D'};
+            return true;
         case SDLK_c:
             if (e.key.keysym.mod & KMOD_CTRL) {
                 key = {DriverKeyInterrupt, 0};
@@ -407,6 +419,11 @@ void Close() {
     if (Window != nullptr) CloseWindow();
 }
 
+void SetCaption(const char* text) {
+    if (Window == nullptr) return;
+    SDL_SetWindowTitle(Window, (std::string(Title) + " — " + text).c_str());
+}
+
 const DisplayDriver Driver = {
     POLYSECTION_DRIVER_ABI_VERSION,
     "EGAVGA",
@@ -416,6 +433,7 @@ const DisplayDriver Driver = {
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
     FailureText,
+    SetCaption,
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <poll.h>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -399,6 +400,22 @@ bool TakeKey(const xcb_key_press_event_t& e, DriverKeyEvent& key) {
     case 0xFF1B:
         key = {DriverKeyEscape, 0};
         return true;
+    case 0xFF51: // Left, and the keypad's below
+    case 0xFF96:
+        key = {DriverKeyArrow, 'L'};
+        return true;
+    case 0xFF52:
+    case 0xFF97:
+        key = {DriverKeyArrow, 'U'};
+        return true;
+    case 0xFF53:
+    case 0xFF98:
+        key = {DriverKeyArrow, 'R'};
+        return true;
+    case 0xFF54:
+    case 0xFF99:
+        key = {DriverKeyArrow, 'D'};
+        return true;
     }
     if ((e.state & XCB_MOD_MASK_CONTROL) != 0) {
         // Ctrl-C is the key that types c in any of its groups, whatever the layout shown.
@@ -485,6 +502,13 @@ void Close() {
     Disconnect();
 }
 
+void SetCaption(const char* text) {
+    if (Conn == nullptr) return;
+    std::string title = std::string(Title) + " — " + text;
+    SetProperty(Atoms[NetWmName], Atoms[Utf8String], 8, uint32_t(title.size()), title.data());
+    SetProperty(XCB_ATOM_WM_NAME, Atoms[Utf8String], 8, uint32_t(title.size()), title.data());
+}
+
 const DisplayDriver Driver = {
     POLYSECTION_DRIVER_ABI_VERSION,
     "X11",
@@ -494,6 +518,7 @@ const DisplayDriver Driver = {
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
     nullptr, // every failure makes way for the window driver, which then tells its own
+    SetCaption,
 };
 
 } // namespace

@@ -48,7 +48,7 @@ const char* FailureText() {
     return State.FailureText;
 }
 
-DisplayDriver Table = {0, "FAKE", Open, Present, WaitKey, Close, nullptr, FailureText};
+DisplayDriver Table = {0, "FAKE", Open, Present, WaitKey, Close, nullptr, FailureText, nullptr};
 
 } // namespace
 

@@ -153,6 +153,33 @@ class ProgramOnTerminal(unittest.TestCase):
         self.assertRegex(run.tmux.plain(), r"Runtime error 106 at 0000:[0-9A-F]{4}\.")
 
 
+class TurnedView(unittest.TestCase):
+    def test_arrows_redraw_and_the_echo_row_shows_the_angles(self):
+        record = tempfile.mkdtemp(prefix="polysection-turn-")
+        self.addCleanup(shutil.rmtree, record, True)
+        tmux = Tmux(COLS, ROWS)
+        self.addCleanup(tmux.close)
+        model = os.path.join(EXAMPLES, "prism.txt")
+        tmux.start_recorded("%s --view=30,20 %s" % (shlex.quote(PROGRAM), shlex.quote(model)),
+                            record)
+        tmux.wait_for(lambda t: t.show("#{alternate_on}") == "1" and "30,20" in t.plain() and
+                      colour_cells(parse_pane(t.capture()), GREEN), "the picture and its angles")
+        before = colour_cells(parse_pane(tmux.capture()), GREEN)
+        tmux.keys("Right")
+        tmux.wait_for(lambda t: "45,20" in t.plain() and "30,20" not in t.plain(),
+                      "the angles turned")
+        tmux.wait_for(lambda t: colour_cells(parse_pane(t.capture()), GREEN) != before,
+                      "the picture turned")
+        # + and 0 redraw too; 0 is back at the start.
+        tmux.keys("+")
+        tmux.keys("0")
+        tmux.wait_for(lambda t: "30,20" in t.plain() and
+                      colour_cells(parse_pane(t.capture()), GREEN) == before, "back at the start")
+        tmux.keys("Enter")
+        self.assertEqual(tmux.recorded_exit(record), 0)
+        tmux.assert_restored(self, record)
+
+
 class Detection(unittest.TestCase):
     def fallback_to_terminal(self, program, env_changes):
         run = Run(self, program=program, env_changes=env_changes)

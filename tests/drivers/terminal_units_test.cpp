@@ -86,6 +86,9 @@ std::string Keys(const std::string& bytes) {
         case DriverKeyInterrupt:
             seen += "<C>";
             break;
+        case DriverKeyArrow:
+            seen += std::string("<") + key.Char + ">";
+            break;
         default:
             seen += "<?>";
         }
@@ -100,12 +103,14 @@ TEST(TerminalKeys, RawBytesToKeys) {
         const char* keys;
     } cases[] = {
         {"ab\r", "ab<E>"},
-        {"a\r\nb\n", "a<E>b<E>"},        // CR LF is one Enter
-        {"x\x7F\x08", "x<B><B>"},        // both backspace bytes
-        {"\x03", "<C>"},                 // Ctrl-C
-        {"\x1b", "<X>"},                 // Esc alone clears the line
-        {"a\x1b[A\x1bOPb", "ab"},        // cursor and function keys are swallowed
-        {"\x1b[1;5Cz", "z"},             // with parameters
+        {"a\r\nb\n", "a<E>b<E>"},    // CR LF is one Enter
+        {"x\x7F\x08", "x<B><B>"},    // both backspace bytes
+        {"\x03", "<C>"},             // Ctrl-C
+        {"\x1b", "<X>"},             // Esc alone clears the line
+        {"a\x1b[A\x1bOPb", "a<U>b"}, // arrows are keys, function keys are swallowed
+        {"\x1b[B\x1bOC\x1b[D", "<D><R><L>"},
+        {"\x1b[1;5Cz", "<R>z"},          // with parameters
+        {"\x1b[5~z", "z"},               // Page Up types nothing
         {"\x01\x1f", ""},                // other control bytes count for nothing
         {"a\x1b_Gi=31;OK\x1b\\b", "ab"}, // a terminal's late answers are no keys
         {"\x1b]11;rgb:0/0/0\ac\x1bP1$r0m\x1b\\", "c"},

@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
             break;
         case KeyRedraw: // the window drivers draw again by themselves
             break;
+        case KeyArrow:
+            std::printf("ARROW %c\n", key.Char);
+            break;
         case KeyClose:
             std::printf("CLOSE\n");
             return 0;

@@ -97,7 +97,9 @@ class WindowDriver(unittest.TestCase):
         self.expect_picture(self.probe.expected)
 
         for name, report in [("a", "CHAR 97"), ("shift+z", "CHAR 90"), ("BackSpace", "BACKSPACE"),
-                             ("Escape", "ESCAPE"), ("ctrl+c", "INTERRUPT")]:
+                             ("Escape", "ESCAPE"), ("ctrl+c", "INTERRUPT"),
+                             ("Left", "ARROW L"), ("Up", "ARROW U"), ("Right", "ARROW R"),
+                             ("Down", "ARROW D")]:
             self.key(name)
             self.assertEqual(self.probe.line(), report, name)
 

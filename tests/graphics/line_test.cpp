@@ -149,3 +149,68 @@ TEST(Line, SteppedWalkGivesThePixelsOfTheRule) {
 }
 
 } // namespace
+
+// A patterned line keeps the solid line's pixels whose step's bit is set, counted from the end
+// with the smaller major coordinate, both ways round and clipped alike.
+TEST(LineStyle, PatternSelectsThePixelsOfTheSolidLineByStep) {
+    const Segment lines[] = {{10, 20, 200, 70}, {300, 400, 290, 100}, {5, 5, 40, 40}};
+    const uint16_t patterns[] = {0xF8F8, 0x8001, 0x0F0F};
+    for (const Segment& s : lines) {
+        PixelSet solid = DrawOne(s.X1, s.Y1, s.X2, s.Y2);
+        const bool xMajor = std::abs(s.X2 - s.X1) >= std::abs(s.Y2 - s.Y1);
+        for (uint16_t pattern : patterns) {
+            SCOPED_TRACE(testing::Message() << s.X1 << "," << s.Y1 << " pattern " << pattern);
+            PixelSet expected;
+            const int start = xMajor ? std::min(s.X1, s.X2) : std::min(s.Y1, s.Y2);
+            for (auto [x, y] : solid)
+                if (pattern & (0x8000 >> (((xMajor ? x : y) - start) & 15)))
+                    expected.insert({x, y});
+            for (bool reversed : {false, true}) {
+                InitMemoryGraph();
+                SetColor(Yellow);
+                SetLineStyle(UserBitLn, pattern, NormWidth);
+                if (reversed)
+                    Line(int16_t(s.X2), int16_t(s.Y2), int16_t(s.X1), int16_t(s.Y1));
+                else
+                    Line(int16_t(s.X1), int16_t(s.Y1), int16_t(s.X2), int16_t(s.Y2));
+                EXPECT_EQ(PixelsOf(Yellow), expected);
+            }
+            // Moved half off the screen: the dashes stay where they were.
+            InitMemoryGraph();
+            SetColor(Yellow);
+            SetLineStyle(UserBitLn, pattern, NormWidth);
+            Line(int16_t(s.X1 - 100), int16_t(s.Y1), int16_t(s.X2 - 100), int16_t(s.Y2));
+            PixelSet shifted;
+            for (auto [x, y] : expected)
+                if (x >= 100) shifted.insert({x - 100, y});
+            EXPECT_EQ(PixelsOf(Yellow), shifted);
+        }
+    }
+}
+
+TEST(LineStyle, NamedStylesZeroPatternAndRefusedStyles) {
+    InitMemoryGraph();
+    SetColor(Yellow);
+    SetLineStyle(DashedLn, 0, NormWidth);
+    Line(0, 10, 15, 10); // 0xF8F8: five on, three off
+    PixelSet dashed;
+    for (int x : {0, 1, 2, 3, 4, 8, 9, 10, 11, 12}) dashed.insert({x, 10});
+    EXPECT_EQ(PixelsOf(Yellow), dashed);
+    EXPECT_EQ(GraphResult(), grOk);
+    // A wrong width or style is refused and keeps the dashes.
+    SetLineStyle(DashedLn, 0, 3);
+    EXPECT_EQ(GraphResult(), grError);
+    SetLineStyle(9, 0, NormWidth);
+    EXPECT_EQ(GraphResult(), grError);
+    Line(0, 20, 15, 20);
+    EXPECT_EQ(PixelsOf(Yellow).size(), 2 * dashed.size());
+    SetLineStyle(UserBitLn, 0, NormWidth);
+    Line(0, 30, 600, 400);
+    Line(5, 5, 5, 5);
+    EXPECT_EQ(PixelsOf(Yellow).size(), 2 * dashed.size());
+    // A new InitGraph starts solid again.
+    InitMemoryGraph();
+    SetColor(Yellow);
+    Line(0, 10, 15, 10);
+    EXPECT_EQ(PixelsOf(Yellow).size(), 16u);
+}

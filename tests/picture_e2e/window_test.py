@@ -5,8 +5,10 @@ with 0.
 Usage: window_test.py RENDER_MODEL POLYSECTION
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import pictures
@@ -55,6 +57,35 @@ class ProgramWindow(unittest.TestCase):
                 xdotool(display, "key", "Return")
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertNotIn(b"Runtime error", proc.stdout.read())
+
+    def test_turned_view_shows_what_the_option_writes(self):
+        # Two steps right and one down from 30,20: 60,5, shown in the title; the window then
+        # holds the picture -o writes for that view, pixel for pixel.
+        path = dict(pictures.examples())["prism"]
+        with tempfile.TemporaryDirectory(prefix="polysection-turn-") as tmp:
+            png = os.path.join(tmp, "turned.png")
+            done = subprocess.run([POLYSECTION, "-o", png, "--view=60,5", path],
+                                  capture_output=True, timeout=30, env=self.xvfb.env())
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(png, "rb") as f:
+                expected = pictures.decode_png(f.read())[2]
+        proc = subprocess.Popen([POLYSECTION, "--view=30,20", path], env=self.xvfb.env(),
+                                **program.PIPES)
+        program.piped(self, proc, b"")
+        display = self.xvfb.display
+        window = find_window(proc.pid, display)
+        program.wait_waiting(proc, proc.stdin.fileno())
+        xdotool(display, "windowfocus", "--sync", window)
+        for key in ("Right", "Right", "Down"):
+            xdotool(display, "key", key)
+        _, _, shown = pictures.shown_and_kept(proc, lambda: capture_rgb(window, display),
+                                              expected)
+        wrong = pictures.difference(expected, shown)
+        if wrong:
+            self.fail(wrong)
+        self.assertTrue(xdotool(display, "getwindowname", window).strip().endswith("60,5"))
+        xdotool(display, "key", "Return")
+        self.assertEqual(proc.wait(timeout=20), 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,142 @@
+#include "hull.h"
+
+#include "exact.h"
+#include "model.h"
+#include "view.h"
+
+namespace {
+
+struct Face {
+    uint32_t Vertices; // bit v for vertex v
+    int A, B, C;       // three of them, not on one line
+    int Others;        // the sign OrientSign(A, B, C, v) gives the vertices off the face
+};
+Face Faces[MaxHullFaces];
+int FaceCount = 0;
+uint64_t FacesOfEdge[MaxVertices + 1][MaxVertices + 1];
+
+void Point(int v, Real out[3]) {
+    out[0] = VertexX[v];
+    out[1] = VertexY[v];
+    out[2] = VertexZ[v];
+}
+
+int Orient(int a, int b, int c, int d) {
+    Real pa[3], pb[3], pc[3], pd[3];
+    Point(a, pa);
+    Point(b, pb);
+    Point(c, pc);
+    Point(d, pd);
+    return OrientSign(pa, pb, pc, pd);
+}
+
+bool SamePoint(int a, int b) {
+    return VertexX[a] == VertexX[b] && VertexY[a] == VertexY[b] && VertexZ[a] == VertexZ[b];
+}
+
+bool ModelEdge(int i, int j) {
+    return DrawMatrix[i][j] == 1 || DrawMatrix[j][i] == 1;
+}
+
+// Every plane through three vertices with all the others on one side holds a face: the
+// vertices on that plane. Found once per face, whichever three of it come first.
+void FindFaces(int count) {
+    for (int a = 1; a <= count; ++a)
+        for (int b = a + 1; b <= count; ++b)
+            for (int c = b + 1; c <= count; ++c) {
+                int positive = 0, negative = 0;
+                uint32_t on = 1u << a | 1u << b | 1u << c;
+                for (int d = 1; d <= count; ++d) {
+                    if (d == a || d == b || d == c) continue;
+                    const int s = Orient(a, b, c, d);
+                    positive += s > 0;
+                    negative += s < 0;
+                    if (s == 0) on |= 1u << d;
+                }
+                if ((positive > 0 && negative > 0) || (positive == 0 && negative == 0)) continue;
+                bool known = false;
+                for (int f = 0; f < FaceCount; ++f) known = known || Faces[f].Vertices == on;
+                if (known || FaceCount == MaxHullFaces) continue;
+                Faces[FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
+            }
+}
+
+// The pairs of a face's vertices with all its other vertices strictly on one side of them,
+// judged against a vertex off the face.
+void FindFaceEdges(int f, int count) {
+    const Face& face = Faces[f];
+    int apex = 1;
+    while (face.Vertices & (1u << apex)) ++apex;
+    for (int i = 1; i <= count; ++i) {
+        if (!(face.Vertices & (1u << i))) continue;
+        for (int j = i + 1; j <= count; ++j) {
+            if (!(face.Vertices & (1u << j))) continue;
+            int positive = 0, negative = 0, zero = 0;
+            for (int m = 1; m <= count; ++m) {
+                if (m == i || m == j || !(face.Vertices & (1u << m))) continue;
+                const int s = Orient(i, j, m, apex);
+                positive += s > 0;
+                negative += s < 0;
+                zero += s == 0;
+            }
+            if (zero == 0 && (positive == 0 || negative == 0)) {
+                FacesOfEdge[i][j] |= uint64_t{1} << f;
+                FacesOfEdge[j][i] |= uint64_t{1} << f;
+            }
+        }
+    }
+}
+
+} // namespace
+
+HullResult ComputeHull() {
+    FaceCount = 0;
+    for (auto& row : FacesOfEdge)
+        for (auto& faces : row) faces = 0;
+    const int count = UsedVertexCount();
+    if (count < 4) return {HullFewVertices, 0, 0};
+    for (int i = 1; i <= count; ++i)
+        for (int j = i + 1; j <= count; ++j)
+            if (SamePoint(i, j)) return {HullSamePoints, i, j};
+    FindFaces(count);
+    if (FaceCount == 0) return {HullFlat, 0, 0};
+    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(f, count);
+    // A vertex inside the hull, inside a face or on an edge between two others is on no edge.
+    for (int i = 1; i <= count; ++i) {
+        bool onEdge = false;
+        for (int j = 1; j <= count; ++j) onEdge = onEdge || FacesOfEdge[i][j] != 0;
+        if (!onEdge) return {HullInner, i, 0};
+    }
+    for (int i = 1; i <= count; ++i)
+        for (int j = i + 1; j <= count; ++j) {
+            const bool hull = FacesOfEdge[i][j] != 0;
+            if (hull && !ModelEdge(i, j)) return {HullMissingEdge, i, j};
+            if (!hull && ModelEdge(i, j)) return {HullExtraEdge, i, j};
+        }
+    return {};
+}
+
+uint64_t VertexFaces(int i) {
+    uint64_t faces = 0;
+    for (int f = 0; f < FaceCount; ++f)
+        if (Faces[f].Vertices & (1u << i)) faces |= uint64_t{1} << f;
+    return faces;
+}
+
+uint64_t EdgeFaces(int i, int j) {
+    if (i < 1 || j < 1 || i > MaxVertices || j > MaxVertices) return 0;
+    return FacesOfEdge[i][j];
+}
+
+uint64_t FrontFaces() {
+    uint64_t front = 0;
+    for (int f = 0; f < FaceCount; ++f) {
+        Real a[3], b[3], c[3];
+        Point(Faces[f].A, a);
+        Point(Faces[f].B, b);
+        Point(Faces[f].C, c);
+        // The outward normal is the cross product's opposite when the others lie on its side.
+        if (FacingSign(a, b, c, ViewEye) * Faces[f].Others < 0) front |= uint64_t{1} << f;
+    }
+    return front;
+}

@@ -1,0 +1,107 @@
+// Pictures in a view: the numbers placed outside the solid and clear of each other, and a
+// turned picture drawn again the same as one started in the view it turned to.
+#include "geometry.h"
+#include "graph.h"
+#include "memory_surface.h"
+#include "model.h"
+#include "picture.h"
+#include "record.h"
+#include "solids.h"
+#include "view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Label {
+    int Vertex, Left, Top, Right, Bottom;
+};
+
+void SetSolid(int which) {
+    if (which == 0) SetBox(100, 100, 100);
+    if (which == 1) SetSquarePyramid();
+    if (which == 2) SetTetrahedron();
+}
+
+TEST(ViewLabels, OutsideTheSolidAwayFromItsMiddleAndClearOfEachOther) {
+    for (int solid = 0; solid < 3; ++solid) {
+        for (ViewKind view : {ViewCabinet, ViewIsometric, ViewDimetric}) {
+            SCOPED_TRACE(testing::Message() << "solid " << solid << " view " << int(view));
+            StartMemoryRun();
+            SetSolid(solid);
+            CurrentView = view;
+            DrawModel();
+            StartRecording();
+            DrawVertexLabels();
+            const int count = UsedVertexCount();
+            double cx = 0, cy = 0;
+            std::vector<ScreenPoint> at(count + 1);
+            for (int i = 1; i <= count; ++i) {
+                at[i] = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+                cx += at[i].X / double(count);
+                cy += at[i].Y / double(count);
+            }
+            std::vector<Label> labels;
+            const Recording& record = Recorded();
+            for (int n = 0; n < record.CallCount; ++n) {
+                const RecordedCall& call = record.Calls[n];
+                ASSERT_EQ(call.Kind, RecordedText);
+                const PointType p = record.Points[call.First];
+                labels.push_back({std::stoi(call.Text), p.X, p.Y, p.X + TextWidth(call.Text) - 1,
+                                  p.Y + TextHeight - 1});
+            }
+            ASSERT_EQ(int(labels.size()), count);
+            for (const Label& a : labels) {
+                const ScreenPoint v = at[a.Vertex];
+                EXPECT_FALSE(v.X >= a.Left && v.X <= a.Right && v.Y >= a.Top && v.Y <= a.Bottom)
+                    << a.Vertex << " covers its own point";
+                const double mx = (a.Left + a.Right) / 2.0, my = (a.Top + a.Bottom) / 2.0;
+                EXPECT_GT(std::hypot(mx - cx, my - cy), std::hypot(v.X - cx, v.Y - cy))
+                    << a.Vertex << " is not outside its point";
+                EXPECT_TRUE(a.Left >= 0 && a.Top >= 0 && a.Right < ScreenWidth &&
+                            a.Bottom < ScreenHeight);
+                for (const Label& b : labels) {
+                    if (a.Vertex >= b.Vertex) continue;
+                    EXPECT_FALSE(a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom &&
+                                 b.Top <= a.Bottom)
+                        << a.Vertex << " and " << b.Vertex << " overlap";
+                }
+            }
+            StopRecording();
+        }
+    }
+}
+
+std::vector<uint8_t> Frame() {
+    return std::vector<uint8_t>(Framebuffer(), Framebuffer() + ScreenWidth * ScreenHeight);
+}
+
+TEST(TurnedView, DrawnAgainAsAPictureStartedThere) {
+    auto start = [](double azimuth, double elevation) {
+        StartMemoryRun();
+        SetBox(120, 80, 50);
+        SetPlanePoints({60, 0, 0}, {120, 40, 0}, {0, 80, 50});
+        CurrentView = ViewAngles;
+        ViewAzimuth = azimuth;
+        ViewElevation = elevation;
+        HiddenDashedOn = true;
+        DrawModel();
+    };
+    start(-40, 70);
+    const std::vector<uint8_t> fresh = Frame();
+    start(30, 20);
+    const std::vector<uint8_t> first = Frame();
+    ViewAzimuth = -40;
+    ViewElevation = 70;
+    RedrawModel();
+    EXPECT_EQ(Frame(), fresh);
+    EXPECT_NE(Frame(), first);
+    CloseGraph();
+}
+
+} // namespace
