@@ -27,6 +27,7 @@ LINE_ROW, LINE_COL = 360, 480
 # The sizes where smoothing showed most: cells and their pixels.
 SIZES = [(80, 24, (10, 20)), (200, 60, (10, 20)), (120, 40, (7, 15))]
 
+
 def base_env(**changes):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"}
     env.update(changes)
