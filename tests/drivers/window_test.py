@@ -2,7 +2,8 @@
 through the palette pixel for pixel, and the keys typed into it, the console's input and the
 close button must reach the program.
 
-Usage: window_test.py WINDOW_PROBE DRIVER_DIR DRIVER_FILE (the file that must serve)
+Usage: window_test.py WINDOW_PROBE DRIVER_DIR DRIVER_FILE [TEST ...]
+(DRIVER_FILE: the file that must serve)
 """
 
 import os
@@ -255,4 +256,4 @@ class WithoutSharedMemory(ScaledWindow):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv, verbosity=2)
