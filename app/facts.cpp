@@ -2,12 +2,17 @@
 
 #include "decimal.h"
 #include "double_text.h"
+#if POLYSECTION_EXACT
+#include "exact_section.h"
+#endif
 #include "model.h"
+#include "names.h"
 #include "picture.h"
 #include "utf8.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -78,7 +83,6 @@ int CutCount() {
     return n;
 }
 
-
 std::string Fixed(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", value);
@@ -124,6 +128,216 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+#if POLYSECTION_EXACT
+// The exact answers: only when asked for, from ExactAnswer.
+
+bool Named() {
+    const int count = UsedVertexCount();
+    for (int v = 1; v <= count; ++v)
+        if (VertexNames[v][0] == 0) return false;
+    return count > 0;
+}
+
+std::string VertexLabel(int v) {
+    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+}
+
+std::string EdgeLabel(int from, int to) {
+    return Named() ? VertexLabel(from) + VertexLabel(to)
+                   : VertexLabel(from) + "–" + VertexLabel(to);
+}
+
+// The name of a plane point given by name that is exactly this corner, else "".
+std::string CornerName(const ExactCorner& corner) {
+    for (int k = 1; k <= 3; ++k)
+        if (PlanePointNames[k][0] != 0 && ExactPlanePoints[k].X == corner.Point.X &&
+            ExactPlanePoints[k].Y == corner.Point.Y && ExactPlanePoints[k].Z == corner.Point.Z)
+            return PlanePointNames[k];
+    return "";
+}
+
+// 0 when the corner is inside its edge, else the vertex it is at.
+int AtVertex(const ExactCorner& corner) {
+    if (Sign(corner.T) == 0) return corner.From;
+    if (corner.T == MakeSurd(1)) return corner.To;
+    return 0;
+}
+
+std::string PointText(const SurdPoint& p) {
+    std::string out(1, '(');
+    out += SurdText(p.X);
+    out += ", ";
+    out += SurdText(p.Y);
+    out += ", ";
+    out += SurdText(p.Z);
+    out += ')';
+    return out;
+}
+
+// "на ребре CD, CK : KD = 1 : 2", "на ребре 3–4, в отношении 1 : 2, считая от вершины 3",
+// "в вершине C".
+std::string WhereText(const ExactCorner& corner) {
+    if (int v = AtVertex(corner); v != 0) return "в вершине " + VertexLabel(v);
+    std::string first, second;
+    RatioParts(corner.T, first, second);
+    const std::string from = VertexLabel(corner.From), to = VertexLabel(corner.To);
+    const std::string name = Named() ? CornerName(corner) : "";
+    std::string out = "на ребре " + EdgeLabel(corner.From, corner.To) + ", ";
+    if (!name.empty())
+        return out + from + name + " : " + name + to + " = " + first + " : " + second;
+    return out + "в отношении " + first + " : " + second + ", считая от " +
+           (Named() ? from : "вершины " + from);
+}
+
+const char* const ExactMissingText[] = {
+    "",
+    "координаты не выражаются квадратными корнями из рациональных чисел",
+    "в точной арифметике ребро вершины сечения не пересекает плоскость",
+};
+
+const char* const ExactMissingKey[] = {"", "not_radical", "off_edge"};
+
+// " = 27√3" after the decimal; nothing when the exact value reads the same ("2").
+std::string ExactAfter(const std::string& decimal, const RadicalSum& exact) {
+    std::string text = RadicalText(exact);
+    return text == decimal ? "" : " = " + text;
+}
+
+bool ExactShown() {
+    return ExactWanted && ExactAnswer.Outcome == ExactGiven;
+}
+
+double SideLength(int n) {
+    return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+}
+
+std::string ExactFactsText(NoSection why) {
+    std::string out;
+    const ExactSection& answer = ExactAnswer;
+    if (answer.Outcome != ExactGiven) {
+        if (answer.Outcome == ExactOffEdge)
+            return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] +
+                   " (вершина " + std::to_string(answer.OffEdge) + ").\n";
+        return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] + ".\n";
+    }
+    out += "Точно:\n";
+    for (int n = 1; n <= answer.Count; ++n)
+        out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
+               WhereText(answer.Corners[n]) + "\n";
+    if (why != HasSection) return out;
+    out += "Стороны:\n";
+    for (int n = 1; n <= answer.Count; ++n)
+        out += "  " + std::to_string(n) + "–" + std::to_string(n % answer.Count + 1) + ": " +
+               Fixed(SideLength(n)) + ExactAfter(Fixed(SideLength(n)), answer.Sides[n]) + "\n";
+    return out;
+}
+
+// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
+// JSON string as they are, into out, to spare a copy for each piece.
+void AddQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void AddNumberText(std::string& out, const mpz_class& value) {
+    out += '"';
+    const size_t at = out.size();
+    out.resize(at + mpz_sizeinbase(value.get_mpz_t(), 10) + 2);
+    mpz_get_str(&out[at], 10, value.get_mpz_t());
+    out.resize(at + std::strlen(&out[at]));
+    out += '"';
+}
+
+// {"text": "27√3", "terms": [["27", "1", "3"]]}; terms null for a nested radical.
+void AddExactValue(std::string& out, const RadicalSum& value) {
+    out += "{\"text\": ";
+    AddQuoted(out, RadicalText(value));
+    out += ", \"terms\": ";
+    if (!value.Nested.empty()) {
+        out += "null}";
+        return;
+    }
+    out += '[';
+    for (size_t k = 0; k < value.Terms.size(); ++k) {
+        const RadicalTerm& t = value.Terms[k];
+        out += k == 0 ? "[" : ", [";
+        AddNumberText(out, t.Coefficient.get_num());
+        out += ", ";
+        AddNumberText(out, t.Coefficient.get_den());
+        out += ", ";
+        AddNumberText(out, t.Radicand);
+        out += ']';
+    }
+    out += "]}";
+}
+
+std::string ExactJson(NoSection why) {
+    const ExactSection& answer = ExactAnswer;
+    std::string out = ", \"names\": ";
+    if (Named()) {
+        out += "[";
+        for (int v = 1; v <= UsedVertexCount(); ++v) {
+            if (v > 1) out += ", ";
+            out += JsonString(VertexNames[v]);
+        }
+        out += "]";
+    } else {
+        out += "null";
+    }
+    out += ", \"exact\": ";
+    if (answer.Outcome != ExactGiven)
+        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
+    out += "{\"corners\": [";
+    for (int n = 1; n <= answer.Count; ++n) {
+        const ExactCorner& c = answer.Corners[n];
+        const int at = AtVertex(c);
+        out += n == 1 ? "{\"x\": " : ", {\"x\": ";
+        AddQuoted(out, SurdText(c.Point.X));
+        out += ", \"y\": ";
+        AddQuoted(out, SurdText(c.Point.Y));
+        out += ", \"z\": ";
+        AddQuoted(out, SurdText(c.Point.Z));
+        out += ", \"edge\": [";
+        out += std::to_string(c.From);
+        out += ", ";
+        out += std::to_string(c.To);
+        out += "], \"vertex\": ";
+        out += at != 0 ? std::to_string(at) : "null";
+        out += ", \"ratio\": ";
+        if (at != 0) {
+            out += "null";
+        } else {
+            std::string first, second;
+            RatioParts(c.T, first, second);
+            out += '[';
+            AddQuoted(out, first);
+            out += ", ";
+            AddQuoted(out, second);
+            out += ']';
+        }
+        out += ", \"name\": ";
+        const std::string name = Named() ? CornerName(c) : "";
+        out += name.empty() ? "null" : JsonString(name);
+        out += '}';
+    }
+    out += "], \"sides\": ";
+    if (why != HasSection)
+        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null";
+    out += "[";
+    for (int n = 1; n <= answer.Count; ++n) {
+        if (n > 1) out += ", ";
+        AddExactValue(out, answer.Sides[n]);
+    }
+    out += "], \"perimeter\": ";
+    AddExactValue(out, answer.Perimeter);
+    out += ", \"area\": ";
+    AddExactValue(out, answer.Area);
+    out += "}, \"exact_missing\": null";
+    return out;
+}
+#endif
+
 } // namespace
 
 std::string FactsText() {
@@ -144,11 +358,21 @@ std::string FactsText() {
         out += "Вершин: " + std::to_string(CornerCount()) + ", " + ShapeName(CornerCount()) + "\n";
     }
     if (why == HasSection) {
-        out += "Площадь: " + Fixed(Area()) + "\n";
-        out += "Периметр: " + Fixed(Perimeter()) + "\n";
+        out += "Площадь: " + Fixed(Area());
+#if POLYSECTION_EXACT
+        if (ExactShown()) out += ExactAfter(Fixed(Area()), ExactAnswer.Area);
+#endif
+        out += "\nПериметр: " + Fixed(Perimeter());
+#if POLYSECTION_EXACT
+        if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
+#endif
+        out += "\n";
     } else {
         out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
     }
+#if POLYSECTION_EXACT
+    if (ExactWanted) out += ExactFactsText(why);
+#endif
     out += "Рассечённые рёбра:";
     const int cuts = CutCount();
     for (int n = 1; n <= cuts; ++n)
@@ -196,5 +420,8 @@ std::string FactsJson(const std::string& model, bool edges) {
         }
         out += "]";
     }
+#if POLYSECTION_EXACT
+    if (ExactWanted) out += ExactJson(why);
+#endif
     return out + "}\n";
 }

@@ -2,17 +2,21 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "exact_section.h"
 #include "explain.h"
 #include "export.h"
 #include "facts.h"
 #include "geometry.h"
+#include "given.h"
 #include "graph.h"
 #include "graph_line.h"
+#include "names.h"
 #include "picture.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
+#include "solid.h"
 #include "steps.h"
 #include "system_text.h"
 #include "turn.h"
@@ -29,7 +33,7 @@
 namespace {
 
 constexpr int OutputFailed = 1;
-const char* const Extensions[] = {".png", ".svg", ".pdf"};
+const char* const Extensions[] = {".png", ".svg", ".pdf", ".txt"};
 
 // The file being written, removed by the clean-ups if the run ends before it is renamed.
 char PartialFile[4096];
@@ -47,11 +51,16 @@ std::string BaseName(const std::string& path) {
     return name;
 }
 
+// The model's name: a solid's ("cube"), else the file's without its folder and extension.
+std::string NameOf(const Options& options, const std::string& model) {
+    return options.Problem.HasSolid ? options.Problem.Solid.Name : BaseName(model);
+}
+
 std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + BaseName(model) + Extensions[options.Format];
+    return dir + NameOf(options, model) + Extensions[options.Format];
 }
 
 std::string Reason(int error) {
@@ -166,11 +175,24 @@ void StartGraphics(const Options& options) {
         InitMemoryGraph();
         if (options.Output == OutputFile || options.Output == OutputDir ||
             options.Output == OutputStdout) {
-            if (options.Format != FormatPng) StartRecording();
+            if (options.Format == FormatSvg || options.Format == FormatPdf) StartRecording();
         }
         return;
     }
     StartDisplay();
+}
+
+// The names of --names for a model file's vertices, one a vertex.
+void GiveNames(const Statement& problem, const std::string& path) {
+    if (problem.Names.empty()) return;
+    const size_t count = size_t(UsedVertexCount());
+    if (problem.Names.size() != count) {
+        WriteErrorLine("polysection: --names «" + problem.NamesText + "»: имён " +
+                       std::to_string(problem.Names.size()) + ", а вершин в модели «" + path +
+                       "» " + std::to_string(count));
+        throw QuietExit{UsageFailed};
+    }
+    for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
 }
 
 // One model from its path to its output; raises what the reader and the steps raise.
@@ -178,13 +200,28 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     ResetRun();
     FitOn = options.Fit;
     ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
-    OpenModelFile(path == "-" ? "" : path);
-    ReadVertexCount();
+    const Statement& problem = options.Problem;
+    if (problem.HasSolid) {
+        if (!BuildSolid(problem.Solid)) {
+            WriteErrorLine("polysection: --solid «" + problem.SolidText +
+                           "»: координаты тела вне диапазона чисел программы");
+            throw QuietExit{UsageFailed};
+        }
+        // A solid's points are known already: two on one spot end the run before a window
+        // opens. The run's own placement below gives the same points again.
+        if (problem.HasPlane) PlaceGivenPlane();
+    } else {
+        OpenModelFile(path == "-" ? "" : path);
+        ReadVertexCount();
+        GiveNames(problem, path);
+    }
     StartGraphics(options);
-    ReadAndDrawModel();
+    ModelName = NameOf(options, path);
+    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
+    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles)
             TurnUntilEnter(options.Labels);
@@ -217,6 +254,11 @@ bool RunModel(const Options& options, const std::string& path, const std::string
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (options.HasProblem) {
+        GivenProblem = &options.Problem;
+        ExactWanted = true;
+    }
+    if (options.Exact) ExactWanted = true;
     const bool several = options.Models.size() > 1;
     int first = 0;
     for (const std::string& path : options.Models) {

@@ -10,6 +10,7 @@ namespace {
 
 const char Usage[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
+    "          или: polysection [ПАРАМЕТР]... --solid=ТЕЛО\n"
     "Строит сечение многогранника плоскостью по файлу МОДЕЛЬ («-» — стандартный ввод).\n"
     "Без аргументов спрашивает путь к файлу и показывает рисунок до нажатия Enter;\n"
     "с МОДЕЛЬЮ показывает его так же, но без вопроса.\n"
@@ -17,11 +18,14 @@ const char Usage[] =
     "  -o, --output=ФАЙЛ   записать рисунок в ФАЙЛ, ничего не показывая и не ожидая;\n"
     "                      «-» — на стандартный вывод (тогда нужен --format);\n"
     "                      КАТАЛОГ/ — по файлу на модель: cube.txt -> КАТАЛОГ/cube.png\n"
-    "      --format=ВИД    png, svg или pdf; без него — по расширению ФАЙЛА\n"
-    "                      (в КАТАЛОГ — png)\n"
+    "      --format=ВИД    png, svg, pdf или model (файл модели, который программа\n"
+    "                      читает); без него — по расширению ФАЙЛА (.txt — model;\n"
+    "                      в КАТАЛОГ — png)\n"
     "      --info          сведения о сечении на стандартный вывод: плоскость, вершины,\n"
     "                      вид многоугольника, площадь, периметр, рассечённые рёбра\n"
     "      --json          те же сведения одним объектом JSON на модель\n"
+    "      --exact         с --info или --json ещё и точные значения: вершины сечения\n"
+    "                      (ребро и отношение), стороны, периметр и площадь в радикалах\n"
     "      --show          с --info или --json ещё и показать рисунок (сведения — после\n"
     "                      того, как он закрыт)\n"
     "      --labels        подписать номера вершин многогранника\n"
@@ -41,6 +45,18 @@ const char Usage[] =
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
+    "Задача, как её пишет учебник (с любым из этих параметров ответы ещё и точные):\n"
+    "      --solid=ТЕЛО    модель по имени вместо МОДЕЛИ: cube:A, box:AB,AD,AA1,\n"
+    "                      prism:N,A,H, pyramid:N,A,H (правильные, 3 <= N <= 9),\n"
+    "                      tetrahedron:A, octahedron:A; размеры — десятичные или p/q;\n"
+    "                      вершины A, B, C, ..., A1, B1, ..., S (вершина пирамиды)\n"
+    "      --names=ИМЕНА   имена вершин файла модели по порядку: \"A B C D A1 B1 C1 D1\"\n"
+    "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка отрезка\n"
+    "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина) или x,y,z;\n"
+    "                      можно повторять\n"
+    "      --plane=ТОЧКИ   секущая плоскость вместо трёх точек модели: три имени\n"
+    "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
+    "\n"
     "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ\n"
     "требуют -o КАТАЛОГ/ или --info/--json.\n"
     "\n"
@@ -53,7 +69,9 @@ const char Usage[] =
     "  polysection -o cube.svg --labels examples/cube.txt\n"
     "  polysection --view=cabinet examples/pyramid.txt\n"
     "  polysection --info examples/tetrahedron.txt\n"
-    "  polysection -o pictures/ examples/*.txt\n";
+    "  polysection -o pictures/ examples/*.txt\n"
+    "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
+    "      --point K=CD:1:2 --plane MNK --info\n";
 
 enum LongOnly {
     OptFormat = 256,
@@ -62,6 +80,11 @@ enum LongOnly {
     OptShow,
     OptLabels,
     OptFit,
+    OptSolid,
+    OptNames,
+    OptPoint,
+    OptPlane,
+    OptExact,
     OptView,
     OptHidden,
     OptPage
@@ -75,6 +98,11 @@ const option LongOptions[] = {
     {"show", no_argument, nullptr, OptShow},
     {"labels", no_argument, nullptr, OptLabels},
     {"fit", no_argument, nullptr, OptFit},
+    {"solid", required_argument, nullptr, OptSolid},
+    {"names", required_argument, nullptr, OptNames},
+    {"point", required_argument, nullptr, OptPoint},
+    {"plane", required_argument, nullptr, OptPlane},
+    {"exact", no_argument, nullptr, OptExact},
     {"view", required_argument, nullptr, OptView},
     {"hidden", required_argument, nullptr, OptHidden},
     {"page", required_argument, nullptr, OptPage},
@@ -89,6 +117,66 @@ const option LongOptions[] = {
     throw QuietExit{UsageFailed};
 }
 
+// The characters of text before byte offset at, counted as UTF-8.
+size_t CharactersBefore(const std::string& text, size_t at) {
+    size_t count = 0;
+    for (size_t i = 0; i < at && i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// One line that names the option, its text and the character where it goes wrong.
+[[noreturn]] void RefuseText(const char* option, const std::string& text, const TextFault& fault) {
+    WriteErrorLine("polysection: " + std::string(option) + " «" + text + "», знак " +
+                   std::to_string(CharactersBefore(text, fault.At - 1) + 1) + ": " + fault.Why);
+    throw QuietExit{UsageFailed};
+}
+
+[[noreturn]] void RefuseLine(const std::string& why) {
+    WriteErrorLine("polysection: " + why);
+    throw QuietExit{UsageFailed};
+}
+
+// The texts of --solid, --names, --point and --plane, read once every option is known: the
+// names come first, then the points in order, then the plane.
+struct ProblemTexts {
+    std::vector<std::string> Solid, Names, Points, Plane;
+};
+
+void ReadProblem(const ProblemTexts& texts, Options& options) {
+    Statement& problem = options.Problem;
+    TextFault fault;
+    if (texts.Solid.size() > 1) RefuseLine("--solid можно задать только один раз");
+    if (texts.Names.size() > 1) RefuseLine("--names можно задать только один раз");
+    if (texts.Plane.size() > 1) RefuseLine("--plane можно задать только один раз");
+    std::vector<std::string> names;
+    if (!texts.Solid.empty()) {
+        const std::string& text = texts.Solid[0];
+        if (!ParseSolid(text, problem.Solid, fault)) RefuseText("--solid", text, fault);
+        if (!texts.Names.empty())
+            RefuseLine("--names и --solid вместе не работают: у тела свои имена вершин");
+        if (!options.Models.empty())
+            RefuseLine("--solid задаёт модель вместо МОДЕЛИ: файл " + options.Models[0] +
+                       " тогда не нужен");
+        problem.HasSolid = true;
+        problem.SolidText = text;
+        names = SolidNames(problem.Solid);
+        options.Models.push_back(text);
+    }
+    if (!texts.Names.empty()) {
+        const std::string& text = texts.Names[0];
+        if (!ParseNames(text, names, fault)) RefuseText("--names", text, fault);
+        problem.Names = names;
+        problem.NamesText = text;
+    }
+    AddVertexPoints(problem, names);
+    for (const std::string& text : texts.Points)
+        if (!ParsePoint(text, problem, fault)) RefuseText("--point", text, fault);
+    if (!texts.Plane.empty() && !ParsePlane(texts.Plane[0], problem, fault))
+        RefuseText("--plane", texts.Plane[0], fault);
+    options.HasProblem = true;
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -98,7 +186,7 @@ bool IsDirectory(const std::string& path) {
 bool FormatFromExtension(const std::string& path, PictureFormat& format) {
     size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-    return FormatFromName(path.c_str() + dot + 1, format);
+    return FormatFromExtensionName(path.c_str() + dot + 1, format);
 }
 
 } // namespace
@@ -109,6 +197,7 @@ Options ParseOptions(int argc, char** argv) {
     std::string output;
     bool outputGiven = false;
     bool show = false;
+    ProblemTexts problem;
     // getopt's own messages are English; ours say the same in one Russian line.
     opterr = 0;
     optind = 1;
@@ -121,7 +210,8 @@ Options ParseOptions(int argc, char** argv) {
             break;
         case OptFormat:
             if (!FormatFromName(optarg, options.Format))
-                Refuse("неизвестный формат «" + std::string(optarg) + "»: нужен png, svg или pdf");
+                Refuse("неизвестный формат «" + std::string(optarg) +
+                       "»: нужен png, svg, pdf или model");
             formatGiven = true;
             break;
         case OptInfo:
@@ -138,6 +228,21 @@ Options ParseOptions(int argc, char** argv) {
             break;
         case OptFit:
             options.Fit = true;
+            break;
+        case OptExact:
+            options.Exact = true;
+            break;
+        case OptSolid:
+            problem.Solid.push_back(optarg);
+            break;
+        case OptNames:
+            problem.Names.push_back(optarg);
+            break;
+        case OptPoint:
+            problem.Points.push_back(optarg);
+            break;
+        case OptPlane:
+            problem.Plane.push_back(optarg);
             break;
         case OptView:
             if (!ParseView(optarg, options.View, options.Azimuth, options.Elevation))
@@ -174,7 +279,12 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     for (int i = optind; i < argc; ++i) options.Models.push_back(argv[i]);
+    if (!problem.Solid.empty() || !problem.Names.empty() || !problem.Points.empty() ||
+        !problem.Plane.empty())
+        ReadProblem(problem, options);
     if (options.Models.empty()) Refuse("не указан файл модели");
+    if (options.Exact && !options.Info && !options.Json)
+        Refuse("--exact работает только с --info или --json");
 
     if (options.PageA4 && !outputGiven) Refuse("--page=a4 — только вместе с -o");
     if (!outputGiven) {
@@ -186,7 +296,7 @@ Options ParseOptions(int argc, char** argv) {
     if (show) Refuse("--show и -o вместе не работают: рисунок либо показан, либо записан");
     options.OutputPath = output;
     if (output == "-") {
-        if (!formatGiven) Refuse("для -o - нужен --format=png, svg или pdf");
+        if (!formatGiven) Refuse("для -o - нужен --format=png, svg, pdf или model");
         if (options.Info || options.Json)
             Refuse("-o - и --info или --json вместе не работают: стандартный вывод у них один");
         options.Output = OutputStdout;
@@ -199,7 +309,7 @@ Options ParseOptions(int argc, char** argv) {
             if (!formatGiven) options.Format = byName;
         } else if (!formatGiven) {
             Refuse("по имени " + output +
-                   " не понять формат: добавьте .png, .svg, .pdf или --format");
+                   " не понять формат: добавьте .png, .svg, .pdf, .txt или --format");
         }
         options.Output = OutputFile;
     }

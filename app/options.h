@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export.h"
+#include "statement.h"
 #include "steps.h"
 #include "view.h"
 
@@ -22,6 +23,12 @@ struct Options {
     std::string OutputPath;
     PictureFormat Format = FormatPng;
     bool Info = false, Json = false, Labels = false, Fit = false;
+    // --exact: the facts give exact values too; a problem (HasProblem) gives them always.
+    bool Exact = false;
+    // --solid, --names, --point and --plane; Models then holds the solid's text in place of a
+    // path when there is a solid.
+    Statement Problem;
+    bool HasProblem = false;
     // --view: given or not (then standard), and its angles for ViewAngles.
     bool ViewGiven = false;
     bool PageA4 = false; // --page=a4: SVG and PDF on an A4 page

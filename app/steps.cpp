@@ -5,6 +5,10 @@
 #include "model.h"
 #include "picture.h"
 #include "reader.h"
+#if POLYSECTION_EXACT
+#include "exact_model.h"
+#include "given.h"
+#endif
 #include "view.h"
 
 #include <cmath>
@@ -64,9 +68,15 @@ std::string Degrees(double degrees) {
 
 } // namespace
 
-void ReadAndDrawModel() {
+void ReadAndDrawModel(ModelSource source) {
     for (const Step& step : Steps) {
-        if (step.ReadFirst != nullptr) step.ReadFirst();
+        if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst();
+#if POLYSECTION_EXACT
+        // A problem's own plane replaces the model's plane points, once those are read. The
+        // web page, built without exact numbers, takes no problem.
+        if (&step == &Steps[StepPlane] && GivenProblem != nullptr && GivenProblem->HasPlane)
+            PlaceGivenPlane();
+#endif
         step.Run();
     }
 }
@@ -85,6 +95,9 @@ void RedrawModel() {
 
 void ResetRun() {
     ResetModel();
+#if POLYSECTION_EXACT
+    ResetExactModel();
+#endif
     ResetReader();
     ResetGeometry();
     ResetPicture();

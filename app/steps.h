@@ -18,11 +18,17 @@ enum PictureStep {
     StepEdges,   // DrawWireframe
 };
 
+enum ModelSource {
+    ModelFromFile,   // the model file, open with its vertex count read
+    ModelFromTables, // the model tables as they are (a solid built by name)
+};
+
 // Reads the rest of the model (vertices, plane points, matrix) with the steps between the
 // reads, in the run's order: the scale before the plane points are read, the plane before the
-// matrix. Needs the model file open with its vertex count read, and the graphics on. Writes
-// what the reader and every step write; raises what they raise.
-void ReadAndDrawModel();
+// matrix. With GivenProblem's plane, that plane replaces the plane points just after they are
+// read (PlaceGivenPlane). Needs the graphics on. Writes what the reader and every step write;
+// raises what they raise.
+void ReadAndDrawModel(ModelSource source = ModelFromFile);
 
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).
 void DrawModel(PictureStep last = StepEdges);
@@ -52,7 +58,8 @@ std::string HiddenEdgesNote();
 void RedrawModel();
 
 // Writes every piece of run state outside model/ back to its state at process start, and
-// the model's own tables with ResetModel: the model file (closed) and the number site
+// the model's own tables with ResetModel and their exact values with ResetExactModel
+// (ExactWanted stays): the model file (closed) and the number site
 // (ResetReader); the scale, the fit and the walk trace (ResetGeometry); the polygon tables
 // (ResetPicture); the surface, its display closed and its recording off (ResetGraphics). For
 // runs one after another in one process: the program's models, tests, fuzz targets, benchmark.

@@ -1,13 +1,16 @@
 // Writing the picture on the surface to a file: PNG from the framebuffer, SVG and PDF from
-// the recorded drawing calls, all in the screen's 640 x 480 space.
+// the recorded drawing calls, all in the screen's 640 x 480 space; and the model itself as a
+// model file.
 #pragma once
 
 #include <cstdio>
 
-enum PictureFormat { FormatPng, FormatSvg, FormatPdf };
+enum PictureFormat { FormatPng, FormatSvg, FormatPdf, FormatModel };
 
-// The format named by "png", "svg" or "pdf" (any case); false for another name.
+// The format named by "png", "svg", "pdf" or "model" (any case); false for another name.
 bool FormatFromName(const char* name, PictureFormat& format);
+// The format a file name's extension names ("png", "svg", "pdf", "txt"; any case).
+bool FormatFromExtensionName(const char* extension, PictureFormat& format);
 
 // Writes the framebuffer through the palette as shown now, 4 bits per pixel with a
 // 16-entry palette. False when the encoder or a write failed.
@@ -28,5 +31,10 @@ struct PageLayout {
 };
 extern PageLayout VectorPage;
 
-// WritePng or WriteVector by format.
+// Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
+// file with CR LF line ends, ModelName after the count, each number as the shortest decimal
+// that reads back as the same Real. False when a write failed.
+bool WriteModelFile(FILE* out);
+
+// WritePng, WriteVector or WriteModelFile by format.
 bool WritePicture(PictureFormat format, FILE* out);

@@ -66,15 +66,23 @@ bool WritePng(FILE* out) {
 }
 
 bool WritePicture(PictureFormat format, FILE* out) {
+    if (format == FormatModel) return WriteModelFile(out);
     return format == FormatPng ? WritePng(out) : WriteVector(format, out);
 }
 
-bool FormatFromName(const char* name, PictureFormat& format) {
-    static const struct {
-        const char* Name;
-        PictureFormat Format;
-    } Names[] = {{"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}};
-    for (const auto& entry : Names) {
+namespace {
+
+struct FormatName {
+    const char* Name;
+    PictureFormat Format;
+};
+const FormatName Names[] = {
+    {"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}, {"model", FormatModel}};
+const FormatName ExtensionNames[] = {
+    {"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}, {"txt", FormatModel}};
+
+bool Find(const FormatName (&table)[4], const char* name, PictureFormat& format) {
+    for (const FormatName& entry : table) {
         int i = 0;
         while (name[i] != 0 && entry.Name[i] != 0 && (name[i] | 0x20) == entry.Name[i]) ++i;
         if (name[i] == 0 && entry.Name[i] == 0) {
@@ -83,4 +91,14 @@ bool FormatFromName(const char* name, PictureFormat& format) {
         }
     }
     return false;
+}
+
+} // namespace
+
+bool FormatFromName(const char* name, PictureFormat& format) {
+    return Find(Names, name, format);
+}
+
+bool FormatFromExtensionName(const char* extension, PictureFormat& format) {
+    return Find(ExtensionNames, extension, format);
 }

@@ -4,6 +4,10 @@
 #include "runerror.h"
 
 #include <cerrno>
+#include <cstdlib>
+#if POLYSECTION_EXACT
+#include "exact_model.h"
+#endif
 
 namespace {
 
@@ -15,6 +19,38 @@ ByteReader ClosedFile = [] {
 }();
 
 constexpr int BadVertexCount = 201;
+
+#if POLYSECTION_EXACT
+// In place, so that no new zero parts are made for each number.
+void SetDecimal(Surd& out, const ExactDecimal& decimal) {
+    mpz_class digits = static_cast<unsigned long>(decimal.Digits >> 64);
+    digits <<= 64;
+    digits += static_cast<unsigned long>(decimal.Digits);
+    if (decimal.Neg) digits = -digits;
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(decimal.Scale)));
+    if (decimal.Scale >= 0) {
+        out.Q = digits * power;
+    } else {
+        out.Q = mpq_class(digits, power);
+        out.Q.canonicalize();
+    }
+    out.R2 = 0;
+    out.R3 = 0;
+    out.R6 = 0;
+}
+
+// The exact value beside the Real, outside the plain loops so that these stay as fast.
+void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
+    ExactDecimal decimal;
+    x = ReadExactReal(decimal);
+    SetDecimal(exact.X, decimal);
+    y = ReadExactReal(decimal);
+    SetDecimal(exact.Y, decimal);
+    z = ReadExactReal(decimal);
+    SetDecimal(exact.Z, decimal);
+}
+#endif
 
 } // namespace
 
@@ -56,6 +92,14 @@ void ReadVertexCount() {
 void ReadVertices() {
     NumberSite = SiteVertexNumber;
     NumberIndex = 0;
+#if POLYSECTION_EXACT
+    if (ExactWanted) {
+        for (int8_t i = 1; i <= VertexCount; ++i)
+            ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
+        NumberSite = 0;
+        return;
+    }
+#endif
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
@@ -67,6 +111,16 @@ void ReadVertices() {
 void ReadPlanePoints() {
     NumberSite = SitePlaneNumber;
     NumberIndex = 0;
+#if POLYSECTION_EXACT
+    if (ExactWanted) {
+        for (int i = 1; i <= 3; ++i)
+            ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z,
+                           ExactPlanePoints[i]);
+        ExactKnown = true;
+        NumberSite = 0;
+        return;
+    }
+#endif
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();
@@ -83,6 +137,7 @@ void ReadEdgeMatrix() {
             uint8_t entry = static_cast<uint8_t>(ReadInteger());
             EdgeMatrix[i][j] = entry;
             DrawMatrix[i][j] = entry;
+            ModelMatrix[i][j] = entry;
         }
     NumberSite = 0;
 }

@@ -15,13 +15,14 @@ void OpenModelFile(const std::string& path);
 // Reads the count and the rest of its line; writes VertexCount. Raises 106 at
 // SiteCountNumber, 201 at SiteVertexCount for a count outside 0 ... 20.
 void ReadVertexCount();
-// Reads VertexCount and 3 numbers per vertex; writes VertexX, VertexY, VertexZ 1 ... count.
-// Raises 106 at SiteVertexNumber.
+// Reads VertexCount and 3 numbers per vertex; writes VertexX, VertexY, VertexZ 1 ... count,
+// and when ExactWanted, ExactVertices too. Raises 106 at SiteVertexNumber.
 void ReadVertices();
-// Reads 9 numbers; writes PlanePoints 1 ... 3. Raises 106 at SitePlaneNumber.
+// Reads 9 numbers; writes PlanePoints 1 ... 3, and when ExactWanted, ExactPlanePoints and
+// ExactKnown (true). Raises 106 at SitePlaneNumber.
 void ReadPlanePoints();
 // Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
-// EdgeMatrix and DrawMatrix. Raises 106 at SiteMatrixNumber.
+// EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.
 void ReadEdgeMatrix();
 // Closes ModelFile (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
@@ -32,6 +33,14 @@ void ResetReader();
 // raises 106 for a malformed one, at NumberSite or, when that is 0, at its own site.
 int32_t ReadInteger();
 Real ReadReal();
+// The number as written: (Neg ? -1 : 1) * Digits * 10^Scale; 0 at the data end.
+struct ExactDecimal {
+    bool Neg = false;
+    UInt128 Digits = 0;
+    int Scale = 0;
+};
+// ReadReal, and the exact value of the text it read.
+Real ReadExactReal(ExactDecimal& decimal);
 // Reads up to the end of the line (CR, CR LF or LF), byte 26 or the end of the file.
 void SkipLine();
 

@@ -111,8 +111,9 @@ NumberFault ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
     return NumberOk;
 }
 
-// [+|-] digits [. digits] [E exponent], with a point required when no digit precedes it.
-NumberFault ParseReal(const uint8_t* text, size_t length, Real& value) {
+// [+|-] digits [. digits] [E exponent], with a point required when no digit precedes it: the
+// exact value (neg ? -1 : 1) * digits * 10^scale.
+NumberFault ParseDecimal(const uint8_t* text, size_t length, ExactDecimal& decimal) {
     size_t i = 0;
     bool neg = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
@@ -135,7 +136,15 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value) {
     if (i != length) return NumberForm;
     int scale = exponent - fractionDigits;
     if (scale < -74 || scale > 38) return NumberScale;
-    return DecimalToReal(neg, mantissa.Exact, scale, value) ? NumberOk : NumberRange;
+    decimal = {neg, mantissa.Exact, scale};
+    return NumberOk;
+}
+
+NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDecimal& decimal) {
+    NumberFault fault = ParseDecimal(text, length, decimal);
+    if (fault != NumberOk) return fault;
+    return DecimalToReal(decimal.Neg, decimal.Digits, decimal.Scale, value) ? NumberOk
+                                                                            : NumberRange;
 }
 
 // Keeps what the explanation of a failed number needs; the run is ending, so the file's
@@ -178,12 +187,18 @@ int32_t ReadInteger() {
 }
 
 Real ReadReal() {
+    ExactDecimal decimal;
+    return ReadExactReal(decimal);
+}
+
+Real ReadExactReal(ExactDecimal& decimal) {
     uint8_t item[RealItemLimit];
     ++NumberIndex;
     size_t length = NextItem(item, sizeof item);
+    decimal = {};
     if (length == 0) return Real();
     Real value;
-    if (NumberFault fault = ParseReal(item, length, value); fault != NumberOk)
+    if (NumberFault fault = ParseReal(item, length, value, decimal); fault != NumberOk)
         FailNumber(item, length, sizeof item, true, fault, SiteReadReal);
     return value;
 }

@@ -1,4 +1,5 @@
 #include "model.h"
+#include "names.h"
 #include "step.h"
 
 int8_t VertexCount;
@@ -7,6 +8,7 @@ Real VertexY[MaxVertices + 1];
 Real VertexZ[MaxVertices + 1];
 uint8_t EdgeMatrix[MaxVertices + 1][MaxVertices + 1];
 uint8_t DrawMatrix[MaxVertices + 1][MaxVertices + 1];
+uint8_t ModelMatrix[MaxVertices + 1][MaxVertices + 1];
 ModelPoint PlanePoints[4];
 PlaneCoefficients CuttingPlane;
 ModelPoint SectionPoints[MaxSectionPoints + 1];
@@ -23,11 +25,13 @@ void ResetModel() {
     VertexCount = 0;
     for (int i = 0; i <= MaxVertices; ++i) {
         VertexX[i] = VertexY[i] = VertexZ[i] = Real();
-        for (int j = 0; j <= MaxVertices; ++j) EdgeMatrix[i][j] = DrawMatrix[i][j] = 0;
+        for (int j = 0; j <= MaxVertices; ++j)
+            EdgeMatrix[i][j] = DrawMatrix[i][j] = ModelMatrix[i][j] = 0;
     }
     for (auto& p : PlanePoints) p = ModelPoint();
     CuttingPlane = PlaneCoefficients();
     for (auto& p : SectionPoints) p = ModelPoint();
     SectionCount = 0;
     for (auto& edge : SectionEdges) edge[0] = edge[1] = 0;
+    ResetNames();
 }

@@ -18,6 +18,9 @@ extern Real VertexY[MaxVertices + 1];
 extern Real VertexZ[MaxVertices + 1];
 extern uint8_t EdgeMatrix[MaxVertices + 1][MaxVertices + 1];
 extern uint8_t DrawMatrix[MaxVertices + 1][MaxVertices + 1];
+// The matrix as the model gave it, which the walk and the drawing do not touch: what the
+// model writer writes.
+extern uint8_t ModelMatrix[MaxVertices + 1][MaxVertices + 1];
 
 struct ModelPoint {
     Real X, Y, Z;
@@ -43,5 +46,6 @@ extern uint8_t SectionEdges[MaxSectionPoints + 1][2];
 // a count the reader would refuse names none (below 0) or all of them (above 20).
 int UsedVertexCount();
 
-// Writes every table above back to zero, as at the start of a run.
+// Writes every table above back to zero, and the names back to empty (names.h), as at the
+// start of a run.
 void ResetModel();

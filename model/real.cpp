@@ -231,3 +231,16 @@ double ToDouble(Real value) {
                     (value.Mant & (HiddenBit - 1)) << (DoubleFractionBits - (RealMantBits - 1));
     return BitCast<double>(bits);
 }
+
+bool NearestReal(long double value, Real& out) {
+    if (value == 0 || std::isnan(value)) {
+        out = Real();
+        return value == 0;
+    }
+    if (std::isinf(value)) return false;
+    int exp2;
+    const long double fraction = std::frexp(std::fabs(value), &exp2);
+    // A long double's 64 significant bits, all kept: the one rounding is TryRoundToReal's.
+    const auto sig = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    return TryRoundToReal(value < 0, sig, exp2 - 64, out);
+}

@@ -53,3 +53,7 @@ int32_t Round(Real value, uint16_t site);
 
 // Exact: every Real is a double.
 double ToDouble(Real value);
+
+// The Real nearest to value, rounded once; false when it lies above MaxReal (or is not a
+// number). Tiny values become zero.
+bool NearestReal(long double value, Real& out);

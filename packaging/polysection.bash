@@ -17,7 +17,17 @@ _polysection() {
         prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
     if [[ $prev == --format ]]; then
-        mapfile -t COMPREPLY < <(compgen -W 'png svg pdf' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'png svg pdf model' -- "$cur")
+        return
+    fi
+    # The solids by name; their sizes follow the colon.
+    if [[ $prev == --solid ]]; then
+        compopt -o nospace 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -W 'cube: box: prism: pyramid: tetrahedron: octahedron:' -- "$cur")
+        return
+    fi
+    # A name, a point or a plane is the user's own text.
+    if [[ $prev == --names || $prev == --point || $prev == --plane ]]; then
         return
     fi
     if [[ $prev == --view ]]; then

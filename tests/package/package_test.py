@@ -134,6 +134,10 @@ class PackageTest(unittest.TestCase):
             (["cu"], ["cube.txt", "cut.txt"]),
             (["-o", "pr"], ["prism.txt"]),
             (["--", "-"], []),
+            (["--so"], ["--solid"]),
+            (["--solid", "p"], ["prism:", "pyramid:"]),
+            (["--format", "m"], ["model"]),
+            (["--plane", "A"], []),
         ]
         for words, expected in cases:
             with self.subTest(words=words):

@@ -1,0 +1,41 @@
+// Square roots of exact numbers in simplest radical form: "27√3", "6√2 + 3√5", and where the
+// root is no sum of rational multiples of roots of integers, the nested radical "√(3 + √2)".
+#pragma once
+
+#include "surd.h"
+
+#include <string>
+#include <vector>
+
+// n = Square² · Free for n > 0: every prime below 10^6 whose square divides n is moved out, and
+// a remaining part that is a perfect square too; what else remains stays in Free.
+struct SquareSplit {
+    mpz_class Square, Free;
+};
+SquareSplit SplitSquare(const mpz_class& n);
+// SplitSquare of each of numbers[0 ... count-1], into splits: the same splits, in less time
+// for several long numbers than one by one.
+void SplitSquares(const mpz_class* numbers, SquareSplit* splits, int count);
+
+// Coefficient · √Inner, Inner in Q(√2, √3) with integer coefficients and no square root there.
+struct NestedTerm {
+    mpq_class Coefficient;
+    Surd Inner;
+};
+
+// Σ Terms + Σ Nested. Terms: radicands square-free as far as SplitSquare goes, increasing,
+// each once, no zero coefficient.
+struct RadicalSum {
+    std::vector<RadicalTerm> Terms;
+    std::vector<NestedTerm> Nested;
+};
+
+// factor · Square · √Free, for n ≥ 0 split by SplitSquare: factor · √n.
+RadicalSum RootOfSplit(const SquareSplit& split, const mpq_class& factor);
+
+// √value for value ≥ 0 (a negative value is a fault of the caller).
+RadicalSum SquareRoot(const Surd& value);
+RadicalSum operator+(const RadicalSum& a, const RadicalSum& b);
+RadicalSum Scaled(const RadicalSum& a, const mpq_class& factor);
+std::string RadicalText(const RadicalSum& value);
+double ToDouble(const RadicalSum& value);

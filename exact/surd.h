@@ -1,0 +1,63 @@
+// Exact numbers of the field Q(√2, √3): every coordinate of a model file (an exact decimal)
+// and of the solids built on bases of 3, 4, 6 and 8 sides is one of them.
+#pragma once
+
+#include "real.h"
+
+#include <gmpxx.h>
+
+#include <string>
+#include <string_view>
+
+// Q + R2·√2 + R3·√3 + R6·√6.
+struct Surd {
+    mpq_class Q, R2, R3, R6;
+};
+
+Surd MakeSurd(const mpq_class& rational);
+
+Surd operator+(const Surd& a, const Surd& b);
+Surd operator-(const Surd& a, const Surd& b);
+Surd operator-(const Surd& a);
+Surd operator*(const Surd& a, const Surd& b);
+// Through the conjugates; the divisor must not be zero.
+Surd operator/(const Surd& a, const Surd& b);
+
+// -1, 0 or 1, decided exactly.
+int Sign(const Surd& value);
+int Compare(const Surd& a, const Surd& b);
+bool operator==(const Surd& a, const Surd& b);
+bool IsRational(const Surd& value);
+
+// Why a number's text was refused.
+enum ExactTextFault : uint8_t {
+    ExactTextOk,
+    ExactTextForm,     // not [+|-] digits [. digits] [E exponent], nor [+|-] digits / digits
+    ExactTextZero,     // a fraction's denominator is 0
+    ExactTextLength,   // longer than the reader's longest number (64 bytes)
+    ExactTextExponent, // an exponent outside -63 ... 63
+};
+
+// A number as the model file writes it ("-1.25", "2.5E-3", "7", ".5") or a fraction "p/q".
+// On a fault, where is the offset of the byte at fault (the text's length when it ends early).
+ExactTextFault ParseExactNumber(std::string_view text, mpq_class& out, size_t* where = nullptr);
+
+// The nearest Real, ties away from zero as every operation of the model rounds; false when
+// the value rounds above the largest Real. Values below the smallest Real become zero.
+bool TryRoundSurd(const Surd& value, Real& out);
+// The same; a value above the largest Real raises run-time error 205 at SiteRealAdd.
+Real RoundToReal(const Surd& value);
+
+double ToDouble(const Surd& value);
+
+// A rational multiple of the square root of a positive integer.
+struct RadicalTerm {
+    mpq_class Coefficient;
+    mpz_class Radicand;
+};
+// "27√3", "6√2 + 3√5", "-1/2 + √3/2": the terms in the order given, zero terms left out, "0"
+// when none is left.
+std::string RadicalTermsText(const RadicalTerm* terms, int count);
+
+// Simplest form: "0", "-3/4", "3 + √3/2", "9√3/2", "√2 - √6/3".
+std::string SurdText(const Surd& value);

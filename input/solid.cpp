@@ -1,0 +1,227 @@
+#include "solid.h"
+
+#include "exact_model.h"
+#include "model.h"
+#include "names.h"
+
+#include <cmath>
+#include <cstring>
+
+long double SolidNear[21][3];
+
+namespace {
+
+// One coordinate both ways: exact when the solid's coordinates lie in Q(√2, √3), and as near
+// as a long double comes.
+struct Coordinate {
+    Surd Exact;
+    long double Near = 0;
+};
+
+struct Vertex {
+    Coordinate C[3]; // x, y, z
+};
+
+Coordinate Rational(const mpq_class& value) {
+    return {MakeSurd(value), value.get_d()};
+}
+
+Coordinate Plus(const Coordinate& a, const Coordinate& b) {
+    return {a.Exact + b.Exact, a.Near + b.Near};
+}
+
+Coordinate Minus(const Coordinate& a, const Coordinate& b) {
+    return {a.Exact - b.Exact, a.Near - b.Near};
+}
+
+Coordinate Times(const Coordinate& a, const Coordinate& b) {
+    return {a.Exact * b.Exact, a.Near * b.Near};
+}
+
+// factor·√radicand, for a radicand of 2, 3 or 6.
+Surd ExactRoot(int radicand, const mpq_class& factor) {
+    Surd root;
+    (radicand == 2 ? root.R2 : radicand == 3 ? root.R3 : root.R6) = factor;
+    return root;
+}
+
+Coordinate Root(int radicand, const mpq_class& factor) {
+    return {ExactRoot(radicand, factor), std::sqrt((long double)radicand) * factor.get_d()};
+}
+
+// cos of degrees, for the angles of bases of 3, 4, 6 and 8 sides: multiples of 45 and 60.
+Surd ExactCos(int degrees) {
+    degrees = ((degrees % 360) + 360) % 360;
+    if (degrees > 180) degrees = 360 - degrees;
+    const int sign = degrees > 90 ? -1 : 1;
+    if (degrees > 90) degrees = 180 - degrees;
+    switch (degrees) {
+    case 0:
+        return MakeSurd(mpq_class(sign));
+    case 30:
+        return ExactRoot(3, mpq_class(sign, 2));
+    case 45:
+        return ExactRoot(2, mpq_class(sign, 2));
+    case 60:
+        return MakeSurd(mpq_class(sign, 2));
+    default:
+        return MakeSurd(mpq_class(0));
+    }
+}
+
+bool ExactBase(int sides) {
+    return sides == 3 || sides == 4 || sides == 6 || sides == 8;
+}
+
+// The regular base of edge a on y = 0, walked from A along +x and on round towards +z.
+void Base(int sides, const mpq_class& a, Vertex* out) {
+    const long double pi = std::acos(-1.0L);
+    Coordinate x = Rational(0), z = Rational(0);
+    const Coordinate edge = Rational(a);
+    for (int k = 0; k < sides; ++k) {
+        out[k].C[0] = x;
+        out[k].C[1] = Rational(0);
+        out[k].C[2] = z;
+        const long double angle = 2 * pi * k / sides;
+        Coordinate cos, sin;
+        cos.Near = std::cos(angle);
+        sin.Near = std::sin(angle);
+        if (ExactBase(sides)) {
+            cos.Exact = ExactCos(360 * k / sides);
+            sin.Exact = ExactCos(90 - 360 * k / sides);
+        }
+        x = Plus(x, Times(edge, cos));
+        z = Plus(z, Times(edge, sin));
+    }
+}
+
+Vertex Above(const Vertex& v, const Coordinate& height) {
+    Vertex up = v;
+    up.C[1] = Plus(v.C[1], height);
+    return up;
+}
+
+// The centre of the first count vertices.
+Vertex Centre(const Vertex* v, int count) {
+    Vertex centre;
+    for (int c = 0; c < 3; ++c) {
+        Coordinate sum = Rational(0);
+        for (int k = 0; k < count; ++k) sum = Plus(sum, v[k].C[c]);
+        centre.C[c] = Times(sum, Rational(mpq_class(1, count)));
+    }
+    return centre;
+}
+
+void Edge(int i, int j) {
+    EdgeMatrix[i][j] = EdgeMatrix[j][i] = 1;
+    DrawMatrix[i][j] = DrawMatrix[j][i] = 1;
+    ModelMatrix[i][j] = ModelMatrix[j][i] = 1;
+}
+
+// Edges round the vertices first ... first + count - 1.
+void Ring(int first, int count) {
+    for (int k = 0; k < count; ++k) Edge(first + k, first + (k + 1) % count);
+}
+
+// The vertices in name order, and the edges.
+int Place(const SolidSpec& solid, Vertex* v) {
+    const mpq_class* size = solid.Sizes;
+    switch (solid.Kind) {
+    case SolidCube:
+    case SolidBox: {
+        const mpq_class ab = size[0], ad = solid.Kind == SolidCube ? size[0] : size[1];
+        const mpq_class aa1 = solid.Kind == SolidCube ? size[0] : size[2];
+        const mpq_class corners[4][2] = {{0, 0}, {ab, 0}, {ab, ad}, {0, ad}};
+        for (int k = 0; k < 4; ++k) {
+            v[k] = {{Rational(corners[k][0]), Rational(0), Rational(corners[k][1])}};
+            v[k + 4] = Above(v[k], Rational(aa1));
+        }
+        Ring(1, 4);
+        Ring(5, 4);
+        for (int k = 1; k <= 4; ++k) Edge(k, k + 4);
+        return 8;
+    }
+    case SolidPrism: {
+        const int n = solid.Sides;
+        Base(n, size[0], v);
+        for (int k = 0; k < n; ++k) v[n + k] = Above(v[k], Rational(size[1]));
+        Ring(1, n);
+        Ring(n + 1, n);
+        for (int k = 1; k <= n; ++k) Edge(k, k + n);
+        return 2 * n;
+    }
+    case SolidPyramid: {
+        const int n = solid.Sides;
+        Base(n, size[0], v);
+        v[n] = Above(Centre(v, n), Rational(size[1]));
+        Ring(1, n);
+        for (int k = 1; k <= n; ++k) Edge(k, n + 1);
+        return n + 1;
+    }
+    case SolidTetrahedron: {
+        Base(3, size[0], v);
+        // The apex above the base's centre, at the height a·√6/3.
+        v[3] = Above(Centre(v, 3), Root(6, mpq_class(size[0] / 3)));
+        for (int i = 1; i <= 4; ++i)
+            for (int j = i + 1; j <= 4; ++j) Edge(i, j);
+        return 4;
+    }
+    case SolidOctahedron: {
+        // The square ABCD at the height a·√2/2, with E above its centre and F below, on y = 0.
+        const Coordinate half = Root(2, mpq_class(size[0] / 2));
+        Base(4, size[0], v);
+        for (int k = 0; k < 4; ++k) v[k] = Above(v[k], half);
+        const Vertex centre = Centre(v, 4);
+        v[4] = Above(centre, half);
+        v[5] = Above(centre, Minus(Rational(0), half));
+        Ring(1, 4);
+        for (int k = 1; k <= 4; ++k) {
+            Edge(k, 5);
+            Edge(k, 6);
+        }
+        return 6;
+    }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool BuildSolid(const SolidSpec& solid) {
+    Vertex v[MaxVertices];
+    const int count = Place(solid, v);
+    const bool exact =
+        (solid.Kind != SolidPrism && solid.Kind != SolidPyramid) || ExactBase(solid.Sides);
+    // Moved so that the smallest of each coordinate is 0, its vertex found exactly where the
+    // coordinates are exact.
+    for (int c = 0; c < 3; ++c) {
+        int lowest = 0;
+        for (int k = 1; k < count; ++k) {
+            const Coordinate &a = v[k].C[c], &b = v[lowest].C[c];
+            if (exact ? Compare(a.Exact, b.Exact) < 0 : a.Near < b.Near) lowest = k;
+        }
+        const Coordinate shift = v[lowest].C[c];
+        for (int k = 0; k < count; ++k) v[k].C[c] = Minus(v[k].C[c], shift);
+        // The lowest is exactly 0 both ways, not a near value less itself.
+        v[lowest].C[c] = Rational(0);
+    }
+    VertexCount = int8_t(count);
+    const std::vector<std::string> names = SolidNames(solid);
+    ExactKnown = exact;
+    for (int k = 0; k < count; ++k) {
+        const int i = k + 1;
+        std::strcpy(VertexNames[i], names[size_t(k)].c_str());
+        Real* tables[3] = {&VertexX[i], &VertexY[i], &VertexZ[i]};
+        Surd* exactTables[3] = {&ExactVertices[i].X, &ExactVertices[i].Y, &ExactVertices[i].Z};
+        for (int c = 0; c < 3; ++c) {
+            SolidNear[i][c] = v[k].C[c].Near;
+            if (exact) {
+                *exactTables[c] = v[k].C[c].Exact;
+                if (!TryRoundSurd(v[k].C[c].Exact, *tables[c])) return false;
+            } else if (!NearestReal(v[k].C[c].Near, *tables[c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,323 @@
+#include "statement.h"
+
+#include "names.h"
+
+namespace {
+
+struct SolidForm {
+    const char* Name;
+    SolidKind Kind;
+    int Sizes;         // after the side count, for prism and pyramid
+    const char* Usage; // what the text should look like
+};
+
+const SolidForm SolidForms[] = {
+    {"cube", SolidCube, 1, "cube:A"},
+    {"box", SolidBox, 3, "box:AB,AD,AA1"},
+    {"prism", SolidPrism, 2, "prism:N,A,H"},
+    {"pyramid", SolidPyramid, 2, "pyramid:N,A,H"},
+    {"tetrahedron", SolidTetrahedron, 1, "tetrahedron:A"},
+    {"octahedron", SolidOctahedron, 1, "octahedron:A"},
+};
+
+constexpr int MinSides = 3, MaxSides = 9;
+
+bool Fail(TextFault& fault, size_t at, const std::string& why) {
+    fault.At = at + 1;
+    fault.Why = why;
+    return false;
+}
+
+// The pieces of text between separators, each with where it starts.
+struct Piece {
+    std::string Text;
+    size_t At;
+};
+
+std::vector<Piece> Split(const std::string& text, size_t from, size_t to, char separator) {
+    std::vector<Piece> pieces;
+    size_t start = from;
+    for (size_t i = from; i <= to; ++i) {
+        if (i == to || text[i] == separator) {
+            pieces.push_back({text.substr(start, i - start), start});
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+// Pieces separated by runs of blanks, none empty.
+std::vector<Piece> Words(const std::string& text) {
+    std::vector<Piece> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        if (i > start) words.push_back({text.substr(start, i - start), start});
+    }
+    return words;
+}
+
+const char* const NumberFaultText[] = {
+    "",
+    "не число: нужна десятичная дробь или дробь p/q",
+    "знаменатель дроби равен нулю",
+    "слишком длинное число (больше 64 знаков)",
+    "порядок числа вне -63 ... 63",
+};
+
+bool Number(const Piece& piece, mpq_class& value, TextFault& fault) {
+    if (piece.Text.empty()) return Fail(fault, piece.At, "не хватает числа");
+    size_t where = 0;
+    const ExactTextFault why = ParseExactNumber(piece.Text, value, &where);
+    if (why != ExactTextOk)
+        return Fail(fault, piece.At + (why == ExactTextLength ? 0 : where),
+                    "«" + piece.Text + "» — " + NumberFaultText[why]);
+    return true;
+}
+
+// Within the Real's range, and not so small that it would round to zero.
+bool FitsReal(const mpq_class& value) {
+    Real rounded;
+    return TryRoundSurd(MakeSurd(value), rounded) && (sgn(value) == 0 || rounded != Real(0));
+}
+
+bool PositiveSize(const Piece& piece, mpq_class& value, TextFault& fault) {
+    if (!Number(piece, value, fault)) return false;
+    if (sgn(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
+    // A Real carries about 1.7E38; the largest coordinate of a solid is a few sizes.
+    if (!FitsReal(value * 8) || !FitsReal(value / 8))
+        return Fail(fault, piece.At, "размер вне диапазона чисел программы");
+    return true;
+}
+
+int FindPoint(const Statement& statement, const std::string& name) {
+    for (size_t i = 0; i < statement.Points.size(); ++i)
+        if (statement.Points[i].Name == name) return int(i);
+    return -1;
+}
+
+// Names written together ("AB1C1"), each a point given earlier; count of them.
+bool NamedPoints(const std::string& text, size_t from, size_t to, const Statement& statement,
+                 int count, int* found, TextFault& fault, const char* what,
+                 size_t* starts = nullptr) {
+    size_t at = from;
+    for (int k = 0; k < count; ++k) {
+        if (starts != nullptr) starts[k] = at;
+        const size_t length = at < to ? NameLength(text, at) : 0;
+        if (length == 0 || at + length > to) {
+            if (at >= to) return Fail(fault, at, std::string("не хватает имени: нужно ") + what);
+            return Fail(fault, at, "«" + text.substr(at, to - at) + "» — не имя точки");
+        }
+        const std::string name = text.substr(at, length);
+        found[k] = FindPoint(statement, name);
+        if (found[k] < 0) return Fail(fault, at, "нет точки с именем «" + name + "»");
+        at += length;
+    }
+    if (at < to)
+        return Fail(fault, at,
+                    std::string("лишнее «") + text.substr(at, to - at) + "»: нужно " + what);
+    return true;
+}
+
+bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
+                 TextFault& fault) {
+    const std::vector<Piece> parts = Split(text, from, to, ',');
+    if (parts.size() != 3)
+        return Fail(fault, parts.size() > 3 ? parts[3].At - 1 : to, "нужно три координаты x,y,z");
+    for (int k = 0; k < 3; ++k) {
+        if (!Number(parts[k], coords[k], fault)) return false;
+        // As in a model file, a coordinate too small for a Real is 0, one too large an error.
+        Real rounded;
+        if (!TryRoundSurd(MakeSurd(coords[k]), rounded))
+            return Fail(fault, parts[k].At, "координата вне диапазона чисел программы");
+    }
+    return true;
+}
+
+} // namespace
+
+size_t NameLength(const std::string& text, size_t at) {
+    if (at >= text.size() || text[at] < 'A' || text[at] > 'Z') return 0;
+    size_t end = at + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - at <= size_t(NameSize - 1) ? end - at : 0;
+}
+
+bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault) {
+    const size_t colon = text.find(':');
+    const std::string word = text.substr(0, colon);
+    const SolidForm* form = nullptr;
+    for (const SolidForm& candidate : SolidForms)
+        if (word == candidate.Name) form = &candidate;
+    if (form == nullptr)
+        return Fail(fault, 0,
+                    "неизвестное тело «" + word +
+                        "»: нужно cube, box, prism, pyramid, tetrahedron или octahedron");
+    if (colon == std::string::npos)
+        return Fail(fault, text.size(), std::string("нет размеров: нужно ") + form->Usage);
+    solid = SolidSpec();
+    solid.Kind = form->Kind;
+    solid.Name = form->Name;
+    std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
+    const bool hasSides = form->Kind == SolidPrism || form->Kind == SolidPyramid;
+    const size_t wanted = size_t(form->Sizes + (hasSides ? 1 : 0));
+    if (parts.size() != wanted)
+        return Fail(fault, parts.size() > wanted ? parts[wanted].At - 1 : text.size(),
+                    "нужно " + std::to_string(wanted) + (wanted == 1 ? " число" : " числа") + ": " +
+                        form->Usage);
+    size_t first = 0;
+    if (hasSides) {
+        const std::string& n = parts[0].Text;
+        if (n.size() != 1 || n[0] < '0' + MinSides || n[0] > '0' + MaxSides)
+            return Fail(fault, parts[0].At, "число сторон основания — целое от 3 до 9");
+        solid.Sides = n[0] - '0';
+        first = 1;
+    } else if (form->Kind == SolidTetrahedron) {
+        solid.Sides = 3;
+    }
+    for (size_t k = first; k < parts.size(); ++k)
+        if (!PositiveSize(parts[k], solid.Sizes[k - first], fault)) return false;
+    return true;
+}
+
+std::vector<std::string> SolidNames(const SolidSpec& solid) {
+    std::vector<std::string> names;
+    const int base = solid.Sides;
+    for (int k = 0; k < base; ++k) names.push_back(std::string(1, char('A' + k)));
+    switch (solid.Kind) {
+    case SolidCube:
+    case SolidBox:
+    case SolidPrism:
+        for (int k = 0; k < base; ++k) names.push_back(names[size_t(k)] + "1");
+        break;
+    case SolidPyramid:
+        names.push_back("S");
+        break;
+    case SolidTetrahedron:
+        names.push_back("D");
+        break;
+    case SolidOctahedron:
+        names.push_back("E");
+        names.push_back("F");
+        break;
+    }
+    return names;
+}
+
+bool ParseNames(const std::string& text, std::vector<std::string>& names, TextFault& fault) {
+    names.clear();
+    for (const Piece& word : Words(text)) {
+        if (NameLength(word.Text, 0) != word.Text.size())
+            return Fail(fault, word.At,
+                        "«" + word.Text +
+                            "» — не имя: нужна латинская заглавная буква и, может быть, цифры");
+        for (const std::string& earlier : names)
+            if (earlier == word.Text)
+                return Fail(fault, word.At, "имя «" + word.Text + "» уже было");
+        if (names.size() == size_t(MaxVertices))
+            return Fail(fault, word.At, "имён больше, чем вершин может быть (20)");
+        names.push_back(word.Text);
+    }
+    if (names.empty()) return Fail(fault, 0, "нет ни одного имени");
+    return true;
+}
+
+void AddVertexPoints(Statement& statement, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        GivenPoint vertex;
+        vertex.Name = names[i];
+        vertex.Kind = GivenVertex;
+        vertex.Vertex = int(i) + 1;
+        statement.Points.push_back(vertex);
+    }
+}
+
+bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return Fail(fault, 0, "нужно ИМЯ=ТОЧКА, например M=AA1:1:1");
+    const size_t length = NameLength(text, 0);
+    if (length == 0 || length != equals)
+        return Fail(fault, 0,
+                    "«" + text.substr(0, equals) +
+                        "» — не имя: нужна латинская заглавная буква и, может быть, цифры");
+    GivenPoint point;
+    point.Name = text.substr(0, equals);
+    if (FindPoint(statement, point.Name) >= 0)
+        return Fail(fault, 0, "имя «" + point.Name + "» уже занято");
+    const size_t from = equals + 1, to = text.size();
+    if (from == to) return Fail(fault, from, "нет точки после «=»");
+    const size_t colon = text.find(':', from);
+    if (colon != std::string::npos) {
+        // XY:m:n
+        int ends[2];
+        if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "две точки XY:m:n"))
+            return false;
+        const std::vector<Piece> ratio = Split(text, colon + 1, to, ':');
+        if (ratio.size() != 2)
+            return Fail(fault, ratio.size() > 2 ? ratio[2].At - 1 : to,
+                        "нужно отношение двумя числами: XY:m:n");
+        if (!Number(ratio[0], point.M, fault) || !Number(ratio[1], point.N, fault)) return false;
+        for (int k = 0; k < 2; ++k)
+            if (sgn(k == 0 ? point.M : point.N) < 0)
+                return Fail(fault, ratio[size_t(k)].At,
+                            "часть отношения не может быть меньше нуля");
+        if (sgn(point.M) == 0 && sgn(point.N) == 0)
+            return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
+        point.Kind = GivenOnSegment;
+        point.From = ends[0];
+        point.To = ends[1];
+    } else if (text.find(',', from) != std::string::npos) {
+        if (!Coordinates(text, from, to, point.Coords, fault)) return false;
+        point.Kind = GivenCoordinates;
+    } else {
+        int same;
+        if (!NamedPoints(text, from, to, statement, 1, &same, fault, "одна точка")) return false;
+        point.Kind = GivenAlias;
+        point.From = same;
+    }
+    statement.Points.push_back(point);
+    return true;
+}
+
+bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault) {
+    if (text.find(',') == std::string::npos) {
+        size_t starts[3];
+        if (!NamedPoints(text, 0, text.size(), statement, 3, statement.Plane, fault,
+                         "три точки, например MNK", starts))
+            return false;
+        for (int k = 1; k < 3; ++k)
+            for (int e = 0; e < k; ++e)
+                if (statement.Plane[k] == statement.Plane[e])
+                    return Fail(fault, starts[k],
+                                "точка «" + statement.Points[size_t(statement.Plane[k])].Name +
+                                    "» названа дважды: через меньше чем три точки плоскость "
+                                    "не провести");
+    } else {
+        const std::vector<Piece> words = Words(text);
+        if (words.size() != 3)
+            return Fail(fault, words.size() > 3 ? words[3].At : text.size(),
+                        "нужно три точки: \"x,y,z x,y,z x,y,z\"");
+        for (int k = 0; k < 3; ++k) {
+            GivenPoint point;
+            point.Kind = GivenCoordinates;
+            const Piece& word = words[size_t(k)];
+            if (!Coordinates(text, word.At, word.At + word.Text.size(), point.Coords, fault))
+                return false;
+            for (int e = 0; e < k; ++e) {
+                const GivenPoint& other = statement.Points[size_t(statement.Plane[e])];
+                if (other.Coords[0] == point.Coords[0] && other.Coords[1] == point.Coords[1] &&
+                    other.Coords[2] == point.Coords[2])
+                    return Fail(fault, word.At,
+                                "эта точка уже названа: через меньше чем три точки плоскость "
+                                "не провести");
+            }
+            statement.Plane[k] = int(statement.Points.size());
+            statement.Points.push_back(point);
+        }
+    }
+    statement.HasPlane = true;
+    statement.PlaneText = text;
+    return true;
+}

@@ -1,0 +1,380 @@
+"""A problem as a textbook states it: solids by name, named points, the plane by names; the
+answers of textbook problems, worked out by hand from each problem's statement; the command
+line's errors; the model written as a model file and read back.
+
+Usage: textbook_test.py POLYSECTION EXAMPLES
+"""
+
+import json
+import math
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+import program
+
+BINARY, EXAMPLES = program.arguments(2)
+
+R2, R3, R5, R6 = math.sqrt(2), math.sqrt(3), math.sqrt(5), math.sqrt(6)
+
+CUBE_NAMES = "A B C D A1 B1 C1 D1".split()
+
+
+def run(*args):
+    return subprocess.run([BINARY, *args], capture_output=True, env=program.env(), timeout=30)
+
+
+def facts(*args):
+    done = run("--json", *args)
+    if done.returncode != 0:
+        raise AssertionError("exit %d: %s" % (done.returncode, done.stderr.decode()))
+    return json.loads(done.stdout)
+
+
+def names_of(solid):
+    """The vertex names a solid is given, in vertex order, as a textbook names them."""
+    kind, sizes = solid.split(":")
+    if kind in ("cube", "box"):
+        return CUBE_NAMES
+    if kind == "tetrahedron":
+        return list("ABCD")
+    if kind == "octahedron":
+        return list("ABCDEF")
+    sides = int(sizes.split(",")[0])
+    base = [chr(ord("A") + k) for k in range(sides)]
+    return base + ([n + "1" for n in base] if kind == "prism" else ["S"])
+
+
+def value(terms):
+    """The number that terms [(numerator, denominator, radicand), ...] add up to."""
+    return sum(n / d * math.sqrt(r) for n, d, r in terms)
+
+
+class Problem:
+    """A problem: the arguments; worked out by hand, the shape, the area and the perimeter as
+    terms (numerator, denominator, radicand) with square-free radicands in increasing order,
+    and each corner's coordinates with where it lies: (edge, m, n) for the point of the edge
+    XY with XM : MY = m : n, (vertex,) for a vertex of the solid."""
+
+    def __init__(self, title, args, shape, area, perimeter, corners, names=None):
+        self.title, self.args, self.shape = title, args, shape
+        self.area, self.perimeter, self.corners = area, perimeter, corners
+        self.names = names or names_of(args[1])
+
+
+PROBLEMS = [
+    # The cube of edge 6: M the midpoint of AA1, N of B1C1, K on CD with CK : KD = 1 : 2. The
+    # plane 27x - 24y - 30z + 72 = 0 (normal 21√5 long, its y part 24) also meets CC1 at
+    # y = 9/4, A1B1 at x = 8/3 and AD at z = 12/5; the hexagon's shadow on the xz plane has
+    # area 119/5, so the area is 119/5 · 21√5/24 = 833√5/40. The sides: √145/4, 3√41/4,
+    # √181/3, √145/3, 3√41/5, 2√181/5.
+    Problem("the cube's hexagon MNK",
+            ["--solid", "cube:6", "--point", "M=AA1:1:1", "--point", "N=B1C1:1:1",
+             "--point", "K=CD:1:2", "--plane", "MNK"],
+            "шестиугольник", [(833, 40, 5)], [(27, 20, 41), (7, 12, 145), (11, 15, 181)],
+            {(4, 0, 6): ("CD", 1, 2), (6, 9 / 4, 6): ("CC1", 3, 5), (6, 6, 3): ("B1C1", 1, 1),
+             (8 / 3, 6, 0): ("A1B1", 4, 5), (0, 3, 0): ("AA1", 1, 1),
+             (0, 0, 12 / 5): ("AD", 2, 3)}),
+    # The cube of edge 2 cut through the midpoints of the three edges from A: an equilateral
+    # triangle of side √2.
+    Problem("the cube's corner triangle",
+            ["--solid", "cube:2", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--point", "K=AA1:1:1", "--plane", "MNK"],
+            "треугольник", [(1, 2, 3)], [(3, 1, 2)],
+            {(1, 0, 0): ("AB", 1, 1), (0, 0, 1): ("AD", 1, 1), (0, 1, 0): ("AA1", 1, 1)}),
+    # The cube of edge 6, the plane through the midpoints of AB and AD and the vertex C1:
+    # 2x - 3y + 2z = 6, which meets BB1 and DD1 at y = 2; the pentagon's shadow on the xz
+    # plane is the square of 36 less the corner triangle of 9/2, so the area is
+    # 63/2 · √17/3. The sides: √13, 2√13, 2√13, √13, 3√2.
+    Problem("the cube's pentagon through C1",
+            ["--solid", "cube:6", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--plane", "MNC1"],
+            "пятиугольник", [(21, 2, 17)], [(3, 1, 2), (6, 1, 13)],
+            {(3, 0, 0): ("AB", 1, 1), (6, 2, 0): ("BB1", 1, 2), (6, 6, 6): ("C1",),
+             (0, 2, 6): ("DD1", 1, 2), (0, 0, 3): ("AD", 1, 1)}),
+    # The diagonal rectangle AB1C1D of the cube of edge 6: sides 6√2 and 6.
+    Problem("the cube's diagonal rectangle AB1C1",
+            ["--solid", "cube:6", "--plane", "AB1C1"],
+            "четырёхугольник", [(36, 1, 2)], [(12, 1, 1), (12, 1, 2)],
+            {(0, 0, 0): ("A",), (6, 6, 0): ("B1",), (6, 6, 6): ("C1",), (0, 0, 6): ("D",)}),
+    # ACB1 in the cube of edge 6: an equilateral triangle of side 6√2.
+    Problem("the cube's triangle ACB1",
+            ["--solid", "cube:6", "--plane", "ACB1"],
+            "треугольник", [(18, 1, 3)], [(18, 1, 2)],
+            {(0, 0, 0): ("A",), (6, 0, 6): ("C",), (6, 6, 0): ("B1",)}),
+    # The box 3 × 4 × 5: K on AA1 with AK : KA1 = 1 : 4, M on BB1 with BM : MB1 = 4 : 1, L on
+    # DD1 like K. The plane y = x + 1 runs along AD and cuts a rectangle of sides 3√2 and 4.
+    Problem("the box's rectangle KML",
+            ["--solid", "box:3,4,5", "--point", "K=AA1:1:4", "--point", "M=BB1:4:1",
+             "--point", "L=DD1:1:4", "--plane", "KML"],
+            "четырёхугольник", [(12, 1, 2)], [(8, 1, 1), (6, 1, 2)],
+            {(0, 1, 0): ("AA1", 1, 4), (3, 4, 0): ("BB1", 4, 1), (3, 4, 4): ("CC1", 4, 1),
+             (0, 1, 4): ("DD1", 1, 4)}),
+    # The same plane given by its points' coordinates.
+    Problem("the box's rectangle by coordinates",
+            ["--solid", "box:3,4,5", "--plane", "0,1,0 3,4,0 0,1,4"],
+            "четырёхугольник", [(12, 1, 2)], [(8, 1, 1), (6, 1, 2)],
+            {(0, 1, 0): ("AA1", 1, 4), (3, 4, 0): ("BB1", 4, 1), (3, 4, 4): ("CC1", 4, 1),
+             (0, 1, 4): ("DD1", 1, 4)}),
+    # The regular tetrahedron of edge 4 through the midpoints of AB, AC and CD: the plane is
+    # parallel to BC and AD, which are perpendicular and of length 4, so the section is a
+    # square of side 2 through the midpoint of BD too.
+    Problem("the tetrahedron's square",
+            ["--solid", "tetrahedron:4", "--point", "M=AB:1:1", "--point", "N=AC:1:1",
+             "--point", "K=CD:1:1", "--plane", "MNK"],
+            "четырёхугольник", [(4, 1, 1)], [(8, 1, 1)],
+            {(2, 0, 0): ("AB", 1, 1), (1, 0, R3): ("AC", 1, 1),
+             (2, 2 * R6 / 3, 4 * R3 / 3): ("CD", 1, 1), (3, 2 * R6 / 3, R3 / 3): ("BD", 1, 1)}),
+    # The regular tetrahedron of edge 6 through the midpoints of DA, DB, DC: an equilateral
+    # triangle of side 3. D lies above the base's centre (3, 0, √3) at the height 6·√6/3.
+    Problem("the tetrahedron's midline triangle",
+            ["--solid", "tetrahedron:6", "--point", "K=DA:1:1", "--point", "L=DB:1:1",
+             "--point", "M=DC:1:1", "--plane", "KLM"],
+            "треугольник", [(9, 4, 3)], [(9, 1, 1)],
+            {(1.5, R6, R3 / 2): ("AD", 1, 1), (4.5, R6, R3 / 2): ("BD", 1, 1),
+             (3, R6, 2 * R3): ("CD", 1, 1)}),
+    # The regular triangular pyramid, base edge 6, height 4, cut through AB and the midpoint M
+    # of SC: M = (3, 2, 2√3) lies 4 from AB, and AM = BM = 5.
+    Problem("the triangular pyramid's triangle ABM",
+            ["--solid", "pyramid:3,6,4", "--point", "M=SC:1:1", "--plane", "ABM"],
+            "треугольник", [(12, 1, 1)], [(16, 1, 1)],
+            {(0, 0, 0): ("A",), (6, 0, 0): ("B",), (3, 2, 2 * R3): ("CS", 1, 1)}),
+    # The regular quadrilateral pyramid, base edge 4, height 4 (S = (2, 4, 2)), through the
+    # midpoints of AB, AD and SC: x - 2y + z = 2, which meets SB and SD a quarter of the way
+    # from the base; the pentagon's shadow on the xz plane has area 8, so the area is 8·√6/2.
+    # The sides: √14/2, √30/2, √30/2, √14/2, 2√2.
+    Problem("the quadrilateral pyramid's pentagon",
+            ["--solid", "pyramid:4,4,4", "--point", "M=AB:1:1", "--point", "N=AD:1:1",
+             "--point", "K=SC:1:1", "--plane", "MNK"],
+            "пятиугольник", [(4, 1, 6)], [(2, 1, 2), (1, 1, 14), (1, 1, 30)],
+            {(2, 0, 0): ("AB", 1, 1), (3.5, 1, 0.5): ("BS", 1, 3), (3, 2, 3): ("CS", 1, 1),
+             (0.5, 1, 3.5): ("DS", 1, 3), (0, 0, 2): ("AD", 1, 1)}),
+    # The regular hexagonal prism, base edge 2, height 3, cut a third of the way up its
+    # lateral edges: the regular hexagon of side 2.
+    Problem("the hexagonal prism's hexagon",
+            ["--solid", "prism:6,2,3", "--point", "M=AA1:1:2", "--point", "N=BB1:1:2",
+             "--point", "K=CC1:1:2", "--plane", "MNK"],
+            "шестиугольник", [(6, 1, 3)], [(12, 1, 1)],
+            {(1, 1, 0): ("AA1", 1, 2), (3, 1, 0): ("BB1", 1, 2), (4, 1, R3): ("CC1", 1, 2),
+             (3, 1, 2 * R3): ("DD1", 1, 2), (1, 1, 2 * R3): ("EE1", 1, 2),
+             (0, 1, R3): ("FF1", 1, 2)}),
+    # The hexagonal prism through A, C and C1: the rectangle of the short diagonal AC = 2√3
+    # and the height 3.
+    Problem("the hexagonal prism's rectangle ACC1",
+            ["--solid", "prism:6,2,3", "--plane", "ACC1"],
+            "четырёхугольник", [(6, 1, 3)], [(6, 1, 1), (4, 1, 3)],
+            {(1, 0, 0): ("A",), (4, 0, R3): ("C",), (4, 3, R3): ("C1",), (1, 3, 0): ("A1",)}),
+]
+
+# The cube of edge 6 as a model file, its vertices in the textbook's order.
+CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
+             "0 0 0   0 0 0   0 0 0\n"
+             "0 1 0 1 1 0 0 0\n1 0 1 0 0 1 0 0\n0 1 0 1 0 0 1 0\n1 0 1 0 0 0 0 1\n"
+             "1 0 0 0 0 1 0 1\n0 1 0 0 1 0 1 0\n0 0 1 0 0 1 0 1\n0 0 0 1 1 0 1 0\n")
+
+
+def terms(exact):
+    return [(int(n), int(d), int(r)) for n, d, r in exact["terms"]]
+
+
+class Problems(unittest.TestCase):
+    def check(self, problem, done):
+        self.assertTrue(done["section"], done["reason"])
+        self.assertEqual(done["shape"], problem.shape)
+        self.assertEqual(done["count"], len(problem.corners))
+        exact = done["exact"]
+        self.assertEqual(terms(exact["area"]), problem.area)
+        self.assertEqual(terms(exact["perimeter"]), problem.perimeter)
+        # The decimals agree with the hand-worked values too.
+        for got, terms_ in ((done["area"], problem.area),
+                            (done["perimeter"], problem.perimeter)):
+            self.assertAlmostEqual(got, value(terms_), delta=1e-9 * value(terms_))
+        self.assertEqual(done["names"], problem.names)
+        number = {name: i + 1 for i, name in enumerate(problem.names)}
+        got = [(c["x"], c["y"], c["z"]) for c in done["corners"]]
+        for corner, where in problem.corners.items():
+            near = [n for n, g in enumerate(got) if math.dist(g, corner) < 1e-9]
+            self.assertEqual(len(near), 1, "corner %s among %s" % (corner, got))
+            told = exact["corners"][near[0]]
+            if len(where) == 1:
+                self.assertEqual(told["vertex"], number[where[0]], told)
+                continue
+            first, second = EdgeNames(problem.names, where[0])
+            ends = [number[first], number[second]]
+            ratio = [str(where[1]), str(where[2])]
+            if told["edge"] == ends[::-1]:
+                ends, ratio = ends[::-1], ratio[::-1]
+            self.assertEqual((told["edge"], told["vertex"], told["ratio"]),
+                             (ends, None, ratio), where)
+
+    def test_textbook_problems(self):
+        for problem in PROBLEMS:
+            with self.subTest(problem.title):
+                self.check(problem, facts(*problem.args))
+
+    def test_a_model_file_with_names_gives_the_same_answer(self):
+        problem = PROBLEMS[0]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "cube.txt")
+            with open(path, "w") as out:
+                out.write(CUBE_FILE)
+            args = ["--names", " ".join(CUBE_NAMES)] + problem.args[2:] + [path]
+            self.check(problem, facts(*args))
+
+
+# Every built-in solid, with a plane that cuts it: one of each kind, and every base the prism
+# and the pyramid take.
+SOLIDS = (["cube:6", "box:3,4,5", "tetrahedron:4", "octahedron:2", "cube:2/3"]
+          + ["prism:%d,2,5" % n for n in range(3, 10)]
+          + ["pyramid:%d,2.5,4" % n for n in range(3, 10)])
+TOP = {"cube": "A1", "box": "A1", "prism": "A1", "pyramid": "S", "tetrahedron": "D",
+       "octahedron": "E"}
+
+
+def cut_solid(solid):
+    top = TOP[solid.split(":")[0]]
+    return ["--solid", solid, "--point", "M=AB:1:3", "--point", "N=BC:1:1",
+            "--point", "K=A%s:1:1" % top, "--plane", "MNK"]
+
+
+class ModelWriter(unittest.TestCase):
+    def same_picture(self, folder, args, written):
+        for name, source in (("a.png", args), ("b.png", [written])):
+            done = run("-o", os.path.join(folder, name), *source)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+        with open(os.path.join(folder, "a.png"), "rb") as a:
+            with open(os.path.join(folder, "b.png"), "rb") as b:
+                self.assertTrue(a.read() == b.read(), "the pictures differ")
+
+    def test_every_solid_and_example_read_back_is_the_same_picture(self):
+        examples = sorted(os.path.join(EXAMPLES, n) for n in os.listdir(EXAMPLES))
+        with tempfile.TemporaryDirectory() as folder:
+            written = os.path.join(folder, "model.txt")
+            for args in [cut_solid(s) for s in SOLIDS] + [[e] for e in examples]:
+                with self.subTest(args=args):
+                    done = run("-o", written, *args)
+                    self.assertEqual(done.returncode, 0, done.stderr.decode())
+                    self.same_picture(folder, args, written)
+
+    def test_what_the_reader_takes_of_odd_numbers_is_what_is_written(self):
+        # A count whose low byte is 4, exponents, matrix entries whose low bytes are 255 and 1
+        # (so drawn), one hexadecimal, and a file that ends before its last row: read as zeros.
+        odd = ("260 odd\n16 0 0\n100 0 0\n0 1E2 0\n0 0 .1E3\n"
+               "50 0 0   0 50 0   0 0 5E1\n"
+               "0 $1 -1 $101\n1 0 1 1\n1 1 0 1\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "odd.txt")
+            with open(path, "w") as out:
+                out.write(odd)
+            written = os.path.join(folder, "written.txt")
+            done = run("-o", written, path)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            with open(written, "rb") as f:
+                lines = f.read().split(b"\r\n")
+            self.assertEqual(lines[:2], [b"4 odd", b"16 0 0"])
+            self.assertEqual(lines[6:10], [b"0 1 255 1", b"1 0 1 1", b"1 1 0 1", b"0 0 0 0"])
+            self.same_picture(folder, [path], written)
+
+    def test_the_model_file_names_the_solid_and_ends_lines_as_the_examples(self):
+        with tempfile.TemporaryDirectory() as folder:
+            done = run("-o", folder + "/", "--format=model", "--solid", "cube:1/2")
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            with open(os.path.join(folder, "cube.txt"), "rb") as written:
+                lines = written.read().split(b"\r\n")
+        self.assertEqual(lines[0], b"8 cube")
+        self.assertEqual(lines[1:9], [b"0 0 0", b"0.5 0 0", b"0.5 0 0.5", b"0 0 0.5",
+                                      b"0 0.5 0", b"0.5 0.5 0", b"0.5 0.5 0.5", b"0 0.5 0.5"])
+        self.assertEqual(lines[9], b"0 0 0   0 0 0   0 0 0")
+        self.assertEqual(lines[10], b"0 1 0 1 1 0 0 0")
+        self.assertEqual(lines[-1], b"")
+
+
+class CommandLineErrors(unittest.TestCase):
+    def test_each_error_names_its_option_and_where(self):
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        solid = ["--solid", "cube:6"]
+        # (arguments, the option named, the character, a word of the reason)
+        cases = [
+            (["--solid", "sphere:1"], "--solid «sphere:1»", 1, "неизвестное тело"),
+            (["--solid", "cube"], "--solid «cube»", 5, "cube:A"),
+            (["--solid", "prism:10,1,1"], "--solid «prism:10,1,1»", 7, "от 3 до 9"),
+            (["--solid", "prism:6,1"], "--solid «prism:6,1»", 10, "prism:N,A,H"),
+            (["--solid", "box:1,2,3,4"], "--solid «box:1,2,3,4»", 10, "box:AB,AD,AA1"),
+            (["--solid", "cube:0"], "--solid «cube:0»", 6, "больше нуля"),
+            (["--solid", "cube:-2"], "--solid «cube:-2»", 6, "больше нуля"),
+            (["--solid", "cube:1/0"], "--solid «cube:1/0»", 8, "знаменатель"),
+            (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
+            (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
+            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "диапазона"),
+            (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
+            (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
+            (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
+            (solid + ["--point", "M=AQ:1:2"], "--point «M=AQ:1:2»", 4, "«Q»"),
+            (solid + ["--point", "M=AB:0:0"], "--point «M=AB:0:0»", 6, "0:0"),
+            (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 8, "меньше нуля"),
+            (solid + ["--point", "M=AB:1"], "--point «M=AB:1»", 7, "XY:m:n"),
+            (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
+            (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
+            (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
+            (solid + ["--point", "M=1,2E50,3"], "--point «M=1,2E50,3»", 5, "диапазона"),
+            (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
+            (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
+            (solid + ["--plane", "AB"], "--plane «AB»", 3, "три точки"),
+            (solid + ["--plane", "ABX"], "--plane «ABX»", 3, "«X»"),
+            (solid + ["--plane", "ABA"], "--plane «ABA»", 3, "дважды"),
+            (solid + ["--plane", "1,2,3 1,2,3 0,0,0"], "--plane «1,2,3 1,2,3 0,0,0»", 7,
+             "уже названа"),
+            (solid + ["--plane", "1,2,3 4,5,6"], "--plane «1,2,3 4,5,6»", 12, "три точки"),
+            (["--plane", "ABC", cube], "--plane «ABC»", 1, "«A»"),
+            # Different names on one spot: known only once the model's numbers are.
+            (solid + ["--point", "M=AB:1:0", "--plane", "MBC"], "--plane «MBC»", None,
+             "совпадают"),
+            (solid + [cube], "--solid", None, "МОДЕЛИ"),
+            (solid + ["--names", "A B C D E F G H"], "--names и --solid", None, "имена"),
+        ]
+        for args, named, at, why in cases:
+            with self.subTest(args=args):
+                done = run("--info", *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith("polysection: " + named), lines[0])
+                if at is not None:
+                    self.assertIn(", знак %d: " % at, lines[0])
+                self.assertIn(why, lines[0])
+
+    def test_collinear_points_are_no_plane_as_in_a_model_file(self):
+        done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
+        self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
+        # A solid without a plane has its three plane points at the origin.
+        done = facts("--solid", "cube:6")
+        self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
+
+
+class Readme(unittest.TestCase):
+    def test_the_worked_example_prints_what_the_readme_shows(self):
+        readme = os.path.join(EXAMPLES, "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        section = text[text.index("## A problem as a textbook states it"):]
+        command = re.search(r"```sh\nbuild/bin/polysection (.*?)   #", section).group(1)
+        shown = re.search(r"```sh\n.*?```\n\n```\n(.*?)```", section, re.S).group(1)
+        done = run(*command.split())
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(done.stdout.decode(), shown)
+
+
+def EdgeNames(names, edge):
+    """"CC1" -> ("C", "C1"): the edge's name split into two of the solid's names."""
+    for cut in range(1, len(edge)):
+        first, second = edge[:cut], edge[cut:]
+        if first in names and second in names:
+            return first, second
+    raise AssertionError("no edge " + edge)
+
+
+if __name__ == "__main__":
+    unittest.main()
