@@ -3,7 +3,7 @@ and compared with the frame it was given: only the picture's colours, the one-pi
 whole, nothing outside the screen's free rows; and the mode and the limits taken from the
 terminal's answers, which never show on the screen.
 
-Usage: terminal_pictures_test.py TERMINAL_SHOW TERMINAL_DRIVER [TEST ...]"""
+Usage: terminal_pictures_test.py TERMINAL_SHOW TERMINAL_DRIVER [TEST ... | -k PATTERN]"""
 
 import fcntl
 import os
