@@ -5,6 +5,7 @@
 #include "display.h"
 #include "files.h"
 #include "line_edit.h"
+#include "report.h"
 #include "runerror.h"
 
 #include <unistd.h>
@@ -33,6 +34,8 @@ std::string GraphLine(LineEdit& line, bool terminal) {
         case KeyClose:
             EndLine(line);
             return line.Text;
+        case KeyLost:
+            DisplayLost(line);
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
@@ -65,6 +68,12 @@ std::string GraphLine(LineEdit& line, bool terminal) {
 }
 
 } // namespace
+
+[[noreturn]] void DisplayLost(LineEdit& line) {
+    // The picture is gone with its display: the run cannot end the way it was meant to.
+    EndLine(line);
+    throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
+}
 
 std::string ReadGraphLine() {
     if (!GraphActive()) return ReadLine();

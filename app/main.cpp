@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         return error.Code & 0xFF;
     } catch (const QuietExit& exit) {
         RunCleanups();
+        if (exit.Message != nullptr) WriteErrorLine(exit.Message);
         return exit.Code;
     } catch (...) {
         // Ends the run as an uncaught exception does, with the terminal given back before

@@ -163,28 +163,6 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
     return true;
 }
 
-// Why the hidden edges are not dashed, in one line.
-std::string HullFaultText(const HullResult& hull) {
-    const std::string first = std::to_string(hull.First), second = std::to_string(hull.Second);
-    switch (hull.Fault) {
-    case HullFewVertices:
-        return "вершин меньше четырёх";
-    case HullSamePoints:
-        return "вершины " + first + " и " + second + " совпадают";
-    case HullFlat:
-        return "все вершины лежат в одной плоскости";
-    case HullInner:
-        return "вершина " + first + " не угол выпуклого многогранника";
-    case HullMissingEdge:
-        return "нет ребра " + first + "–" + second + " выпуклой оболочки вершин";
-    case HullExtraEdge:
-        return "ребро " + first + "–" + second + " не ребро выпуклой оболочки вершин";
-    case HullOk:
-        break;
-    }
-    return "";
-}
-
 bool WriteStdout(PictureFormat format) {
     bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
     if (!ok)
@@ -221,11 +199,7 @@ void GiveNames(const Statement& problem, const std::string& path) {
 bool RunModel(const Options& options, const std::string& path, const std::string& label) {
     ResetRun();
     FitOn = options.Fit;
-    CurrentView = options.View;
-    ViewAzimuth = options.Azimuth;
-    ViewElevation = options.Elevation;
-    HiddenDashedOn = options.Hidden == Options::HiddenDashed ||
-                     (options.Hidden == Options::HiddenByView && options.View != ViewStandard);
+    ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
     const Statement& problem = options.Problem;
     if (problem.HasSolid) {
         if (!BuildSolid(problem.Solid)) {
@@ -244,11 +218,7 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     StartGraphics(options);
     ModelName = NameOf(options, path);
     ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
-    if (HiddenDashedOn && HiddenHull.Fault != HullOk)
-        WriteErrorLine(label +
-                       "все рёбра сплошные: модель не выпуклый многогранник с рёбрами "
-                       "своей оболочки (" +
-                       HullFaultText(HiddenHull) + ")");
+    if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);

@@ -258,9 +258,9 @@ Options ParseOptions(int argc, char** argv) {
             break;
         case OptHidden:
             if (std::string(optarg) == "dashed")
-                options.Hidden = Options::HiddenDashed;
+                options.Hidden = HiddenDashed;
             else if (std::string(optarg) == "solid")
-                options.Hidden = Options::HiddenSolid;
+                options.Hidden = HiddenSolid;
             else
                 Refuse("неизвестное значение --hidden «" + std::string(optarg) +
                        "»: нужен dashed или solid");

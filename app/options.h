@@ -3,6 +3,7 @@
 
 #include "export.h"
 #include "statement.h"
+#include "steps.h"
 #include "view.h"
 
 #include <string>
@@ -34,7 +35,7 @@ struct Options {
     ViewKind View = ViewStandard;
     double Azimuth = 0, Elevation = 0;
     // --hidden: hidden edges dashed; by default in every view but the standard one.
-    enum HiddenStyle { HiddenByView, HiddenDashed, HiddenSolid } Hidden = HiddenByView;
+    HiddenStyle Hidden = HiddenByView;
 };
 
 // Exit code of a command line that cannot be used.

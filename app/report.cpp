@@ -6,16 +6,39 @@
 #include "system_text.h"
 #include "write_all.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+// " (там каталог)" after a path where something that is no file stands under the name.
+std::string ThereText(size_t i) {
+    const std::vector<unsigned>& types = GraphDriverPathTypes();
+    switch (i < types.size() ? types[i] : 0) {
+    case 0:
+        return "";
+    case S_IFDIR:
+        return " (там каталог)";
+    case S_IFIFO:
+        return " (там именованный канал)";
+    case S_IFSOCK:
+        return " (там сокет)";
+    case S_IFCHR:
+    case S_IFBLK:
+        return " (там файл устройства)";
+    default:
+        return " (там не обычный файл)";
+    }
+}
+
 // "нет ни A, ни B": every place the driver file was looked for, the installed folder first.
 std::string NotFoundText(const std::vector<std::string>& paths) {
-    if (paths.size() < 2) return "не найден файл драйвера " + GraphDriverFile() + ".";
+    if (paths.size() < 2)
+        return "не найден файл драйвера " + GraphDriverFile() + ThereText(0) + ".";
     std::string text = "не найден файл драйвера: нет";
-    for (size_t i = 0; i < paths.size(); ++i) text += (i == 0 ? " ни " : ", ни ") + paths[i];
+    for (size_t i = 0; i < paths.size(); ++i)
+        text += (i == 0 ? " ни " : ", ни ") + paths[i] + ThereText(i);
     return text + ".";
 }
 

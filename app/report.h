@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+// The graphics could not start, or their display went away while the picture was shown.
 constexpr int GraphicsFailed = 1;
 
 // Why the graphics could not start, in one line.

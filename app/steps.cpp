@@ -11,6 +11,9 @@
 #endif
 #include "view.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 struct Step {
@@ -29,6 +32,39 @@ const Step Steps[] = {
     {nullptr, DrawWireframe},        // StepEdges
 };
 static_assert(sizeof Steps / sizeof Steps[0] == StepEdges + 1);
+
+// Why the hidden edges are not dashed, in a few words.
+std::string HullFaultText(const HullResult& hull) {
+    const std::string first = std::to_string(hull.First), second = std::to_string(hull.Second);
+    switch (hull.Fault) {
+    case HullFewVertices:
+        return "вершин меньше четырёх";
+    case HullSamePoints:
+        return "вершины " + first + " и " + second + " совпадают";
+    case HullFlat:
+        return "все вершины лежат в одной плоскости";
+    case HullInner:
+        return "вершина " + first + " не угол выпуклого многогранника";
+    case HullMissingEdge:
+        return "нет ребра " + first + "–" + second + " выпуклой оболочки вершин";
+    case HullExtraEdge:
+        return "ребро " + first + "–" + second + " не ребро выпуклой оболочки вершин";
+    case HullOk:
+        break;
+    }
+    return "";
+}
+
+constexpr double TurnStep = 15;
+constexpr double ZoomStep = 1.25;
+// The angles the view started with, for the key 0.
+double StartAzimuth, StartElevation;
+
+std::string Degrees(double degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", degrees);
+    return text;
+}
 
 } // namespace
 
@@ -66,4 +102,54 @@ void ResetRun() {
     ResetGeometry();
     ResetPicture();
     ResetGraphics();
+}
+
+void ChooseView(ViewKind view, double azimuth, double elevation, HiddenStyle hidden) {
+    CurrentView = view;
+    ViewAzimuth = StartAzimuth = azimuth;
+    ViewElevation = StartElevation = elevation;
+    HiddenDashedOn = hidden == HiddenDashed || (hidden == HiddenByView && view != ViewStandard);
+}
+
+std::string HiddenEdgesNote() {
+    if (!HiddenDashedOn || HiddenHull.Fault == HullOk) return "";
+    return "все рёбра сплошные: модель не выпуклый многогранник с рёбрами своей оболочки (" +
+           HullFaultText(HiddenHull) + ")";
+}
+
+bool TurnView(char key) {
+    switch (key) {
+    case 'L':
+    case 'R': {
+        // Kept within -180 ... 180, which --view takes for the same view.
+        double azimuth = ViewAzimuth + (key == 'R' ? TurnStep : -TurnStep);
+        if (azimuth > 180) azimuth -= 360;
+        if (azimuth <= -180) azimuth += 360;
+        ViewAzimuth = azimuth;
+        return true;
+    }
+    case 'U':
+    case 'D':
+        ViewElevation =
+            std::fmax(-90, std::fmin(90, ViewElevation + (key == 'U' ? TurnStep : -TurnStep)));
+        return true;
+    case '+':
+    case '=':
+        ViewZoom *= ZoomStep;
+        return true;
+    case '-':
+        ViewZoom /= ZoomStep;
+        return true;
+    case '0':
+        ViewAzimuth = StartAzimuth;
+        ViewElevation = StartElevation;
+        ViewZoom = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ViewAnglesText() {
+    return Degrees(ViewAzimuth) + "," + Degrees(ViewElevation);
 }

@@ -3,6 +3,11 @@
 // program does.
 #pragma once
 
+#include "view.h"
+
+#include <cstdint>
+#include <string>
+
 // The computing and drawing steps of a picture, in the run's order.
 enum PictureStep {
     StepScale,   // ComputeScale
@@ -27,6 +32,25 @@ void ReadAndDrawModel(ModelSource source = ModelFromFile);
 
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).
 void DrawModel(PictureStep last = StepEdges);
+
+// How hidden edges are drawn: dashed in every view but the standard one, or as chosen.
+enum HiddenStyle : uint8_t { HiddenByView, HiddenDashed, HiddenSolid };
+
+// The view and the hidden edges of the next ReadAndDrawModel: writes CurrentView,
+// ViewAzimuth, ViewElevation (used with ViewAngles) and HiddenDashedOn.
+void ChooseView(ViewKind view, double azimuth, double elevation, HiddenStyle hidden);
+
+// A key of a view one can turn: L and R (the arrows) turn the azimuth by 15 degrees, kept in
+// -180 ... 180, U and D the elevation, kept in -90 ... 90; + (or =) and - zoom by a quarter;
+// 0 goes back to the angles ChooseView set, at zoom 1. Writes ViewAzimuth, ViewElevation,
+// ViewZoom; false, changing nothing, for any other key. RedrawModel then shows the change.
+bool TurnView(char key);
+// The view's angles as the option --view takes them: "AZ,EL".
+std::string ViewAnglesText();
+
+// After ReadAndDrawModel: why the edges are all drawn solid though hidden ones were to be
+// dashed (the model is not a convex polyhedron with its hull's edges), or "" when they are not.
+std::string HiddenEdgesNote();
 
 // After the whole picture, in a view other than the standard one: the picture again in the
 // view as CurrentView, the angles and the zoom stand now, on a cleared framebuffer; the same

@@ -4,28 +4,18 @@
 #include "display.h"
 #include "files.h"
 #include "graph.h"
+#include "graph_line.h"
 #include "line_edit.h"
 #include "picture.h"
 #include "runerror.h"
 #include "steps.h"
 #include "view.h"
 
-#include <cmath>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-constexpr double TurnStep = 15;
-constexpr double ZoomStep = 1.25;
-double StartAzimuth, StartElevation;
 bool RedrawLabels;
-
-std::string Shown(double degrees) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", degrees);
-    return text;
-}
 
 // The title, or the echo row where the typed line would be, once the picture is shown: a
 // terminal's picture may clear its screen.
@@ -38,36 +28,7 @@ void ShowAngles(LineEdit& line) {
 }
 
 void Turn(LineEdit& line, char key) {
-    switch (key) {
-    case 'L':
-    case 'R': {
-        // Kept within -180 ... 180, which --view takes for the same view.
-        double azimuth = ViewAzimuth + (key == 'R' ? TurnStep : -TurnStep);
-        if (azimuth > 180) azimuth -= 360;
-        if (azimuth <= -180) azimuth += 360;
-        ViewAzimuth = azimuth;
-        break;
-    }
-    case 'U':
-    case 'D':
-        ViewElevation =
-            std::fmax(-90, std::fmin(90, ViewElevation + (key == 'U' ? TurnStep : -TurnStep)));
-        break;
-    case '+':
-    case '=':
-        ViewZoom *= ZoomStep;
-        break;
-    case '-':
-        ViewZoom /= ZoomStep;
-        break;
-    case '0':
-        ViewAzimuth = StartAzimuth;
-        ViewElevation = StartElevation;
-        ViewZoom = 1;
-        break;
-    default:
-        return;
-    }
+    if (!TurnView(key)) return;
     RedrawModel();
     if (RedrawLabels) DrawVertexLabels();
     ShowAngles(line);
@@ -119,6 +80,8 @@ std::string TurnLine(LineEdit& line, bool terminal) {
         case KeyClose:
             EndLine(line);
             return line.Text;
+        case KeyLost:
+            DisplayLost(line);
         case KeyInterrupt:
             Interrupted();
         case KeyChar:
@@ -144,13 +107,7 @@ std::string TurnLine(LineEdit& line, bool terminal) {
 
 } // namespace
 
-std::string ViewAnglesText() {
-    return Shown(ViewAzimuth) + "," + Shown(ViewElevation);
-}
-
 void TurnUntilEnter(bool labels) {
-    StartAzimuth = ViewAzimuth;
-    StartElevation = ViewElevation;
     RedrawLabels = labels;
     if (!GraphActive()) {
         ReadLine();

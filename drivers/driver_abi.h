@@ -29,7 +29,8 @@ enum {
     DriverKeyClose = 5,     /* the window was closed */
     DriverKeyConsole = 6,   /* the console descriptor became readable */
     DriverKeyRedraw = 7,    /* the picture was drawn anew over what the console had written */
-    DriverKeyArrow = 8      /* an arrow key: Char is 'L', 'R', 'U' or 'D' */
+    DriverKeyArrow = 8,     /* an arrow key: Char is 'L', 'R', 'U' or 'D' */
+    DriverKeyLost = 9       /* the connection to the display is gone: nothing can be shown */
 };
 
 struct DriverKeyEvent {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +58,8 @@ const Adapter Adapters[] = {
 
 // Why an adapter's driver did not start.
 struct DriverFailure {
-    std::vector<std::string> Paths; // every path looked for, in order
+    std::vector<std::string> Paths;  // every path looked for, in order
+    std::vector<unsigned> PathTypes; // beside each, what is there that is no file (0: nothing)
     DriverFileFault Fault = FaultContents;
     int OpenError = 0; // with FaultUnreadable
     std::string Text;  // what the driver said failed
@@ -101,19 +103,36 @@ bool Trusted(const struct stat& st) {
 int OpenDriverFile(const Adapter& adapter, const std::string& dir, DriverFailure& failure) {
     for (const std::string& candidate : DriverCandidates(dir, adapter.DriverFile)) {
         failure.Paths.push_back(candidate);
+        failure.PathTypes.push_back(0);
         // Not blocking: a pipe under the driver's name would wait for a writer forever.
         int fd = open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
+            // A socket cannot be opened at all; it is passed over like any other non-file.
+            if (errno == ENXIO && stat(candidate.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+                failure.PathTypes.back() = S_IFSOCK;
+                continue;
+            }
             failure.Fault = FaultUnreadable;
             failure.OpenError = errno;
             return -2;
         }
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+        bool known = fstat(fd, &st) == 0;
+        if (known && S_ISREG(st.st_mode)) return fd;
+        if (known) failure.PathTypes.back() = st.st_mode & S_IFMT;
         close(fd);
     }
     return -1;
+}
+
+// True when an object the dynamic loader holds goes by name.
+bool NameHeld(const std::string& name) {
+    auto same = [](dl_phdr_info* info, size_t, void* data) -> int {
+        return info->dlpi_name != nullptr && *static_cast<std::string*>(data) == info->dlpi_name;
+    };
+    std::string wanted = name;
+    return dl_iterate_phdr(same, &wanted) != 0;
 }
 
 // Loads and opens one adapter's driver. grOk, DriverNoDisplay (try the next), or a failure.
@@ -129,9 +148,19 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure
         close(fd);
         return grInvalidDriver;
     }
+    // The dynamic loader knows an object by the name it was loaded under, and a driver it could
+    // not unload (NODELETE) still holds its /proc/self/fd/N: this file would be taken for it.
+    // So it is loaded under a number whose name nothing holds.
+    std::vector<int> fds = {fd};
     std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    while (NameHeld(byDescriptor)) {
+        int other = fcntl(fd, F_DUPFD_CLOEXEC, fds.back() + 1);
+        if (other < 0) break;
+        fds.push_back(other);
+        byDescriptor = "/proc/self/fd/" + std::to_string(other);
+    }
     void* handle = dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
-    close(fd);
+    for (int each : fds) close(each);
     if (handle == nullptr) return grInvalidDriver;
     auto entry = reinterpret_cast<DisplayDriverEntry>(dlsym(handle, POLYSECTION_DRIVER_ENTRY));
     const DisplayDriver* driver = entry ? entry(POLYSECTION_DRIVER_ABI_VERSION) : nullptr;
@@ -237,6 +266,10 @@ const std::vector<std::string>& GraphDriverPaths() {
     return Display.Failure.Paths;
 }
 
+const std::vector<unsigned>& GraphDriverPathTypes() {
+    return Display.Failure.PathTypes;
+}
+
 DriverFileFault GraphDriverFault() {
     return Display.Failure.Fault;
 }
@@ -293,6 +326,8 @@ GraphKey WaitGraphKey(int consoleFd) {
         return {KeyRedraw, 0};
     case DriverKeyArrow:
         return {KeyArrow, event.Char};
+    case DriverKeyLost:
+        return {KeyLost, 0};
     default:
         return {KeyClose, 0};
     }

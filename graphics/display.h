@@ -28,6 +28,9 @@ void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& path
 // every path looked for, in order, for the adapter whose failure is reported.
 const std::string& GraphDriverFile();
 const std::vector<std::string>& GraphDriverPaths();
+// For each of those paths: 0 when nothing is there, else the type (the S_IFMT bits of its
+// mode) of what is there but is no file, a directory or a FIFO say, and was passed over.
+const std::vector<unsigned>& GraphDriverPathTypes();
 // After InitGraph failed with grInvalidDriver: why the file was refused.
 enum DriverFileFault {
     FaultContents,    // not a driver: not loadable, no entry point, another interface version
@@ -51,7 +54,8 @@ enum GraphKeyKind {
     KeyClose,
     KeyConsole,
     KeyRedraw, // the display was drawn anew: what the console echoed on it is gone
-    KeyArrow   // an arrow key: Char is 'L', 'R', 'U' or 'D'
+    KeyArrow, // an arrow key: Char is 'L', 'R', 'U' or 'D'
+    KeyLost   // the connection to the display is gone
 };
 struct GraphKey {
     GraphKeyKind Kind;

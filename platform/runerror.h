@@ -47,7 +47,9 @@ struct RuntimeError {
 // "Runtime error 002 at 0000:0201.\r\n"
 std::string FormatRunError(const RuntimeError& error);
 
-// Thrown to end the run without a report, with this exit code (Ctrl-C: 255).
+// Thrown to end the run without a report, with this exit code (Ctrl-C: 255), and with Message,
+// when there is one, on the standard error once everything is put back.
 struct QuietExit {
     int Code;
+    const char* Message = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "reader.h"
 #include "runerror.h"
 #include "steps.h"
+#include "view.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,13 +20,14 @@ namespace {
 
 // What the last run left for the page to read.
 struct PageResult {
-    std::string Facts, Report, Explanation;
+    std::string Facts, Report, Explanation, Note, Angles;
+    bool Labels;
     uint8_t Frame[ScreenHeight * ScreenWidth];
     uint8_t Palette[16 * 3];
 };
 PageResult Result;
 
-void KeepFrame() {
+void KeepPicture() {
     std::memcpy(Result.Frame, Framebuffer(), sizeof Result.Frame);
     for (int i = 0; i < 16; ++i) {
         RgbColor c = ShownColor(static_cast<uint8_t>(i));
@@ -33,42 +35,83 @@ void KeepFrame() {
         Result.Palette[3 * i + 1] = c.G;
         Result.Palette[3 * i + 2] = c.B;
     }
+    Result.Facts = FactsText();
+}
+
+// The report line and the explanation of the error that ended the run; its code.
+int Failed(const RuntimeError& error) {
+    Result.Facts.clear();
+    Result.Report = FormatRunError(error);
+    while (!Result.Report.empty() && (Result.Report.back() == '\n' || Result.Report.back() == '\r'))
+        Result.Report.pop_back();
+    Result.Explanation = RunErrorExplanation(error);
+    ResetRun();
+    return error.Code & 0xFF;
 }
 
 } // namespace
 
 extern "C" {
 
-// Draws the model file at path as `polysection [--labels] [--fit] --info path` would: 0, or the
-// run-time error code, with no picture then.
-EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit) {
+// The view text's kind as --view reads it ("standard", "cabinet", "isometric", "dimetric" or
+// "AZ,EL"), or -1 when --view would refuse it.
+EMSCRIPTEN_KEEPALIVE int PageViewKind(const char* text) {
+    ViewKind kind;
+    double azimuth, elevation;
+    return ParseView(text, kind, azimuth, elevation) ? kind : -1;
+}
+
+// Draws the model file at path as `polysection --info [--labels] [--fit] --view=VIEW
+// [--hidden=...] path` would (hidden: 0 as the view has it, 1 dashed, 2 solid): 0, or the
+// run-time error code, with no picture then. The model's tables stay for PageTurn.
+EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit, const char* view,
+                                  int hidden) {
     Result.Facts.clear();
     Result.Report.clear();
     Result.Explanation.clear();
-    int code = 0;
+    Result.Note.clear();
+    Result.Labels = labels != 0;
+    ViewKind kind = ViewStandard;
+    double azimuth = 0, elevation = 0;
+    if (!ParseView(view, kind, azimuth, elevation)) return -1;
     try {
         ResetRun();
         FitOn = fit != 0;
+        ChooseView(kind, azimuth, elevation, static_cast<HiddenStyle>(hidden));
         OpenModelFile(path);
         ReadVertexCount();
         InitMemoryGraph();
         ReadAndDrawModel();
-        if (labels != 0) DrawVertexLabels();
+        Result.Note = HiddenEdgesNote();
+        if (Result.Labels) DrawVertexLabels();
         CloseModelFile();
-        KeepFrame();
-        Result.Facts = FactsText();
+        KeepPicture();
     } catch (const RuntimeError& error) {
-        code = error.Code & 0xFF;
-        Result.Report = FormatRunError(error);
-        while (!Result.Report.empty() &&
-               (Result.Report.back() == '\n' || Result.Report.back() == '\r'))
-            Result.Report.pop_back();
-        Result.Explanation = RunErrorExplanation(error);
+        return Failed(error);
     }
-    ResetRun();
-    return code;
+    return 0;
 }
 
+// With an AZ,EL view drawn: turns it by a key as the program's window does (L, R, U, D for the
+// arrows, +, -, 0) and draws it again. 1 when it was turned, 0 when the key or the view turns
+// nothing, or the run-time error code the new picture ended with.
+EMSCRIPTEN_KEEPALIVE int PageTurn(int key) {
+    if (!GraphActive() || CurrentView != ViewAngles || !TurnView(static_cast<char>(key))) return 0;
+    try {
+        RedrawModel();
+        if (Result.Labels) DrawVertexLabels();
+        KeepPicture();
+    } catch (const RuntimeError& error) {
+        return Failed(error);
+    }
+    return 1;
+}
+
+// The angles of the view as --view takes them.
+EMSCRIPTEN_KEEPALIVE const char* PageAngles() {
+    Result.Angles = ViewAnglesText();
+    return Result.Angles.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* PageFacts() {
     return Result.Facts.c_str();
 }
@@ -77,6 +120,10 @@ EMSCRIPTEN_KEEPALIVE const char* PageReport() {
 }
 EMSCRIPTEN_KEEPALIVE const char* PageExplanation() {
     return Result.Explanation.c_str();
+}
+// What the program writes on the standard error beside a picture: why hidden edges are solid.
+EMSCRIPTEN_KEEPALIVE const char* PageNote() {
+    return Result.Note.c_str();
 }
 // Colour indices, row-major, 640 x 480.
 EMSCRIPTEN_KEEPALIVE const uint8_t* PageFrame() {

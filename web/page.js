@@ -1,6 +1,7 @@
 // The page: a model file's text in, the program's picture, facts or error report out, and the
 // whole problem in the link after '#', as key=value pairs joined by '&', each value
-// percent-encoded: model=<the file's bytes>, and the flags labels and fit.
+// percent-encoded: model=<the file's bytes>, view=<as --view takes it>, hidden=dashed|solid,
+// and the flags labels and fit.
 "use strict";
 
 const ModelFile = "model.txt";
@@ -54,10 +55,12 @@ function PercentDecode(text) {
 }
 
 const Flags = ["labels", "fit"];
+const HiddenStyles = ["", "dashed", "solid"];
 
 // The problem a link's fragment gives, or {error} saying what is wrong with it.
 function ParseLink(fragment) {
-  const state = { model: null, labels: false, fit: false };
+  const state = { model: null, labels: false, fit: false, view: "standard", hidden: "" };
+  const once = new Set();
   if (fragment === "") return state;
   for (const pair of fragment.split("&")) {
     if (pair === "") continue;
@@ -67,11 +70,21 @@ function ParseLink(fragment) {
       if (eq >= 0 && !["", "1", "true"].includes(pair.slice(eq + 1)))
         return { error: `у флага «${key}» неверное значение` };
       state[key] = true;
-    } else if (key === "model") {
-      if (eq < 0) return { error: "у «model» нет значения" };
-      if (state.model !== null) return { error: "«model» указан дважды" };
-      state.model = PercentDecode(pair.slice(eq + 1));
-      if (state.model === null) return { error: "текст модели закодирован неверно" };
+    } else if (["model", "view", "hidden"].includes(key)) {
+      if (eq < 0) return { error: `у «${key}» нет значения` };
+      if (once.has(key)) return { error: `«${key}» указан дважды` };
+      once.add(key);
+      const bytes = PercentDecode(pair.slice(eq + 1));
+      if (bytes === null) return { error: `значение «${key}» закодировано неверно` };
+      if (key === "model") {
+        state.model = bytes;
+        continue;
+      }
+      const text = new TextDecoder().decode(bytes);
+      if (key === "view" && ViewKind(text) < 0) return { error: `вид «${text}» не распознан` };
+      if (key === "hidden" && !HiddenStyles.slice(1).includes(text))
+        return { error: `«hidden» может быть только dashed или solid` };
+      state[key] = text;
     } else {
       return { error: `неизвестный параметр «${key}»` };
     }
@@ -80,9 +93,72 @@ function ParseLink(fragment) {
 }
 
 function LinkFragment() {
+  const encode = (text) => PercentEncode(new TextEncoder().encode(text));
   const parts = ["model=" + PercentEncode(ModelBytes())];
+  if (ViewText() !== "standard") parts.push("view=" + encode(ViewText()));
+  if ($("hidden").value !== "") parts.push("hidden=" + $("hidden").value);
   for (const flag of Flags) if ($(flag).checked) parts.push(flag);
   return parts.join("&");
+}
+
+// --- The view ---------------------------------------------------------------------------
+
+const ViewAngles = 4; // the kind PageViewKind gives an "AZ,EL" view
+
+function ViewKind(text) {
+  return Page.module.ccall("PageViewKind", "number", ["string"], [text]);
+}
+
+function ViewText() {
+  return $("view").value === "angles" ? $("angles").value.trim() : $("view").value;
+}
+
+function SetView(text) {
+  const named = [...$("view").options].some((o) => o.value === text && text !== "angles");
+  $("view").value = named ? text : "angles";
+  if (!named) $("angles").value = text;
+  $("angles").disabled = named;
+}
+
+// Turns an AZ,EL view by one of the keys the program's window takes (L, R, U, D, +, -, 0).
+function Turn(key) {
+  const m = Page.module;
+  if (Page.frame === null || ViewKind(ViewText()) !== ViewAngles) return false;
+  const code = m._PageTurn(key.charCodeAt(0));
+  if (code === 0) return false;
+  if (code === 1) {
+    SetView(m.UTF8ToString(m._PageAngles()));
+    Shown(true);
+  } else {
+    Shown(false);
+  }
+  SetAddress();
+  document.body.dataset.drawn = String(performance.now());
+  return true;
+}
+
+const TurnKeys = { ArrowLeft: "L", ArrowRight: "R", ArrowUp: "U", ArrowDown: "D", "+": "+",
+                   "=": "+", "-": "-", "0": "0" };
+
+// Dragging the picture turns it a step for each so many pixels.
+const DragStep = 24;
+
+function Drag(canvas) {
+  let last = null;
+  canvas.addEventListener("pointerdown", (e) => {
+    last = { x: e.clientX, y: e.clientY };
+    canvas.setPointerCapture(e.pointerId);
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (last === null) return;
+    for (; e.clientX - last.x >= DragStep; last.x += DragStep) Turn("R");
+    for (; last.x - e.clientX >= DragStep; last.x -= DragStep) Turn("L");
+    for (; last.y - e.clientY >= DragStep; last.y -= DragStep) Turn("U");
+    for (; e.clientY - last.y >= DragStep; last.y += DragStep) Turn("D");
+  });
+  const end = () => (last = null);
+  canvas.addEventListener("pointerup", end);
+  canvas.addEventListener("pointercancel", end);
 }
 
 // --- The model's text -------------------------------------------------------------------
@@ -131,15 +207,13 @@ function Paint() {
   context.putImageData(image, 0, 0);
 }
 
-function Draw() {
+// What the module holds after a run: the picture (drawn) or the failure's report.
+function Shown(drawn) {
   const m = Page.module;
-  m.FS.writeFile(ModelFile, ModelBytes());
-  const code = m.ccall("PageDraw", "number", ["string", "number", "number"],
-                       [ModelFile, $("labels").checked ? 1 : 0, $("fit").checked ? 1 : 0]);
   $("facts").textContent = m.UTF8ToString(m._PageFacts());
   $("report").textContent = m.UTF8ToString(m._PageReport());
   $("explanation").textContent = m.UTF8ToString(m._PageExplanation());
-  const drawn = code === 0;
+  $("note").textContent = drawn ? m.UTF8ToString(m._PageNote()) : "";
   if (drawn) {
     Page.frame = m.HEAPU8.slice(m._PageFrame(), m._PageFrame() + Width * Height);
     Page.palette = m.HEAPU8.slice(m._PagePalette(), m._PagePalette() + 48);
@@ -149,7 +223,22 @@ function Draw() {
   }
   $("picture").hidden = !drawn;
   $("download").disabled = !drawn;
+  $("turn-help").hidden = !drawn || ViewKind(ViewText()) !== ViewAngles;
+}
+
+function Draw() {
+  const m = Page.module;
   $("link-error").hidden = true;
+  if (ViewKind(ViewText()) < 0) {
+    $("note").textContent = `Вид «${ViewText()}» не распознан: нужно два числа через запятую, ` +
+                            "азимут и возвышение (от −90 до 90) в градусах.";
+    return;
+  }
+  m.FS.writeFile(ModelFile, ModelBytes());
+  const code = m.ccall("PageDraw", "number", ["string", "number", "number", "string", "number"],
+                       [ModelFile, $("labels").checked ? 1 : 0, $("fit").checked ? 1 : 0,
+                        ViewText(), HiddenStyles.indexOf($("hidden").value)]);
+  Shown(code === 0);
   SetAddress();
   // When, from the navigation on: the tests wait for it, the benchmark reads it.
   document.body.dataset.drawn = String(performance.now());
@@ -210,7 +299,7 @@ function ShowBrokenLink(why) {
   $("link-error").hidden = false;
   SetModel(new Uint8Array(0), "");
   $("picture").hidden = true;
-  $("facts").textContent = $("report").textContent = $("explanation").textContent = "";
+  for (const id of ["facts", "report", "explanation", "note"]) $(id).textContent = "";
 }
 
 function OpenLink() {
@@ -219,6 +308,8 @@ function OpenLink() {
     ShowBrokenLink(state.error);
   } else if (state.model !== null) {
     for (const flag of Flags) $(flag).checked = state[flag];
+    SetView(state.view);
+    $("hidden").value = state.hidden;
     SetModel(state.model, "");
     Draw();
   }
@@ -234,6 +325,7 @@ async function LoadExample(name) {
 
 async function Start() {
   for (const name of ExampleNames) $("example").append(new Option(name, name));
+  $("angles").disabled = true;
   FitCanvas();
   $("picture").hidden = true;
   window.addEventListener("resize", FitCanvas);
@@ -244,10 +336,19 @@ async function Start() {
   $("example").onchange = () => LoadExample($("example").value);
   $("file").onchange = () => $("file").files.length && OpenFile($("file").files[0]);
   $("model").addEventListener("input", () => (Page.bytes = null));
+  $("view").onchange = () => {
+    $("angles").disabled = $("view").value !== "angles";
+    if (Page.frame !== null) Draw();
+  };
+  $("hidden").onchange = () => Page.frame !== null && Draw();
+  Drag($("picture"));
   document.addEventListener("keydown", (e) => {
     if (e.key === "Enter" && e.ctrlKey) {
       e.preventDefault();
       Draw();
+    } else if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key in TurnKeys &&
+               !["TEXTAREA", "INPUT", "SELECT"].includes(e.target.tagName)) {
+      if (Turn(TurnKeys[e.key])) e.preventDefault();
     }
   });
   document.addEventListener("dragover", (e) => {

@@ -1,8 +1,12 @@
 // The window driver: shows the framebuffer in a desktop window and reports the keys typed there.
+#include "connect.h"
 #include "driver_abi.h"
+#include "resample.h"
+#include "window_icon.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <wayland-client-core.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,12 @@ SDL_Window* Window = nullptr;
 // converted, in its texture.
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
+// A window smaller than the picture: the picture reduced to the size it is shown at, by the
+// rule that keeps one-pixel lines, and on Wayland its texture.
+std::vector<uint8_t> Reduced;
+int ReducedW = 0, ReducedH = 0;
+SDL_Texture* ReducedTexture = nullptr;
+int ReducedTextureW = 0, ReducedTextureH = 0;
 int Width = 0, Height = 0;
 // The last frame presented, read again for redraws: the program's own index frame, which stays
 // as it was presented while the driver waits, and the palette it was shown through.
@@ -36,7 +47,12 @@ std::deque<char> PendingText;   // bytes of a text event not handed out yet
 uint32_t ConsoleEvent = 0;      // our SDL user event: the console became readable
 int32_t ConsoleRound = 0;       // tells a late event of an earlier wait from the current one
 int XFd = -1;                   // the window system's connection, when it is X: waited on directly
-std::string Failure;            // what the last Open that failed could not do
+wl_display* Wayland = nullptr;  // and when it is Wayland, to tell a lost compositor from a quit
+bool XLost = false;             // the X connection broke (Xlib said so, and the run goes on)
+Display* XDisplay = nullptr;    // SDL's connection and window on X, to name the window
+::Window XWindow = 0;
+XIOErrorHandler XlibIOError = nullptr; // Xlib's own handler, put back at the end
+std::string Failure;                   // what the last Open that failed could not do
 
 // Where the picture goes in a window of outW x outH: the largest whole scale that fits,
 // centred; a smaller window shrinks the picture.
@@ -74,14 +90,35 @@ void StorePixel(uint8_t* at, int bytes, uint32_t value) {
     }
 }
 
-// Writes the frame, each pixel through colours[16], into the dst rectangle of pixels (pitch
-// bytes a row, bytes a pixel). Nearest neighbour sampled at the centres in 16.16 fixed point,
-// as SDL's own scaled copy does; a row that samples the same frame row as the one above is a
-// copy of it, so a whole scale costs one conversion per frame pixel.
+// The picture as it is shown in dst: the frame itself when dst is at least its size, else the
+// frame reduced to dst's size (kept until the frame or the size changes). w and h are its size.
+const uint8_t* ShownFrame(const SDL_Rect& dst, int& w, int& h) {
+    if (dst.w >= Width && dst.h >= Height) {
+        w = Width;
+        h = Height;
+        return Frame;
+    }
+    if (Reduced.empty() || ReducedW != dst.w || ReducedH != dst.h) {
+        Reduced = ResampleIndices(Frame, Width, Height, dst.w, dst.h);
+        ReducedW = dst.w;
+        ReducedH = dst.h;
+    }
+    w = ReducedW;
+    h = ReducedH;
+    return Reduced.data();
+}
+
+// Writes the picture as shown in dst, each pixel through colours[16], into the dst rectangle
+// of pixels (pitch bytes a row, bytes a pixel). Enlarged by nearest neighbour sampled at the
+// centres in 16.16 fixed point, as SDL's own scaled copy does; a row that samples the same
+// picture row as the one above is a copy of it, so a whole scale costs one conversion per
+// picture pixel.
 void DrawFrame(uint8_t* pixels, int pitch, int bytes, const SDL_Rect& dst,
                const uint32_t (&colours)[16]) {
-    uint32_t stepX = (static_cast<uint32_t>(Width) << 16) / static_cast<uint32_t>(dst.w);
-    uint32_t stepY = (static_cast<uint32_t>(Height) << 16) / static_cast<uint32_t>(dst.h);
+    int srcW = 0, srcH = 0;
+    const uint8_t* src = ShownFrame(dst, srcW, srcH);
+    uint32_t stepX = (static_cast<uint32_t>(srcW) << 16) / static_cast<uint32_t>(dst.w);
+    uint32_t stepY = (static_cast<uint32_t>(srcH) << 16) / static_cast<uint32_t>(dst.h);
     size_t rowBytes = static_cast<size_t>(dst.w) * bytes;
     uint32_t posY = stepY / 2;
     int lastY = -1;
@@ -93,7 +130,7 @@ void DrawFrame(uint8_t* pixels, int pitch, int bytes, const SDL_Rect& dst,
         if (frameY == lastY) {
             std::memcpy(out, above, rowBytes);
         } else {
-            const uint8_t* in = Frame + static_cast<size_t>(frameY) * Width;
+            const uint8_t* in = src + static_cast<size_t>(frameY) * srcW;
             uint32_t posX = stepX / 2;
             for (int x = 0; x < dst.w; ++x, posX += stepX)
                 StorePixel(out + static_cast<ptrdiff_t>(x) * bytes, bytes,
@@ -135,24 +172,49 @@ bool RedrawSurface() {
     return SDL_UpdateWindowSurface(Window) == 0;
 }
 
-// Converts the frame into the texture a band of rows at a time: the picture is held converted
-// only there, with no whole copy beside it.
-void UploadFrame() {
+// Converts w x h indices into the texture a band of rows at a time: the picture is held
+// converted only there, with no whole copy beside it.
+void Upload(SDL_Texture* texture, const uint8_t* indices, int w, int h) {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i)
         colours[i] = 0xFF000000u | uint32_t{Palette[i][0]} << 16 | uint32_t{Palette[i][1]} << 8 |
                      Palette[i][2];
     static uint32_t band[8192];
-    int rows = std::max(1, static_cast<int>(std::size(band)) / Width);
-    if (rows > Height) rows = Height;
-    if (static_cast<size_t>(rows) * Width > std::size(band)) return; // a frame too wide to convert
-    for (int y = 0; y < Height; y += rows) {
-        SDL_Rect part = {0, y, Width, std::min(rows, Height - y)};
-        const uint8_t* in = Frame + static_cast<size_t>(y) * Width;
+    int rows = std::max(1, static_cast<int>(std::size(band)) / w);
+    if (rows > h) rows = h;
+    if (static_cast<size_t>(rows) * w > std::size(band)) return; // a frame too wide to convert
+    for (int y = 0; y < h; y += rows) {
+        SDL_Rect part = {0, y, w, std::min(rows, h - y)};
+        const uint8_t* in = indices + static_cast<size_t>(y) * w;
         for (size_t k = 0; k < static_cast<size_t>(part.w) * part.h; ++k)
             band[k] = colours[in[k] & 15];
-        SDL_UpdateTexture(Texture, &part, band, Width * 4);
+        SDL_UpdateTexture(texture, &part, band, w * 4);
     }
+}
+
+void DropReduced() {
+    if (ReducedTexture) SDL_DestroyTexture(ReducedTexture);
+    ReducedTexture = nullptr;
+    ReducedTextureW = ReducedTextureH = 0;
+    Reduced.clear();
+}
+
+// The texture that shows the picture in dst: the frame's own, or for a smaller window one of
+// the reduced picture, drawn at one texel a pixel.
+SDL_Texture* ShownTexture(const SDL_Rect& dst) {
+    if (dst.w >= Width && dst.h >= Height) return Texture;
+    if (ReducedTexture == nullptr || ReducedTextureW != dst.w || ReducedTextureH != dst.h) {
+        if (ReducedTexture) SDL_DestroyTexture(ReducedTexture);
+        ReducedTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        if (ReducedTexture == nullptr) return Texture; // scaled by SDL then, as before
+        int w = 0, h = 0;
+        const uint8_t* reduced = ShownFrame(dst, w, h);
+        Upload(ReducedTexture, reduced, w, h);
+        ReducedTextureW = dst.w;
+        ReducedTextureH = dst.h;
+    }
+    return ReducedTexture;
 }
 
 void Redraw() {
@@ -164,14 +226,16 @@ void Redraw() {
     SDL_GetRendererOutputSize(Renderer, &outW, &outH);
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
-    if (Frame != nullptr) {
+    if (Frame != nullptr && outW > 0 && outH > 0) {
         SDL_Rect dst = Fit(outW, outH);
-        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(Renderer, ShownTexture(dst), nullptr, &dst);
     }
     SDL_RenderPresent(Renderer);
 }
 
 void CloseWindow() {
+    if (XFd >= 0) XSetIOErrorHandler(XlibIOError);
+    DropReduced();
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
@@ -181,8 +245,53 @@ void CloseWindow() {
     Frame = nullptr;
     DrawnOn = nullptr;
     XFd = -1;
+    XDisplay = nullptr;
+    XWindow = 0;
+    Wayland = nullptr;
     PendingText.clear();
     SDL_Quit();
+}
+
+// The package's icon, its largest size; on X SDL gives it to the window as _NET_WM_ICON.
+void SetIcon() {
+    const uint32_t* icon = WindowIcon + WindowIconLargest;
+    int side = static_cast<int>(icon[0]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon + 2), side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(Window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// SDL names an X window in WM_NAME with the title's UTF-8 bytes typed as STRING, which is
+// Latin-1; typed as UTF8_STRING, as _NET_WM_NAME is, it reads right wherever it is shown.
+void NameXWindow(const std::string& title) {
+    if (XDisplay == nullptr) return;
+    Atom utf8 = XInternAtom(XDisplay, "UTF8_STRING", False);
+    XChangeProperty(XDisplay, XWindow, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XFlush(XDisplay);
+}
+
+// Xlib meets a broken connection with an English line and exit(1); the wait reports the loss
+// instead, and the program ends in its own words.
+int QuietIOError(Display*) {
+    return 0;
+}
+
+void KeepRunning(Display*, void*) {
+    XLost = true;
+}
+
+// xdg_toplevel.set_min_size, request 8 of the stable xdg-shell protocol, asked of the compositor
+// directly: told through SDL, SDL itself would also hold the window's buffer to that size, and
+// a compositor that makes the window smaller anyway would then show only a part of it.
+void AskMinimumSize(xdg_toplevel* toplevel, int32_t width, int32_t height) {
+    constexpr uint32_t SetMinSize = 8;
+    auto proxy = reinterpret_cast<wl_proxy*>(toplevel);
+    wl_proxy_marshal_flags(proxy, SetMinSize, nullptr, wl_proxy_get_version(proxy), 0, width,
+                           height);
 }
 
 // Ends an Open that found the window system but could not show a window on it: keeps which
@@ -209,7 +318,19 @@ int32_t Open(int32_t width, int32_t height) {
     std::string systems;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (x && *x) systems = "x11";
+    if (x && *x) {
+        // Asked first, so that a server that refuses us is told as such, once, and not by
+        // the X library on the standard error.
+        std::string refusal;
+        int screen = 0;
+        if (xcb_connection_t* conn = ConnectX(x, &screen, refusal)) {
+            xcb_disconnect(conn);
+            systems = "x11";
+        } else if (!refusal.empty() && !(wayland && *wayland)) {
+            Failure = RefusalText(x, refusal);
+            return DriverFailed;
+        }
+    }
     if (wayland && *wayland) systems += systems.empty() ? "wayland" : ",wayland";
     if (systems.empty()) return DriverNoDisplay;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, systems.c_str(), SDL_HINT_OVERRIDE);
@@ -239,6 +360,7 @@ int32_t Open(int32_t width, int32_t height) {
     Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
     if (Window == nullptr) return OpenFailed(system, "не открывается окно");
+    SetIcon();
     if (onX) {
         if (SDL_GetWindowSurface(Window) == nullptr)
             return OpenFailed(system, "не создаётся отрисовщик для окна");
@@ -255,8 +377,22 @@ int32_t Open(int32_t width, int32_t height) {
         return OpenFailed(system, "не осталось событий SDL для консоли");
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XFd = ConnectionNumber(info.info.x11.display);
+        XDisplay = info.info.x11.display;
+        XWindow = info.info.x11.window;
+        NameXWindow(Title);
+        XLost = false;
+        XlibIOError = XSetIOErrorHandler(QuietIOError);
+        XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
+    }
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        Wayland = info.info.wl.display;
+    // Where the window system keeps to it, the picture is never shown reduced.
+    if (Wayland != nullptr && info.info.wl.xdg_toplevel != nullptr)
+        AskMinimumSize(info.info.wl.xdg_toplevel, width, height);
+    else
+        SDL_SetWindowMinimumSize(Window, width, height);
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame shown is the finished picture.
     return DriverOk;
@@ -267,7 +403,8 @@ void Present(const uint8_t* indices, const uint8_t (*palette)[3]) {
     Frame = indices;
     std::memcpy(Palette, palette, sizeof Palette);
     DrawnOn = nullptr;
-    if (Texture != nullptr) UploadFrame();
+    DropReduced();
+    if (Texture != nullptr) Upload(Texture, Frame, Width, Height);
     Redraw();
 }
 
@@ -290,7 +427,11 @@ void WatchConsole(int fd, int stopFd, int32_t round) {
 bool TakeEvent(const SDL_Event& e, DriverKeyEvent& key) {
     switch (e.type) {
     case SDL_QUIT:
-        key = {DriverKeyClose, 0};
+        // With its signal handlers off, SDL quits unasked when the compositor has gone, which
+        // only Wayland's own library can confirm.
+        key = {Wayland != nullptr && wl_display_get_error(Wayland) != 0 ? DriverKeyLost
+                                                                        : DriverKeyClose,
+               0};
         return true;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -365,7 +506,7 @@ DriverKeyEvent NextEvent() {
     DriverKeyEvent key{};
     for (;;) {
         if (TakePendingText(key)) return key;
-        if (SDL_WaitEvent(&e) == 0) return {DriverKeyClose, 0};
+        if (SDL_WaitEvent(&e) == 0) return {DriverKeyLost, 0};
         if (TakeEvent(e, key)) return key;
     }
 }
@@ -387,12 +528,13 @@ DriverKeyEvent WaitOnX(int consoleFd) {
             any = true;
             if (TakeEvent(e, key)) return key;
         }
+        if (XLost) return {DriverKeyLost, 0};
         if (any) continue;
         pollfd fds[2] = {{XFd, POLLIN, 0}, {consoleFd, POLLIN, 0}};
         int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-            return {DriverKeyClose, 0};
+        if (n < 0) return {DriverKeyClose, 0};
+        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return {DriverKeyLost, 0};
         if (consoleFd >= 0 && fds[1].revents != 0) return {DriverKeyConsole, 0};
     }
 }
@@ -421,7 +563,9 @@ void Close() {
 
 void SetCaption(const char* text) {
     if (Window == nullptr) return;
-    SDL_SetWindowTitle(Window, (std::string(Title) + " — " + text).c_str());
+    std::string title = std::string(Title) + " — " + text;
+    SDL_SetWindowTitle(Window, title.c_str());
+    NameXWindow(title);
 }
 
 const DisplayDriver Driver = {

@@ -1,8 +1,10 @@
 // The X driver: the framebuffer in a window of its own on the X server, spoken to through xcb,
 // with the picture in shared memory where the server offers it. Keys come from the server's
 // keysyms alone, so no input method and no compose table is loaded at start.
+#include "connect.h"
 #include "driver_abi.h"
 #include "keysym.h"
+#include "window_icon.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -27,9 +29,9 @@ const char Title[] = "Сечение многогранника";
 const char Class[] = "polysection\0Polysection"; // instance and class, each ended by a zero
 
 // The atoms the window needs, asked for together.
-enum { WmProtocols, WmDeleteWindow, NetWmName, NetWmPid, Utf8String, AtomCount };
+enum { WmProtocols, WmDeleteWindow, NetWmName, NetWmPid, NetWmIcon, Utf8String, AtomCount };
 const char* const AtomNames[AtomCount] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",
-                                          "_NET_WM_PID", "UTF8_STRING"};
+                                          "_NET_WM_PID",  "_NET_WM_ICON",     "UTF8_STRING"};
 
 xcb_connection_t* Conn = nullptr;
 xcb_screen_t* Root = nullptr;
@@ -56,6 +58,7 @@ uint8_t MinKeycode = 0;
 uint8_t KeysymsPerKeycode = 0;
 uint32_t NumLockMask = 0;     // the modifier bits of the keys that are Num Lock
 std::deque<char> PendingText; // bytes of a typed character not handed out yet
+std::string Failure;          // what the last Open that failed could not do
 
 uint32_t Shift(uint32_t mask) {
     return mask == 0 ? 0 : static_cast<uint32_t>(__builtin_ctz(mask));
@@ -186,7 +189,9 @@ void Redraw() {
     int srcX = std::max(0, -x), srcY = std::max(0, -y);
     int dstX = std::max(0, x), dstY = std::max(0, y);
     int shownW = std::min(w - srcX, WindowW), shownH = std::min(h - srcY, WindowH);
-    if (x > 0 || y > 0) {
+    // Every pixel the picture leaves, the odd one at the right and bottom of a centred picture
+    // too: the window has no background, so what is not painted shows what was there before.
+    if (shownW < WindowW || shownH < WindowH) {
         xcb_rectangle_t bars[4] = {
             {0, 0, static_cast<uint16_t>(WindowW), static_cast<uint16_t>(dstY)},
             {0, static_cast<int16_t>(dstY + shownH), static_cast<uint16_t>(WindowW),
@@ -238,14 +243,17 @@ void SetProperty(xcb_atom_t property, xcb_atom_t type, uint8_t format, uint32_t 
 
 int32_t Open(int32_t width, int32_t height) {
     if (Conn != nullptr) return DriverOk;
+    Failure.clear();
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0) return DriverNoDisplay;
     int screenNumber = 0;
-    Conn = xcb_connect(display, &screenNumber);
-    if (xcb_connection_has_error(Conn)) {
-        xcb_disconnect(Conn);
-        Conn = nullptr;
-        return DriverNoDisplay;
+    std::string refusal;
+    Conn = ConnectX(display, &screenNumber, refusal);
+    if (Conn == nullptr) {
+        // A server that refuses us refuses the other window driver too: that is the answer.
+        if (refusal.empty()) return DriverNoDisplay;
+        Failure = RefusalText(display, refusal);
+        return DriverFailed;
     }
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(Conn));
     for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
@@ -291,6 +299,8 @@ int32_t Open(int32_t width, int32_t height) {
     SetProperty(XCB_ATOM_WM_NAME, Atoms[Utf8String], 8, sizeof Title - 1, Title);
     SetProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof Class, Class);
     SetProperty(Atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &Atoms[WmDeleteWindow]);
+    SetProperty(Atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, sizeof WindowIcon / sizeof WindowIcon[0],
+                WindowIcon);
     // The process behind the window, for window managers and tools that look a window up.
     uint32_t pid = static_cast<uint32_t>(getpid());
     SetProperty(Atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
@@ -483,7 +493,7 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
             if (!PendingText.empty()) break;
         }
         if (!PendingText.empty()) continue;
-        if (xcb_connection_has_error(Conn)) return {DriverKeyClose, 0};
+        if (xcb_connection_has_error(Conn)) return {DriverKeyLost, 0}; // the server went away
         xcb_flush(Conn);
         pollfd fds[2] = {{xcb_get_file_descriptor(Conn), POLLIN, 0}, {consoleFd, POLLIN, 0}};
         int n = poll(fds, consoleFd >= 0 ? 2 : 1, -1);
@@ -491,6 +501,10 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
         if (n < 0) return {DriverKeyClose, 0};
         if (consoleFd >= 0 && fds[1].revents != 0) return {DriverKeyConsole, 0};
     }
+}
+
+const char* FailureText() {
+    return Failure.empty() ? nullptr : Failure.c_str();
 }
 
 void Close() {
@@ -517,7 +531,7 @@ const DisplayDriver Driver = {
     WaitKey,
     Close,
     nullptr, // a window vanishes with the process; nothing of the user's screen to put back
-    nullptr, // every failure makes way for the window driver, which then tells its own
+    FailureText,
     SetCaption,
 };
 

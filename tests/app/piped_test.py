@@ -187,6 +187,20 @@ class PipedRun(unittest.TestCase):
         self.assertEqual(result.returncode, 1, result)
         self.assertIn("не открывается файл драйвера".encode(), result.stderr)
         self.assertIn("символьных ссылок".encode(), result.stderr)
+        os.remove(os.path.join(work, "EGAVGA.BGI"))
+
+        # What is there under the name but is no file is passed over, and said to be there.
+        path = os.path.join(work, "EGAVGA.BGI")
+        for make, kind, remove in [(os.mkdir, "каталог", os.rmdir),
+                                   (os.mkfifo, "именованный канал", os.remove)]:
+            with self.subTest(kind):
+                make(path)
+                result = run()
+                remove(path)
+                self.assertEqual(result.returncode, 1, result)
+                self.assertEqual(result.stderr.decode(), "Не удалось включить графический режим: "
+                                 "не найден файл драйвера: нет ни %s, ни %s (там %s).\n"
+                                 % (installed, path, kind))
 
     def test_closed_output_ends_the_run_without_hanging(self):
         # Nobody reads the output and the input stays open: the first prompt fails.

@@ -10,6 +10,7 @@ import unittest
 import program
 import sway
 from program import PROMPTS
+from xvfb import Xvfb
 
 BINARY = program.arguments(1)
 DRIVERS = os.path.join(os.path.dirname(os.path.dirname(BINARY)), "lib", "polysection", "bgi")
@@ -70,12 +71,29 @@ class WaylandTest(unittest.TestCase):
                 # Nothing on the error output: no complaint from the compositor's library.
                 self.assertEqual(self.finish(proc), (status, PROMPTS + echo, b""))
 
-    def test_x_display_nobody_serves_beside_wayland(self):
-        # X is tried first when both are named; an X server that is not there makes way.
-        proc = self.start(self.tetrahedron + b"\n", DISPLAY=":31999")
-        self.sway.find_window(proc.pid)
-        self.sway.key("Return")
-        self.assertEqual(self.finish(proc), (0, PROMPTS + b"\r\n", b""))
+    def test_compositor_gone_while_the_picture_waits(self):
+        # A compositor of its own, to be ended: no close, so the run says what happened.
+        compositor = sway.Sway().start()
+        self.addCleanup(compositor.stop)
+        binary = compositor.install(BINARY, DRIVERS)
+        model = compositor.share("tetrahedron.txt", program.TETRAHEDRON.encode()).encode()
+        proc = program.piped(self, compositor.popen([binary], **program.PIPES), model + b"\n")
+        compositor.find_window(proc.pid)
+        program.wait_waiting(proc, proc.stdin.fileno())
+        compositor.stop()
+        self.assertEqual(self.finish(proc), (1, PROMPTS + b"\r\n",
+                                             "Соединение с дисплеем потеряно.\n".encode()))
+
+    def test_x_display_nobody_serves_or_that_refuses_beside_wayland(self):
+        # X is tried first when both are named; an X server that is not there makes way, and so
+        # does one that refuses the connection, without a word from the X library.
+        with Xvfb(refusing=True) as refusing:
+            for display in (":31999", refusing.display):
+                with self.subTest(display):
+                    proc = self.start(self.tetrahedron + b"\n", DISPLAY=display)
+                    self.sway.find_window(proc.pid)
+                    self.sway.key("Return")
+                    self.assertEqual(self.finish(proc), (0, PROMPTS + b"\r\n", b""))
 
     def test_window_system_without_a_window(self):
         # SDL on Wayland draws through EGL: without it the window cannot open.

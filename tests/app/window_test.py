@@ -2,7 +2,9 @@
 Enter, keys typed into the window are echoed on the console, errors after the graphics."""
 
 import os
+import re
 import select
+import shutil
 import subprocess
 import termios
 import unittest
@@ -107,6 +109,48 @@ class WindowTest(unittest.TestCase):
             xdotool(server.display, "key", "Num_Lock", "KP_End", "KP_Down", "shift+KP_End",
                     "Return")
             self.assertEqual(self.finish(proc), (0, PROMPTS + b"12\r\n"))
+
+    def test_x_server_gone_while_the_picture_waits(self):
+        # Not a close: the run did not end the way it was meant to, and says so once; in the
+        # dialogue's final wait and in a turned view's alike.
+        for args, typed, shown in [([], self.tetrahedron + b"\n", PROMPTS + b"\r\n"),
+                                   (["--view=30,20", self.tetrahedron.decode()], b"", None)]:
+            with self.subTest(args=args), Xvfb() as server:
+                proc = subprocess.Popen([BINARY] + args, env=server.env(), cwd=self.dir.path,
+                                        **program.PIPES)
+                proc = program.piped(self, proc, typed)
+                find_window(proc.pid, server.display)
+                program.wait_waiting(proc, proc.stdin.fileno())
+                server.stop()
+                status, out = self.finish(proc)
+                self.assertEqual(status, 1)
+                if shown is not None:
+                    self.assertEqual(out, shown)
+                self.assertEqual(proc.stderr.read().decode(), "Соединение с дисплеем потеряно.\n")
+
+    def test_a_server_that_refuses_the_connection_is_named_once(self):
+        # Both window drivers ask the server, the SDL window alone too, and the answer is one
+        # line of the program's.
+        sdl_only = os.path.join(self.dir.path, "sdl_only")
+        os.makedirs(os.path.join(sdl_only, "bin"))
+        os.makedirs(os.path.join(sdl_only, "lib", "polysection", "bgi"))
+        shutil.copy(BINARY, os.path.join(sdl_only, "bin"))
+        drivers = os.path.join(os.path.dirname(os.path.dirname(BINARY)), "lib", "polysection",
+                               "bgi")
+        shutil.copy(os.path.join(drivers, "EGAVGA.BGI"),
+                    os.path.join(sdl_only, "lib", "polysection", "bgi"))
+        with Xvfb(refusing=True) as server:
+            for binary, driver in [(BINARY, "X11.BGI"),
+                                   (os.path.join(sdl_only, "bin", "polysection"), "EGAVGA.BGI")]:
+                with self.subTest(driver):
+                    done = subprocess.run([binary], input=self.tetrahedron + b"\n",
+                                          capture_output=True, cwd=self.dir.path, timeout=20,
+                                          env=server.env(XAUTHORITY=os.devnull))
+                    self.assertEqual((done.returncode, done.stdout), (1, PROMPTS))
+                    self.assertRegex(done.stderr.decode(), r"\AНе удалось включить графический "
+                                     r"режим: драйвер [^\n]*/" + re.escape(driver)
+                                     + ": X-сервер " + re.escape(server.display)
+                                     + r" отказал в соединении \([^\n]+\)\.\n\Z")
 
     def test_ctrl_c_in_the_window(self):
         proc = self.start(self.tetrahedron + b"\n")

@@ -107,7 +107,8 @@ TEST_F(DriverLoading, PresentsLazilyAndPassesKeysOn) {
     const std::pair<int32_t, GraphKeyKind> kinds[] = {
         {DriverKeyEnter, KeyEnter},   {DriverKeyBackspace, KeyBackspace},
         {DriverKeyEscape, KeyEscape}, {DriverKeyInterrupt, KeyInterrupt},
-        {DriverKeyClose, KeyClose},   {DriverKeyConsole, KeyConsole}};
+        {DriverKeyClose, KeyClose},   {DriverKeyConsole, KeyConsole},
+        {DriverKeyLost, KeyLost}};
     for (auto [driverKind, kind] : kinds) {
         fake->NextKind = driverKind;
         EXPECT_EQ(WaitGraphKey(-1).Kind, kind) << driverKind;
@@ -145,6 +146,16 @@ TEST_F(DriverLoading, AFileThatIsNoRegularFileIsPassedOver) {
     EXPECT_EQ(Start(dir), grOk);
     EXPECT_EQ(GraphDriverFile(), std::string(cwd) + "/EGAVGA.BGI");
     EXPECT_EQ(fake->Opens, 1);
+}
+
+// A driver file that the dynamic loader keeps for good (NODELETE) keeps the name it was loaded
+// under; the file after it must be loaded itself, not be taken for it.
+TEST_F(DriverLoading, ADriverThatStaysLoadedIsNotTakenForTheNext) {
+    ASSERT_EQ(symlink(RESIDENT_DRIVER, (dir + "/X11.BGI").c_str()), 0);
+    Install(FAKE_DRIVER);
+    EXPECT_EQ(Start(dir), grOk);
+    EXPECT_EQ(fake->Opens, 1);
+    EXPECT_EQ(GraphDriverFile(), dir + "/EGAVGA.BGI");
 }
 
 TEST_F(DriverLoading, MissingDriverFileIsNotFound) {

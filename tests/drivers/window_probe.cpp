@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
         case KeyClose:
             std::printf("CLOSE\n");
             return 0;
+        case KeyLost:
+            std::printf("LOST\n");
+            return 0;
         case KeyConsole: {
             char buf[256];
             ssize_t n = read(STDIN_FILENO, buf, sizeof buf - 1);

@@ -13,6 +13,7 @@ import tempfile
 import time
 import unittest
 
+import reduction
 import xvfb
 from program import arguments
 
@@ -132,6 +133,36 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSED")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_named_in_utf8_with_a_minimum_size_and_the_packages_icon(self):
+        def prop(*args):
+            return xvfb.run_tool("xprop", self.server.display, "-id", self.window, *args)
+
+        self.assertEqual(prop("WM_NAME", "_NET_WM_NAME"),
+                         'WM_NAME(UTF8_STRING) = "%s"\n_NET_WM_NAME(UTF8_STRING) = "%s"\n'
+                         % (TITLE, TITLE))
+        self.assertIn("program specified minimum size: 640 by 480", prop("WM_NORMAL_HINTS"))
+        listed = prop("-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON")
+        self.assertTrue(listed.startswith("_NET_WM_ICON(CARDINAL) = "), listed)
+        values = [int(v) for v in listed.split(" = ", 1)[1].split(",")]
+        sizes = []
+        while values:
+            # Each size: width, height, then ARGB pixels; the picture of 4:3 in the middle of
+            # a square, opaque, transparent above and below it.
+            width, height, pixels = values[0], values[1], values[2:2 + values[0] * values[1]]
+            self.assertEqual((len(pixels), width), (width * height, height))
+            values = values[2 + width * height:]
+            sizes.append(width)
+            rows = [pixels[y * width:(y + 1) * width] for y in range(height)]
+            opaque = [y for y, row in enumerate(rows) if all(p >> 24 == 0xFF for p in row)]
+            clear = [y for y, row in enumerate(rows) if not any(row)]
+            self.assertEqual(len(opaque), width * 3 // 4)
+            self.assertEqual(len(opaque) + len(clear), height)
+            # The package's picture: white ground, light red section, dark gray outline, green
+            # edges, and nothing else.
+            colours = {p & 0xFFFFFF for row in opaque for p in rows[row]}
+            self.assertEqual(colours, {0xFFFFFF, 0xFF5555, 0x555555, 0x00AA00}, width)
+        self.assertTrue(sizes and max(sizes) >= 64, sizes)
+
     def test_redrawn_when_shown_again(self):
         self.expect_picture(self.probe.expected)
         # Hidden and shown: the server keeps nothing of a hidden window, the driver redraws.
@@ -144,6 +175,22 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(self.probe.line(), "CLOSE")
         self.assertEqual(self.probe.proc.wait(timeout=10), 0)
 
+    def test_a_server_gone_is_not_a_close(self):
+        self.server.stop()
+        self.assertEqual(self.probe.line(), "LOST")
+        self.assertEqual(self.probe.proc.wait(timeout=10), 0)
+
+    def test_one_pixel_past_a_whole_scale_is_black(self):
+        # Centred, the picture leaves one column at the right and one row at the bottom; the
+        # window has no background of its own, so unpainted they would keep what the larger
+        # window showed there before: the picture, 60 pixels further right and 20 down.
+        scale = 2 if self.SCREEN == ScaledWindow.SCREEN else 1
+        xvfb.xdotool(self.server.display, "windowmove", "--sync", self.window, 0, 0)
+        for size, at in [((640 * scale + 120, 480 * scale + 40), (60, 20)),
+                         ((640 * scale + 1, 480 * scale + 1), (0, 0))]:
+            xvfb.xdotool(self.server.display, "windowsize", self.window, *size)
+            self.expect_picture(self.probe.expected, size, scale, at)
+
 
 @unittest.skipIf(DRIVER_FILE != "X11.BGI", "SDL opens no window on a 30-bit screen")
 class DeepColourScreen(WindowDriver):
@@ -151,7 +198,10 @@ class DeepColourScreen(WindowDriver):
     SCREEN = "1024x768x30"
 
     test_close_button_ends_the_wait = None
+    test_one_pixel_past_a_whole_scale_is_black = None
+    test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
 
 
 class ScaledWindow(WindowDriver):
@@ -182,27 +232,32 @@ class ScaledWindow(WindowDriver):
 
     test_close_button_ends_the_wait = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
+    test_a_server_gone_is_not_a_close = None
 
 
 class ShrunkWindow(WindowDriver):
-    """The SDL window made smaller than the picture shrinks it, nearest neighbour sampled at
-    the centres, and centres it on black; the X driver keeps scale 1 instead."""
+    """The SDL window made smaller than the picture (no window manager here keeps to its
+    minimum) shrinks it by the rule that keeps one-pixel lines, centred on black; the X driver
+    keeps scale 1 instead."""
 
     def test_shows_the_framebuffer_and_reports_keys(self):
         if DRIVER_FILE != "EGAVGA.BGI":
             self.skipTest("only the SDL window shrinks the picture")
         self.expect_picture(self.probe.expected)
-        xvfb.xdotool(self.server.display, "windowsize", self.window, 400, 240)
         with open(self.probe.expected, "rb") as f:
             picture = f.read()
-        # Half size: the second pixel of every pair, 40 columns of black either side.
-        black = b"\0\0\0" * 40
-        rows = [black + b"".join(picture[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3]
-                                 for x in range(1, 640, 2)) + black for y in range(1, 480, 2)]
-        self.expect_shown(b"".join(rows), (400, 240))
+        # Half size, 40 columns of black either side; and an uneven 0.7 of it.
+        for size, shown in [((400, 240), (320, 240)), ((448, 336), (448, 336))]:
+            xvfb.xdotool(self.server.display, "windowsize", self.window, *size)
+            reduced = reduction.reduce_rgb(picture, 640, 480, *shown)
+            self.expect_shown(reduction.on_black(reduced, *shown, *size), size)
 
     test_close_button_ends_the_wait = None
+    test_one_pixel_past_a_whole_scale_is_black = None
+    test_a_server_gone_is_not_a_close = None
     test_redrawn_when_shown_again = None
+    test_named_in_utf8_with_a_minimum_size_and_the_packages_icon = None
 
 
 class WithoutSharedMemory(ScaledWindow):

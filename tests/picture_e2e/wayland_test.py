@@ -9,8 +9,11 @@ Usage: wayland_test.py RENDER_MODEL POLYSECTION
 import os
 import unittest
 
+import time
+
 import pictures
 import program
+import reduction
 import sway
 from program import PIPES, piped
 
@@ -67,6 +70,52 @@ class WaylandWindow(unittest.TestCase):
     def test_tiled_window_keeps_the_whole_scale_centred_on_black(self):
         # 1920 x 1200 holds the frame 3 times across but only twice down.
         self.show("1920x1200", 2, tiled=True)
+
+    def test_window_made_smaller_shows_the_frame_reduced(self):
+        # The window asks not to be made smaller than the frame, but sway keeps neither a
+        # floating window resized by its command nor a tiled one on a small output to that:
+        # the frame is then reduced by the rule that keeps its one-pixel lines, centred.
+        path = dict(pictures.examples())[EXAMPLE]
+        _, ppm = pictures.render(RENDER_MODEL, path)
+        _, _, frame = pictures.parse_ppm(ppm)
+        for output, tiled, window, shown in [("1024x768", False, (300, 200), (266, 200)),
+                                             ("600x400", True, (600, 400), (533, 400))]:
+            with self.subTest(output=output, tiled=tiled):
+                reduced = reduction.reduce_rgb(frame, pictures.WIDTH, pictures.HEIGHT, *shown,
+                                               background=(255, 255, 255))
+                self.reduced(path, output, tiled, window,
+                             reduction.on_black(reduced, *shown, *window))
+
+    def reduced(self, path, output, tiled, size, expected):
+        compositor = sway.Sway(output=output, floating=not tiled).start()
+        self.addCleanup(compositor.stop)
+        program = compositor.install(POLYSECTION, DRIVERS)
+        with open(path, "rb") as f:
+            model = compositor.share("model.txt", f.read())
+        # The client's side of the protocol, to see what the window asks for.
+        proc = piped(self, compositor.popen([program], env_changes={"WAYLAND_DEBUG": "client"},
+                                            **PIPES), model.encode() + b"\n")
+        compositor.find_window(proc.pid)
+        if not tiled:
+            compositor.msg_command("[pid=%d] resize set %d %d" % (proc.pid, *size))
+        deadline = time.monotonic() + 10
+        while True:
+            rect = compositor.window(proc.pid)["rect"]
+            if (rect["width"], rect["height"]) == size or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        width, height, shown = pictures.shown_and_kept(
+            proc, lambda: pictures.parse_ppm(compositor.capture(rect)), expected)
+        self.assertEqual((width, height), size)
+        wrong = pictures.difference(expected, shown, width=width)
+        if wrong:
+            self.fail(wrong)
+
+        compositor.key("Return")
+        self.assertEqual(proc.wait(timeout=20), 0)
+        self.assertRegex(proc.stderr.read().decode(errors="replace"),
+                         r"xdg_toplevel@\d+\.set_min_size\(640, 480\)")
+        compositor.stop()
 
 
 def centred(rgb, width, size):

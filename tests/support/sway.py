@@ -265,6 +265,10 @@ class Sway:
         self._run(args + (["-m", modifier] if modifier else []))
         self.plug_keyboard()
 
+    def msg_command(self, command):
+        """Runs one of sway's commands, such as "[pid=42] resize set 300 200"."""
+        self._run(["swaymsg", command])
+
     def close_window(self, pid):
         """What the close button does: the compositor asks the window to close."""
         self._run(["swaymsg", "[pid=%d] kill" % pid])

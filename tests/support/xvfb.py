@@ -24,16 +24,28 @@ from program import stop_process
 class Xvfb:
     """Starts Xvfb on a display number it picks itself (-displayfd) and waits until it accepts
     connections. A 24-bit screen, because captures of a 16-bit one are not exact. options are
-    more of the server's own, such as ("-extension", "MIT-SHM") to turn one off."""
+    more of the server's own, such as ("-extension", "MIT-SHM") to turn one off. With
+    refusing=True the server takes only clients that hold its cookie, which nobody is given:
+    it answers every connection with a refusal."""
 
-    def __init__(self, screen="1024x768x24", timeout=DEADLINE, options=()):
+    def __init__(self, screen="1024x768x24", timeout=DEADLINE, options=(), refusing=False):
         self.screen = screen
         self.options = tuple(options)
         self.timeout = timeout
+        self.refusing = refusing
+        self.auth = None
         self.proc = None
         self.display = None
 
     def start(self):
+        if self.refusing:
+            fd, self.auth = tempfile.mkstemp(prefix="polysection-xauth-")
+            name, cookie = b"MIT-MAGIC-COOKIE-1", os.urandom(16)
+            # One entry for any address and display: FamilyWild, then empty address and number.
+            with os.fdopen(fd, "wb") as f:
+                f.write(b"\xff\xff" + b"\0\0" + b"\0\0" + len(name).to_bytes(2, "big") + name
+                        + len(cookie).to_bytes(2, "big") + cookie)
+            self.options += ("-auth", self.auth)
         read_end, write_end = os.pipe()
         try:
             self.proc = subprocess.Popen(
@@ -68,6 +80,9 @@ class Xvfb:
         return clean_env(DISPLAY=self.display, **changes)
 
     def stop(self):
+        if self.auth is not None:
+            os.remove(self.auth)
+            self.auth = None
         if self.proc is None:
             return
         stop_process(self.proc)
@@ -134,6 +149,11 @@ def xdotool(display, *args, timeout=DEADLINE, check=True):
     for a key that closes the window: its release then finds no window."""
     return _run(["xdotool"] + [str(a) for a in args], display, timeout,
                 check).stdout.decode()
+
+
+def run_tool(tool, display, *args, timeout=DEADLINE):
+    """Runs another X tool (xprop, say) with args on display; returns its standard output."""
+    return _run([tool] + [str(a) for a in args], display, timeout).stdout.decode()
 
 
 def capture_rgb(window, display, timeout=DEADLINE):

@@ -107,3 +107,32 @@ test("the copied link opens the same picture", async () => {
   await page.close();
   await again.close();
 });
+
+test("the arrow keys and dragging turn an AZ,EL view as the program's window does", async () => {
+  const bytes = ExampleBytes("cube.txt");
+  const page = await Open(session.browser, session.server.url + "#" + Fragment(bytes, ["view=30%2C20"]));
+  const turned = async (press) => {
+    const before = await DrawnAt(page);
+    await press();
+    await Drawn(page, before);
+  };
+  for (const key of ["ArrowRight", "ArrowRight", "ArrowUp"]) await turned(() => page.keyboard.press(key));
+  assert.equal(await page.$eval("#angles", (box) => box.value), "60,35");
+  assert.match(page.url(), /&view=60%2C35$/);
+  const program = await RunProgram(bytes, ["--view=60,35"]);
+  assert.equal(FirstDifference((await Shown(page)).pixels, DecodePng(program.png)), "");
+  // Two steps to the left and one down by dragging: back where it started.
+  const box = await (await page.$("#picture")).boundingBox();
+  await page.mouse.move(box.x + 300, box.y + 200);
+  await page.mouse.down();
+  await turned(() => page.mouse.move(box.x + 300 - 50, box.y + 200 + 26, { steps: 4 }));
+  await page.mouse.up();
+  assert.equal(await page.$eval("#angles", (b) => b.value), "30,20");
+  // + zooms in, 0 goes back to the view the link gave.
+  await turned(() => page.keyboard.press("+"));
+  const start = await RunProgram(bytes, ["--view=30,20"]);
+  assert.notEqual(FirstDifference((await Shown(page)).pixels, DecodePng(start.png)), "");
+  await turned(() => page.keyboard.press("0"));
+  assert.equal(FirstDifference((await Shown(page)).pixels, DecodePng(start.png)), "");
+  await page.close();
+});

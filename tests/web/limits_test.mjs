@@ -7,8 +7,12 @@ const session = UseBrowser();
 
 test("a broken link says so and shows the empty page", async () => {
   const broken = [
-    ["model=%G1", "текст модели закодирован неверно"],
+    ["model=%G1", "значение «model» закодировано неверно"],
     ["model=4&model=4", "«model» указан дважды"],
+    ["model=4&view=cabinet&view=standard", "«view» указан дважды"],
+    ["model=4&view=sideways", "вид «sideways» не распознан"],
+    ["model=4&view=30%2C91", "вид «30,91» не распознан"],
+    ["model=4&hidden=dotted", "«hidden» может быть только dashed или solid"],
     ["colour=red", "неизвестный параметр «colour»"],
     ["model", "у «model» нет значения"],
     ["model=1&labels=maybe", "у флага «labels» неверное значение"],
@@ -18,7 +22,7 @@ test("a broken link says so and shows the empty page", async () => {
     const message = await page.$eval("#link-error", (p) => (p.hidden ? "" : p.textContent));
     assert.equal(message, `Ссылка повреждена: ${why}. Страница открыта пустой.`);
     const shown = await Shown(page);
-    assert.deepEqual(shown, { pixels: null, facts: "", report: "", explanation: "" });
+    assert.deepEqual(shown, { pixels: null, facts: "", report: "", explanation: "", note: "" });
     assert.equal(await page.$eval("#model", (box) => box.value), "");
     assert.deepEqual(page.errors, []);
     await page.close();

@@ -36,6 +36,12 @@ const Cases = [
   ...[3, 4, 5, 6, 7, 8, 9, 10].map((n) => ({ name: `${n} corners`, bytes: Prism(n) })),
   { name: "labels", bytes: ExampleBytes("cube.txt"), flags: ["labels"] },
   { name: "fit", bytes: ExampleBytes("house.txt"), flags: ["fit"] },
+  { name: "cabinet", bytes: ExampleBytes("octahedron.txt"), flags: ["labels"], view: "cabinet" },
+  { name: "dimetric, hidden solid", bytes: ExampleBytes("prism.txt"), view: "dimetric",
+    hidden: "solid" },
+  { name: "angles", bytes: ExampleBytes("cube.txt"), view: "-30,25.5" },
+  { name: "standard, hidden dashed", bytes: ExampleBytes("pyramid.txt"), hidden: "dashed" },
+  { name: "not convex, in a view", bytes: ExampleBytes("house.txt"), view: "isometric" },
   { name: "no section", bytes: Cube("0 0 500   1 0 500   0 1 500") },
   { name: "error 106", bytes: Buffer.from("4 tetrahedron\r\n0 0 0\r\n1,5 0 0\r\n") },
   { name: "error 201", bytes: Buffer.from("25 solid\r\n") },
@@ -51,9 +57,18 @@ const session = UseBrowser();
 // Pages side by side: each case is its own page and its own scratch folder.
 test("opened by link", { concurrency: 6 }, async (t) => {
   await Promise.all(Cases.map((c) => t.test(c.name, async () => {
-    const flags = c.flags || [];
-    const program = await RunProgram(c.bytes, flags.map((f) => "--" + f));
-    const page = await Open(session.browser, session.server.url + "#" + Fragment(c.bytes, flags));
+    const flags = c.flags || [], keys = [], args = flags.map((f) => "--" + f);
+    if (c.view) {
+      keys.push("view=" + encodeURIComponent(c.view));
+      args.push("--view=" + c.view);
+    }
+    if (c.hidden) {
+      keys.push("hidden=" + c.hidden);
+      args.push("--hidden=" + c.hidden);
+    }
+    const program = await RunProgram(c.bytes, args);
+    const page = await Open(session.browser,
+                            session.server.url + "#" + Fragment(c.bytes, [...keys, ...flags]));
     const shown = await Shown(page);
     assert.deepEqual(page.errors, []);
     if (program.code === 0) {
@@ -62,6 +77,7 @@ test("opened by link", { concurrency: 6 }, async (t) => {
       assert.equal(FirstDifference(shown.pixels, DecodePng(program.png)), "");
       assert.equal(shown.facts, program.stdout);
       assert.equal(shown.report + shown.explanation, "");
+      assert.equal(shown.note, program.stderr.replace(/\n$/, ""));
     } else {
       assert.equal(shown.pixels, null, "a failing model shows no picture");
       assert.equal(shown.facts, "");

@@ -114,7 +114,8 @@ export async function Shown(page) {
       for (let i = 0; i < data.length; i += 4) pixels.push(data[i], data[i + 1], data[i + 2]);
     }
     const text = (id) => document.getElementById(id).textContent;
-    return { pixels, facts: text("facts"), report: text("report"), explanation: text("explanation") };
+    return { pixels, facts: text("facts"), report: text("report"), explanation: text("explanation"),
+             note: text("note") };
   });
 }
 
