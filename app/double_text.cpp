@@ -19,25 +19,30 @@ std::string DoubleTextByPrintf(double value) {
         if (std::strtod(text, nullptr) == std::fabs(value)) break;
     }
     const std::string e = text; // d[.ddd]e±xx
-    std::string digits = e.substr(0, 1) + (precision > 0 ? e.substr(2, precision) : "");
+    std::string digits = e.substr(0, 1);
+    if (precision > 0) digits.append(e, 2, precision);
     const int exponent = std::atoi(e.c_str() + e.find('e') + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int size = static_cast<int>(digits.size());
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    std::string scientific = digits.substr(0, 1) + (size > 1 ? "." + digits.substr(1) : "") +
-                             (exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") +
-                             std::to_string(magnitude);
+    // Appended piece by piece: g++ 12 at -O3 takes "." + a temporary for an overlapping copy.
+    std::string scientific = digits.substr(0, 1);
+    if (size > 1) scientific.append(".").append(digits, 1);
+    scientific.append(exponent < 0 ? "e-" : "e+").append(magnitude < 10 ? "0" : "");
+    scientific.append(std::to_string(magnitude));
     const int point = exponent + 1; // digits before the decimal point
-    std::string fixed;
-    if (point <= 0)
-        fixed = "0." + std::string(-point, '0') + digits;
-    else if (point >= size) {
+    std::string fixed = negative ? "-" : "";
+    if (point <= 0) {
+        fixed.append("0.").append(-point, '0').append(digits);
+    } else if (point >= size) {
         // An integer in the fixed form is written with all its digits, as %.0f writes them.
         std::snprintf(text, sizeof text, "%.0f", std::fabs(value));
-        fixed = text;
-    } else
-        fixed = digits.substr(0, point) + "." + digits.substr(point);
-    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+        fixed.append(text);
+    } else {
+        fixed.append(digits, 0, point).append(".").append(digits, point);
+    }
+    if (negative) scientific.insert(0, 1, '-');
+    return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 std::string DoubleText(double value) {

@@ -322,6 +322,8 @@ std::string RadicalTermsText(const RadicalTerm* terms, int count) {
 }
 
 std::string SurdText(const Surd& value) {
+    // GMP writes a rational as this does: "-3/4", "7", "0".
+    if (IsRational(value)) return value.Q.get_str();
     const RadicalTerm terms[] = {{value.Q, 1}, {value.R2, 2}, {value.R3, 3}, {value.R6, 6}};
     return RadicalTermsText(terms, 4);
 }

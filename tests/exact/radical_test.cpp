@@ -1,3 +1,4 @@
+#include "exact_section.h"
 #include "radical.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,31 @@ TEST(Radical, SumsGatherLikeRadicands) {
     EXPECT_EQ(RadicalText(SquareRoot(S(2, 0, 0, 0)) + SquareRoot(S(1, 1, 0, 0)) +
                           SquareRoot(S(4, 4, 0, 0))),
               "√2 + 3√(1 + √2)");
+}
+
+} // namespace
+
+namespace {
+
+// K on XY with XK : KY = T : (1 - T). T = 1/3 gives 1 : 2; T = √2 - 1 gives
+// (√2 - 1)/(2 - √2) = 1/√2 = √2/2 over 1; T = √3 - 1 gives (√3 - 1)/(2 - √3) = 1 + √3 over 1.
+TEST(Radical, RatiosOfACornersParts) {
+    const struct {
+        Surd T;
+        const char* First;
+        const char* Second;
+    } cases[] = {
+        {S(mpq_class(1, 3), 0, 0, 0), "1", "2"},
+        {S(mpq_class(1, 2), 0, 0, 0), "1", "1"},
+        {S(-1, 1, 0, 0), "√2/2", "1"},
+        {S(-1, 0, 1, 0), "(1 + √3)", "1"},
+    };
+    for (const auto& c : cases) {
+        std::string first, second;
+        RatioParts(c.T, first, second);
+        EXPECT_EQ(first, c.First) << SurdText(c.T);
+        EXPECT_EQ(second, c.Second) << SurdText(c.T);
+    }
 }
 
 } // namespace
