@@ -50,7 +50,7 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json
 
 web: web-deps web/node_modules/.package-lock.json
 	$(EMSDK_ENV) emcmake cmake -S . -B $(BUILD)/web-module -DCMAKE_BUILD_TYPE=MinSizeRel \
-	    -DPOLYSECTION_PAGE_DIR=$(CURDIR)/$(PAGE)
+	    -DPOLYSECTION_PAGE_DIR=$(abspath $(PAGE))
 	$(EMSDK_ENV) cmake --build $(BUILD)/web-module -j $(JOBS)
 
 web-serve: web
@@ -59,7 +59,7 @@ web-serve: web
 # Configured again, so that a build folder made before the test libraries were installed
 # gets its tests.
 test: test-deps web
-	cmake -S . -B $(BUILD) -DPOLYSECTION_WEB_PAGE=$(CURDIR)/$(PAGE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DPOLYSECTION_WEB_PAGE=$(abspath $(PAGE)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -76,8 +76,8 @@ fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DPOLYSECTION_FUZZ=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_pipeline fuzz_statement \
-	    fuzz_views
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline statement views
+	    fuzz_views fuzz_answers
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) reader pipeline statement views answers
 
 bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \

@@ -46,6 +46,7 @@ char TerminalArrow() {
 
 // One byte typed on the terminal; true when it ended the wait.
 bool TerminalKey(LineEdit& line, int byte) {
+    if (SuspendTyped(byte)) return false;
     if (byte == EndOfData || byte == '\r' || byte == '\n') {
         EndLine(line);
         return true;

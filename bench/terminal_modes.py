@@ -26,8 +26,8 @@ SIZES = [(80, 24), (120, 40), (200, 60)]
 
 # Mode, environment, and what such a terminal answers to the driver's questions.
 MODES = [
-    ("symbols 16", {"TERM": "linux"}, b"\x1b[?6c"),
-    ("symbols 256", {"TERM": "xterm"}, b"\x1b[?62;22c"),
+    ("symbols, Linux console", {"TERM": "linux"}, b"\x1b[?6c"),
+    ("symbols 16", {"TERM": "xterm"}, b"\x1b[?62;22c"),
     ("symbols 24-bit", {"TERM": "xterm", "COLORTERM": "truecolor"}, b"\x1b[?62;22c"),
     ("sixel", {"TERM": "mlterm"},
      b"\x1b[6;%d;%dt\x1b[?1;0;256S\x1b[?2;0;4096;4096S\x1b[?63;4;22c" % (CELL_H, CELL_W)),

@@ -14,6 +14,6 @@ void WriteUtf8(const std::string& text);
 // Writes UTF-8 text in the user's character set, then LF, to the standard error; a failure
 // to write it is ignored (the run is ending).
 void WriteErrorLine(const std::string& text);
-// Reads one line (at most 126 characters, line end consumed). Echo and editing on a terminal.
+// Reads one line, whole (line end consumed). Echo and editing on a terminal.
 // Ctrl-C ends the run with 255.
 std::string ReadLine();

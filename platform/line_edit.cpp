@@ -5,9 +5,11 @@
 #include "console_out.h"
 #include "files.h"
 #include "runerror.h"
+#include "typed_stop.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,7 +17,9 @@
 
 namespace {
 
-constexpr size_t MaxLineChars = 126;
+// A line is taken whole, however long: a path cut short would name another file. Only a line
+// longer than any path can be is not kept past that length; its open fails all the same.
+constexpr size_t MaxLineBytes = PATH_MAX;
 constexpr int CtrlC = 0x03;
 constexpr int CtrlZ = 26; // ends text data, never consumed
 constexpr int Esc = 0x1B;
@@ -135,7 +139,7 @@ void AddByte(LineEdit& line, unsigned char byte) {
     if (IsContinuation(line, byte)) {
         if (!line.LastKept || line.Text.empty()) return;
     } else {
-        line.LastKept = line.Chars < MaxLineChars;
+        line.LastKept = line.Text.size() < MaxLineBytes;
         if (!line.LastKept) return;
         ++line.Chars;
     }
@@ -180,11 +184,14 @@ void ShowLineAgain(LineEdit& line) {
 }
 
 void ShowLineIfTakenAgain() {
+    // A line in the picture's row waits for the picture: its driver reports the redraw.
+    if (Editing != nullptr && Editing->Row) return;
     if (ShowAgain.exchange(false) && Editing != nullptr) ShowLineAgain(*Editing);
 }
 
 [[noreturn]] void Interrupted() {
-    // The echo always goes out: the user must see why the run ended.
+    // The echo always goes out, on the screen given back: the user must see why the run ended.
+    RunCleanups();
     ConsoleWrite("^C\r\n", 4);
     throw QuietExit{255};
 }
@@ -262,6 +269,12 @@ bool SkipEscapeSequence() {
     return false;
 }
 
+// The terminal's suspend character, when its mode had one: raw mode reads it as a byte.
+bool IsSuspend(int byte) {
+    return (SavedMode.c_lflag & ISIG) && SavedMode.c_cc[VSUSP] != _POSIX_VDISABLE &&
+           byte == SavedMode.c_cc[VSUSP];
+}
+
 } // namespace
 
 int ReadTerminalByteSoon() {
@@ -275,8 +288,17 @@ int ReadTerminalByteSoon() {
     return ReadTerminalByte();
 }
 
+bool SuspendTyped(int byte) {
+    if (!IsSuspend(byte)) return false;
+    // Continued, the line is shown again.
+    StopAsTyped();
+    ShowLineIfTakenAgain();
+    return true;
+}
+
 // One byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte) {
+    if (SuspendTyped(byte)) return false;
     switch (byte) {
     case '\r':
     case '\n':

@@ -16,7 +16,8 @@ struct LineEdit {
     bool Row = false;
 };
 
-// Adds one byte (beyond 126 characters it is dropped), echoed when the line echoes.
+// Adds one byte, echoed when the line echoes; only past the longest path (PATH_MAX bytes),
+// which no file has, is a byte dropped.
 void AddByte(LineEdit& line, unsigned char byte);
 // Removes the last character, echoing its erasure.
 void DeleteLast(LineEdit& line);
@@ -38,6 +39,9 @@ int ReadTerminalByte();
 // The next byte typed on the terminal if it comes within the pause that holds a key's escape
 // sequence together, else EndOfData.
 int ReadTerminalByteSoon();
+// True when byte is the terminal's suspend character (Ctrl-Z), which raw mode reads as a byte:
+// the program has then been stopped as the terminal would stop it, and continued.
+bool SuspendTyped(int byte);
 // Edits the line with one byte typed on the terminal; true when it ended the line.
 bool TerminalByte(LineEdit& line, int byte);
 // Edits the line with one byte of piped input, already peeked (not consumed); true when it

@@ -17,36 +17,14 @@ int Distance(const uint8_t* a, const uint8_t* b) {
     return d;
 }
 
-// The 6 x 6 x 6 cube's levels and the gray ramp of the 256 colours; the first 16 are the
-// terminal theme's, not ours, and are never used.
-void Rgb256(int n, uint8_t* rgb) {
-    static const uint8_t levels[6] = {0, 95, 135, 175, 215, 255};
-    if (n >= 232) {
-        rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(8 + 10 * (n - 232));
-        return;
-    }
-    n -= 16;
-    rgb[0] = levels[n / 36];
-    rgb[1] = levels[n / 6 % 6];
-    rgb[2] = levels[n % 6];
-}
-
 // The SGR parameters that set colour rgb as foreground (or background).
 std::string ColourParams(const uint8_t* rgb, ColourDepth depth, bool background) {
     if (depth == ColourDepth::Direct) {
         return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb[0]) + ";" +
                std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
     }
-    if (depth == ColourDepth::Indexed256) {
-        int best = 16, bestD = 1 << 30;
-        for (int n = 16; n < 256; ++n) {
-            uint8_t c[3];
-            Rgb256(n, c);
-            int d = Distance(rgb, c);
-            if (d < bestD) best = n, bestD = d;
-        }
-        return std::string(background ? "48;5;" : "38;5;") + std::to_string(best);
-    }
+    // Without exact colours the terminal's own sixteen, which on most terminals are the
+    // picture's palette; the 256-colour cube has none of its light colours.
     int best = 0;
     for (int n = 1; n < 16; ++n)
         if (Distance(rgb, BasicColours[n]) < Distance(rgb, BasicColours[best])) best = n;
@@ -63,7 +41,7 @@ void AppendCells(std::string& out, const uint8_t* halves, int cols, int rows,
         fgParams[c] = ColourParams(palette[c], depth, false);
         bgParams[c] = ColourParams(palette[c], depth, true);
     }
-    static const char Upper[] = "\xe2\x96\x80", Lower[] = "\xe2\x96\x84", Full[] = "\xe2\x96\x88";
+    static const char Upper[] = "\xe2\x96\x80", Lower[] = "\xe2\x96\x84";
     int fg = -1, bg = -1;
     auto set = [&](int wantFg, int wantBg) {
         bool f = wantFg >= 0 && wantFg != fg, b = wantBg >= 0 && wantBg != bg;
@@ -83,14 +61,10 @@ void AppendCells(std::string& out, const uint8_t* halves, int cols, int rows,
         for (int x = 0; x < cols; ++x) {
             int u = upper[x] & 15, l = lower[x] & 15;
             if (u == l) {
-                if (bg == u) {
-                    out += ' ';
-                } else if (fg == u) {
-                    out += Full;
-                } else {
-                    set(-1, u);
-                    out += ' ';
-                }
+                // A space on its background, never a full block: a TrueType font's block
+                // leaves a line of the background under it.
+                set(-1, u);
+                out += ' ';
             } else if (bg == u) {
                 set(l, -1);
                 out += Lower;

@@ -1,11 +1,14 @@
 // Raw bytes to keys the same way the console takes them from the window.
 #include "keys.h"
 
-bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverKeyEvent& key) {
+bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverKeyEvent& key,
+                     int suspend) {
     size_t i = 0;
     while (i < length) {
         unsigned char c = static_cast<unsigned char>(bytes[i++]);
-        if (c == '\r' || c == '\n') {
+        if (c == suspend) {
+            key = {TerminalKeySuspend, 0};
+        } else if (c == '\r' || c == '\n') {
             // CR LF from a terminal that sends both is one Enter.
             if (c == '\r' && i < length && bytes[i] == '\n') ++i;
             key = {DriverKeyEnter, 0};

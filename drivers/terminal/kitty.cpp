@@ -81,8 +81,9 @@ void AppendKitty(std::string& out, const uint8_t* indices, int width, int height
         out += "\x1b_G";
         if (at == 0) {
             // Transmit and show (T), PNG (100), quiet (q=2), cursor left where it is (C=1).
-            out += "a=T,f=100,q=2,C=1,i=" + std::to_string(KittyImageId) +
-                   ",c=" + std::to_string(cols) + ",r=" + std::to_string(rows) + ",";
+            out += "a=T,f=100,q=2,C=1,i=" + std::to_string(KittyImageId) + ",";
+            if (cols > 0 && rows > 0)
+                out += "c=" + std::to_string(cols) + ",r=" + std::to_string(rows) + ",";
         }
         out += more ? "m=1;" : "m=0;";
         out.append(data, at, chunk);

@@ -3,6 +3,7 @@
 
 #include "write_all.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,6 +79,24 @@ bool TakeCsiAnswer(std::string_view params, char final, TerminalAnswers& answers
     return false;
 }
 
+// tmux and GNU screen take a string control for a title or a status line of their own.
+bool Multiplexed() {
+    std::string_view term = Env("TERM");
+    return !Env("TMUX").empty() || !Env("STY").empty() || StartsWith(term, "screen") ||
+           StartsWith(term, "tmux");
+}
+
+// Where kitty's question shows as text, or sets something, instead of being passed over: the
+// Linux console and rxvt-unicode print it.
+bool KittyQuestionSafe() {
+    std::string_view term = Env("TERM");
+    return !Multiplexed() && term != "linux" && !StartsWith(term, "rxvt") &&
+           !StartsWith(term, "Eterm");
+}
+
+// How long an answer still coming after the wait is waited for, at most.
+constexpr long MaxAnswerMs = 1000;
+
 // Where the last ask can put the terminal back from a signal handler.
 termios AskSaved;
 volatile sig_atomic_t AskQuiet = 0;
@@ -99,7 +118,8 @@ TerminalTraits TraitsFromEnvironment() {
     t.LinuxConsole = term == "linux";
     std::string_view program = Env("TERM_PROGRAM");
     std::string_view colourTerm = Env("COLORTERM");
-    if (term == "xterm-kitty" || !Env("KITTY_WINDOW_ID").empty()) {
+    // Inside a multiplexer the outer terminal's name is inherited, but its images do not pass.
+    if (term == "xterm-kitty" || (!Env("KITTY_WINDOW_ID").empty() && !Multiplexed())) {
         t.Graphics = GraphicsKind::Kitty;
     } else if (StartsWith(term, "mlterm") || StartsWith(term, "foot") || StartsWith(term, "yaft") ||
                program == "WezTerm") {
@@ -110,12 +130,9 @@ TerminalTraits TraitsFromEnvironment() {
         !Env("VTE_VERSION").empty() || !Env("KONSOLE_VERSION").empty() || program == "iTerm.app" ||
         program == "vscode" || program == "WezTerm") {
         t.Colours = ColourDepth::Direct;
-    } else if (term == "linux" || StartsWith(term, "vt") || StartsWith(term, "ansi")) {
-        // The console and the terminals named after the hardware ones have eight colours and
-        // their bright halves.
-        t.Colours = ColourDepth::Basic16;
     } else {
-        t.Colours = ColourDepth::Indexed256;
+        // The terminal's own sixteen colours: a name promises no more that could be exact.
+        t.Colours = ColourDepth::Basic16;
     }
     return t;
 }
@@ -126,42 +143,89 @@ std::string ProbeQuestions() {
     // terminal answers, after all the rest.
     std::string questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
                             "\x1b[16t\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
-    // The Linux console knows no string controls and would print the query's text.
-    if (Env("TERM") == "linux") questions.erase(0, questions.find("\x1b["));
+    if (!KittyQuestionSafe()) questions.erase(0, questions.find("\x1b["));
     return questions;
 }
 
-void TakeAnswers(std::string& bytes, TerminalAnswers& answers, std::string& other) {
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n) {
-        if (bytes[i] != '\x1b') {
-            other += bytes[i++];
+namespace {
+
+// Longer than any answer the questions bring; a terminal that goes on is not answering them.
+constexpr size_t MaxAnswerBytes = 1024;
+
+bool IsStringKind(char kind) {
+    return kind == '_' || kind == 'P' || kind == ']' || kind == '^' || kind == 'X';
+}
+
+// The answer in pending, complete: taken into answers, or handed to other when it is none.
+void TakeOne(const std::string& pending, TerminalAnswers& answers, std::string& other) {
+    char kind = pending[1];
+    if (kind == '[') {
+        std::string_view params(pending.data() + 2, pending.size() - 3);
+        if (!TakeCsiAnswer(params, pending.back(), answers)) other += pending;
+        return;
+    }
+    // kitty's answer is "ESC _ G<keys>;OK ST" or "ESC _ G<keys>;<error> ST".
+    if (kind != '_') return;
+    std::string_view body(pending.data() + 2, pending.size() - 4);
+    if (StartsWith(body, "G") && EndsWith(body, ";OK")) answers.Kitty = true;
+}
+
+// The end of a string control: ST (ESC \), or BEL after ESC ].
+bool StringEnds(char kind, bool afterEsc, char c) {
+    return (afterEsc && c == '\\') || (kind == ']' && c == '\a');
+}
+
+} // namespace
+
+void TakeAnswers(AnswerStream& stream, const char* data, size_t n, TerminalAnswers& answers,
+                 std::string& other) {
+    std::string& pending = stream.Pending;
+    for (size_t i = 0; i < n; ++i) {
+        char c = data[i];
+        unsigned char u = static_cast<unsigned char>(c);
+        if (stream.Dropping != 0) {
+            bool ends = stream.Dropping == '[' ? u >= 0x40 && u <= 0x7E
+                                               : StringEnds(stream.Dropping, stream.DroppingEsc, c);
+            stream.DroppingEsc = c == '\x1b';
+            if (ends) stream.Dropping = 0;
             continue;
         }
-        if (i + 1 >= n) break; // cut off: the rest comes with the next read
-        char kind = bytes[i + 1];
+        if (pending.empty() && c != '\x1b') {
+            other += c;
+            continue;
+        }
+        pending += c;
+        if (pending.size() < 2) continue;
+        char kind = pending[1];
+        bool done;
         if (kind == '[') {
-            size_t end = i + 2;
-            while (end < n && (static_cast<unsigned char>(bytes[end]) < 0x40 ||
-                               static_cast<unsigned char>(bytes[end]) > 0x7E))
-                ++end;
-            if (end >= n) break;
-            std::string_view params(bytes.data() + i + 2, end - i - 2);
-            if (!TakeCsiAnswer(params, bytes[end], answers)) other.append(bytes, i, end + 1 - i);
-            i = end + 1;
-        } else if (kind == '_' || kind == 'P') {
-            // A string up to ST; kitty's answer is "G<keys>;OK" or "G<keys>;<error>".
-            size_t end = bytes.find("\x1b\\", i + 2);
-            if (end == std::string::npos) break;
-            std::string_view body(bytes.data() + i + 2, end - i - 2);
-            if (kind == '_' && StartsWith(body, "G") && EndsWith(body, ";OK")) answers.Kitty = true;
-            i = end + 2;
+            done = pending.size() > 2 && u >= 0x40 && u <= 0x7E;
+        } else if (IsStringKind(kind)) {
+            size_t size = pending.size();
+            done = StringEnds(kind, size >= 4 && pending[size - 2] == '\x1b', c);
         } else {
-            other += bytes[i++];
+            // ESC and a key: no answer (Alt and a letter, or a lone Esc before it).
+            other += pending;
+            pending.clear();
+            continue;
+        }
+        if (done) {
+            TakeOne(pending, answers, other);
+            pending.clear();
+        } else if (pending.size() > MaxAnswerBytes) {
+            stream.Dropping = kind;
+            stream.DroppingEsc = c == '\x1b';
+            pending.clear();
         }
     }
-    bytes.erase(0, i);
+}
+
+bool AnswerUnfinished(const AnswerStream& stream) {
+    return stream.Dropping != 0 || stream.Pending.size() >= 2;
+}
+
+bool BelievableCell(int width, int height) {
+    return width > 0 && height > 0 && width <= 64 && height <= 128;
 }
 
 TerminalTraits CombineTraits(TerminalTraits traits, const TerminalAnswers& answers, int cols,
@@ -172,10 +236,11 @@ TerminalTraits CombineTraits(TerminalTraits traits, const TerminalAnswers& answe
         traits.Graphics = answers.Sixel ? GraphicsKind::Sixel : GraphicsKind::Symbols;
     }
     if (answers.Attributes || answers.Kitty) traits.CanShow = true;
-    if (answers.CellWidth > 0 && answers.CellHeight > 0) {
+    if (BelievableCell(answers.CellWidth, answers.CellHeight)) {
         traits.CellWidth = answers.CellWidth;
         traits.CellHeight = answers.CellHeight;
-    } else if (answers.WindowWidth > 0 && answers.WindowHeight > 0 && cols > 0 && rows > 0) {
+    } else if (cols > 0 && rows > 0 &&
+               BelievableCell(answers.WindowWidth / cols, answers.WindowHeight / rows)) {
         traits.CellWidth = answers.WindowWidth / cols;
         traits.CellHeight = answers.WindowHeight / rows;
     }
@@ -204,23 +269,33 @@ TerminalAnswers AskTerminal(int inFd, int outFd, int waitMs, std::string& typed)
     }
     const std::string q = ProbeQuestions();
     bool asked = WriteAll(outFd, q.data(), q.size()) == 0;
-    std::string bytes;
-    long deadline = NowMs() + waitMs;
+    AnswerStream stream;
+    long start = NowMs();
+    long deadline = start + waitMs;
+    long lastChance = start + MaxAnswerMs;
     while (asked && !answers.Attributes) {
-        long left = deadline - NowMs();
-        if (left <= 0) break;
+        long now = NowMs();
+        long wait = deadline - now;
+        bool past = wait <= 0;
+        if (past) {
+            // An answer still coming is waited for while it flows, so that none of it is left
+            // to be taken for typed keys; one that stops unfinished is dropped.
+            if (!AnswerUnfinished(stream) || now >= lastChance) break;
+            wait = std::min<long>(waitMs, lastChance - now);
+        }
         pollfd p{inFd, POLLIN, 0};
-        int ready = poll(&p, 1, static_cast<int>(left));
+        int ready = poll(&p, 1, static_cast<int>(wait));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        char chunk[512];
+        if (ready < 0 || (ready == 0 && past)) break;
+        if (ready == 0) continue;
+        char chunk[4096];
         ssize_t got = read(inFd, chunk, sizeof chunk);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(got));
-        TakeAnswers(bytes, answers, typed);
+        TakeAnswers(stream, chunk, static_cast<size_t>(got), answers, typed);
     }
-    typed += bytes;
+    // A lone ESC may be a key; an answer cut off is no typing.
+    if (!AnswerUnfinished(stream)) typed += stream.Pending;
     RestoreAfterAsk();
     return answers;
 }

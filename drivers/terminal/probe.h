@@ -5,7 +5,7 @@
 #include <string>
 
 enum class GraphicsKind { Symbols, Sixel, Kitty };
-enum class ColourDepth { Basic16, Indexed256, Direct };
+enum class ColourDepth { Basic16, Direct };
 
 struct TerminalTraits {
     GraphicsKind Graphics = GraphicsKind::Symbols;
@@ -35,9 +35,24 @@ TerminalTraits TraitsFromEnvironment();
 // The questions, in one write; the device attributes come last, so their answer closes the rest.
 std::string ProbeQuestions();
 
-// Takes the answers out of bytes read from the terminal. Complete answers are removed; bytes
-// that are no answer (typed ahead) go to other; an answer cut off at the end stays in bytes.
-void TakeAnswers(std::string& bytes, TerminalAnswers& answers, std::string& other);
+// What is left of the terminal's answers between two reads.
+struct AnswerStream {
+    std::string Pending; // an answer begun and not yet ended, never longer than a real one
+    char Dropping = 0;   // the kind ('[', '_', 'P', ...) of an overlong one, dropped to its end
+    bool DroppingEsc = false; // the last byte dropped was ESC, which may begin ST
+};
+
+// Takes the answers out of bytes read from the terminal (data, n), each byte looked at once.
+// Bytes that are no answer (typed ahead) go to other; an answer cut off at the end waits in
+// stream for the rest; one longer than any answer of ours is dropped whole.
+void TakeAnswers(AnswerStream& stream, const char* data, size_t n, TerminalAnswers& answers,
+                 std::string& other);
+
+// True while an answer has begun and not ended (a lone ESC is none: it may be a key).
+bool AnswerUnfinished(const AnswerStream& stream);
+
+// A cell size to believe: no terminal has cells above 64 x 128 pixels.
+bool BelievableCell(int width, int height);
 
 // The environment's traits corrected by what the terminal said (when it said anything).
 TerminalTraits CombineTraits(TerminalTraits traits, const TerminalAnswers& answers, int cols,

@@ -17,19 +17,27 @@ std::string Cursor(int row, int col) {
 
 // No screen is wider or taller: a terminal that claims more (its cells, its window) is not
 // believed, and the fitted picture stays within tens of megabytes.
-constexpr int64_t LargestSixel = 8192;
+constexpr int64_t LargestImage = 8192;
 
 int CeilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
 
-// The sixel image's size: the largest of the picture's shape that fits, its height rounded up
-// to whole six-row bands still inside the area and the terminal's limit.
-void SixelSize(int width, int height, int maxW, int maxH, int& w, int& h) {
+// An image's size for an area of maxW x maxH pixels. The largest whole multiple of the
+// picture that fits, so that every pixel is repeated alike; where the picture itself does not
+// fit, the largest of its shape, shrunk by the rarest colour. bands: the height in whole
+// six-row bands (sixel) still inside the area.
+void ImageSize(int width, int height, int maxW, int maxH, bool bands, int& w, int& h) {
+    int band = bands ? 6 : 1;
+    for (int scale = std::min(maxW / width, maxH / height); scale >= 1; --scale) {
+        w = width * scale;
+        h = height * scale;
+        if (CeilDiv(h, band) * band <= maxH) return;
+    }
     w = std::min(maxW, static_cast<int>(static_cast<int64_t>(maxH) * width / height));
     h = static_cast<int>(static_cast<int64_t>(w) * height / width);
-    if (CeilDiv(h, 6) * 6 > maxH) {
-        h = maxH / 6 * 6;
+    if (CeilDiv(h, band) * band > maxH) {
+        h = maxH / band * band;
         w = static_cast<int>(static_cast<int64_t>(h) * width / height);
     }
     w = std::max(w, 1);
@@ -42,12 +50,15 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
                           const uint8_t (*palette)[3], const TerminalSize& size,
                           const TerminalTraits& traits) {
     int cellW = 10, cellH = 20;
-    if (traits.CellWidth > 0 && traits.CellHeight > 0) {
+    bool cellKnown = true;
+    if (BelievableCell(traits.CellWidth, traits.CellHeight)) {
         cellW = traits.CellWidth;
         cellH = traits.CellHeight;
-    } else if (size.CellWidth > 0 && size.CellHeight > 0) {
+    } else if (BelievableCell(size.CellWidth, size.CellHeight)) {
         cellW = size.CellWidth;
         cellH = size.CellHeight;
+    } else {
+        cellKnown = false;
     }
     // The last row stays free for the keys the console echoes.
     int areaCols = std::max(1, size.Cols);
@@ -57,12 +68,12 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
     std::string out;
 
     if (traits.Graphics == GraphicsKind::Sixel) {
-        int maxW = static_cast<int>(std::min(areaW, LargestSixel));
-        int maxH = static_cast<int>(std::min(areaH, LargestSixel));
+        int maxW = static_cast<int>(std::min(areaW, LargestImage));
+        int maxH = static_cast<int>(std::min(areaH, LargestImage));
         if (traits.SixelMaxWidth > 0) maxW = std::min(maxW, traits.SixelMaxWidth);
         if (traits.SixelMaxHeight > 0) maxH = std::min(maxH, traits.SixelMaxHeight);
         int w, h;
-        SixelSize(width, height, maxW, std::max(maxH, 6), w, h);
+        ImageSize(width, height, maxW, std::max(maxH, 6), true, w, h);
         std::vector<uint8_t> fitted = ResampleIndices(indices, width, height, w, h);
         int top = 1 + std::max(0, areaRows - CeilDiv(CeilDiv(h, 6) * 6, cellH)) / 2;
         int left = 1 + std::max(0, areaCols - CeilDiv(w, cellW)) / 2;
@@ -72,7 +83,26 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
         out.clear(); // too few registers for the colours: cells show them all
     }
 
-    // Cells (and kitty's image stretched over them) of the picture's shape in pixels.
+    if (traits.Graphics == GraphicsKind::Kitty && cellKnown) {
+        // At the size it is shown, so that kitty scales nothing: shrinking would drop pixels
+        // of one-pixel lines.
+        int w, h;
+        ImageSize(width, height, static_cast<int>(std::min(areaW, LargestImage)),
+                  static_cast<int>(std::min(areaH, LargestImage)), false, w, h);
+        int top = 1 + std::max(0, areaRows - CeilDiv(h, cellH)) / 2;
+        int left = 1 + std::max(0, areaCols - CeilDiv(w, cellW)) / 2;
+        out = Cursor(top, left);
+        if (w == width && h == height) {
+            AppendKitty(out, indices, width, height, palette, 0, 0);
+        } else {
+            std::vector<uint8_t> fitted = ResampleIndices(indices, width, height, w, h);
+            AppendKitty(out, fitted.data(), w, h, palette, 0, 0);
+        }
+        return out;
+    }
+
+    // Cells (and, with no cell size known, kitty's image stretched over them) of the picture's
+    // shape in pixels.
     double scale =
         std::min(static_cast<double>(areaW) / width, static_cast<double>(areaH) / height);
     int cols = std::clamp(static_cast<int>(width * scale / cellW + 0.5), 1, areaCols);

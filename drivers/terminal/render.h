@@ -13,7 +13,8 @@ struct TerminalSize {
 
 // The escape text that draws the picture (indices[width*height] through palette[16]) fitted,
 // with its shape kept, into the terminal's rows above the last one. The cell size the terminal
-// answered wins over the one its size in pixels gives; with neither, cells of 10 x 20 pixels.
+// answered wins over the one its size in pixels gives; with neither (or none believable: above
+// 64 x 128 pixels), cells of 10 x 20 pixels.
 std::string RenderPicture(const uint8_t* indices, int width, int height,
                           const uint8_t (*palette)[3], const TerminalSize& size,
                           const TerminalTraits& traits);

@@ -6,6 +6,7 @@
 #include "linux_console.h"
 #include "probe.h"
 #include "render.h"
+#include "typed_stop.h"
 #include "write_all.h"
 
 #include <cerrno>
@@ -35,8 +36,10 @@ int KeysFd = -1; // the terminal itself, read only when the console's input is n
 termios SavedTermios;
 
 const char EnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
-// Attributes off, whole screen scrolling, cursor shown, back to the main screen.
-const char LeaveScreen[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l";
+// Attributes off, whole screen scrolling, the picture cleared (a terminal without an
+// alternate screen, GNU screen's default, would keep it under the shell's prompt), cursor
+// shown, back to the main screen.
+const char LeaveScreen[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 int ResizePipe[2] = {-1, -1};
 struct sigaction SavedResizeAction;
@@ -254,6 +257,13 @@ void DrainResizes() {
     }
 }
 
+// The character that stops the program when typed, -1 when the terminal has none.
+int SuspendByte() {
+    if (!TermiosTaken || !(SavedTermios.c_lflag & ISIG)) return -1;
+    cc_t c = SavedTermios.c_cc[VSUSP];
+    return c == _POSIX_VDISABLE ? -1 : c;
+}
+
 void ShowCursor() {
     if (CursorShown) return;
     Write("\x1b[?25h");
@@ -270,8 +280,14 @@ DriverKeyEvent WaitKey(int32_t consoleFd) {
         if (ScreenTaken) ShowCursor();
         DriverKeyEvent key;
         size_t used = 0;
-        bool found = NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key);
+        bool found =
+            NextTerminalKey(PendingKeys.data(), PendingKeys.size(), used, key, SuspendByte());
         PendingKeys.erase(0, used);
+        if (found && key.Kind == TerminalKeySuspend) {
+            // Taken again above once continued.
+            StopAsTyped();
+            continue;
+        }
         if (found) return key;
 
         pollfd fds[3];

@@ -77,6 +77,14 @@ class PipedRun(unittest.TestCase):
             with self.subTest(typed=typed):
                 self.assertReport(program.run_piped(BINARY, typed), 106)
 
+    def test_long_piped_path_taken_whole(self):
+        # The directory holds a file named by the first 126 characters, and the path is the
+        # whole line: it names no file (2); a line longer than any path fails to open (36).
+        prefix = os.path.join(self.dir.path, "")
+        short = self.dir.file("b" * (126 - len(prefix)), "4x\r\n")
+        self.assertReport(program.run_piped(BINARY, short.encode() + b"bbbb\n"), 2)
+        self.assertReport(program.run_piped(BINARY, b"/" + b"c/" * 4000 + b"\n"), 36)
+
     def test_model_from_standard_input_after_an_empty_path(self):
         for line_end in (b"\n", b"\r\n", b"\r"):
             with self.subTest(line_end=line_end):

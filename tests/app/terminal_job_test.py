@@ -3,6 +3,7 @@ prompt and with the picture, its standard output redirected, and the picture on 
 console, decoded by that console's rules."""
 
 import fcntl
+import itertools
 import os
 import re
 import signal
@@ -42,44 +43,54 @@ class StopAndContinue(unittest.TestCase):
         cls.dir.cleanup()
 
     def start(self, **options):
-        run = PtyRun([BINARY], cwd=self.dir.path, setup=size, controlling=True, **options)
+        run = PtyRun([BINARY], cwd=self.dir.path, setup=size, job=True, **options)
         self.addCleanup(run.close)
         return run
 
-    def stop(self, run):
-        """SIGTSTP from outside: the program stops with the terminal as before it started."""
+    # A stop from outside, or the terminal's suspend character typed in raw mode.
+    STOPS = (("SIGTSTP", lambda run: os.kill(run.pid, signal.SIGTSTP)),
+             ("Ctrl-Z", lambda run: run.type(b"\x1a")))
+
+    def stop(self, run, how):
+        """The program stops with the terminal as before it started."""
         before = len(run.output)
-        run.proc.send_signal(signal.SIGTSTP)
+        how(run)
         run.wait_stopped()
         self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
         return before
 
     def resume(self, run):
-        run.proc.send_signal(signal.SIGCONT)
+        # As the shell's fg: the job's whole group.
+        os.killpg(run.pid, signal.SIGCONT)
         run.wait_stopped(False)
         run.wait_raw()
 
     def test_at_the_prompt(self):
-        run = self.start()
-        run.read_until(PROMPTS)
-        run.wait_raw()
-        run.type(self.tetrahedron[:5].encode())
-        run.read_until(PROMPTS + self.tetrahedron[:5].encode())
-        at = self.stop(run)
-        self.resume(run)
-        # Drawn again as it stood: the cleared screen, the prompts and the line typed so far.
-        run.read_until(CLEAR + PROMPTS + self.tetrahedron[:5].encode(), start=at)
-        run.type(self.tetrahedron[5:].encode() + b"\r")
-        run.wait_picture()
-        run.type(b"\r")
-        self.assertEqual(run.finish(), 0)
-        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+        for name, how in self.STOPS:
+            with self.subTest(name):
+                run = self.start()
+                run.read_until(PROMPTS)
+                run.wait_raw()
+                run.type(self.tetrahedron[:5].encode())
+                run.read_until(PROMPTS + self.tetrahedron[:5].encode())
+                at = self.stop(run, how)
+                self.resume(run)
+                # Drawn again as it stood: the cleared screen, the prompts and the line typed
+                # so far, the suspend character no part of it.
+                run.read_until(CLEAR + PROMPTS + self.tetrahedron[:5].encode(), start=at)
+                run.type(self.tetrahedron[5:].encode() + b"\r")
+                run.wait_picture()
+                run.type(b"\r")
+                self.assertEqual(run.finish(), 0)
+                self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
+                run.close()
 
     def test_with_the_picture(self):
         # The keys come from the console on the terminal, or from the terminal itself when the
         # console reads a pipe.
-        for name, piped in (("typed", False), ("piped", True)):
-            with self.subTest(name):
+        for (name, piped), (stop, how) in itertools.product(
+                (("typed", False), ("piped", True)), self.STOPS):
+            with self.subTest(name, stop=stop):
                 if piped:
                     read, write = os.pipe()
                     os.write(write, self.tetrahedron.encode() + b"\n")
@@ -95,7 +106,7 @@ class StopAndContinue(unittest.TestCase):
                 run.wait_raw()
                 run.type(b"ab")
                 run.read_until(b"\rab\x1b[K")
-                before = self.stop(run)
+                before = self.stop(run, how)
                 left = run.read_until(LEAVE_SCREEN, start=before)
                 self.assertIn(SHOW_CURSOR, run.output[before:left])
                 at = len(run.output)
@@ -109,6 +120,23 @@ class StopAndContinue(unittest.TestCase):
                 self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
                 self.assertTrue(program.screen_left(run.output))
                 run.close()
+
+
+class StopNobodyContinues(unittest.TestCase):
+    def test_ctrl_z_in_an_orphaned_group(self):
+        # The program leads its own session (a terminal started for it, say): nothing could
+        # continue it, so Ctrl-Z stops nothing, as the terminal's own stop character would.
+        path = tetrahedron(self)
+        run = PtyRun([BINARY, path], setup=size, controlling=True)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.wait_raw()
+        run.type(b"\x1a", WAIT)
+        with open("/proc/%d/stat" % run.pid) as f:
+            self.assertNotIn(f.read().rsplit(")", 1)[1].split()[0], "Tt")
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        self.assertEqual(termios.tcgetattr(run.slave), run.mode_before)
 
 
 class SignalDuringProbe(unittest.TestCase):

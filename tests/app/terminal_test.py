@@ -1,4 +1,4 @@
-"""The program on a pseudo-terminal: raw-mode editing and echo, the cap, Ctrl-C, signals,
+"""The program on a pseudo-terminal: raw-mode editing and echo, a long line whole, Ctrl-C, signals,
 and the terminal's mode put back on every way out."""
 
 import signal
@@ -75,13 +75,14 @@ class TerminalTest(unittest.TestCase):
                 run.type(*keys)
                 self.assertEchoAndReport(run, echo, 106)
 
-    def test_at_most_126_characters(self):
+    def test_long_line_taken_whole(self):
+        # A file named by the first 126 characters is there; the whole line names none.
         for char in (b"a", "ж".encode()):
             with self.subTest(char=char):
+                self.dir.file((char * 126).decode(), "4x\r\n")
                 run = self.start()
-                run.type(char * 130 + b"\r")
-                # The kept name does not exist here: 2.
-                self.assertEchoAndReport(run, char * 126, 2)
+                run.type(char * 127 + b"\r")
+                self.assertEchoAndReport(run, char * 127, 2)
 
     def test_ctrl_c_ends_with_255_and_no_report(self):
         run = self.start()

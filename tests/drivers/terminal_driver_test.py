@@ -5,6 +5,7 @@ from the terminal when standard input is not one, and no display where there is 
 Usage: terminal_driver_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
 
 import fcntl
+import os
 import shlex
 import shutil
 import struct
@@ -118,6 +119,48 @@ class TerminalDriver(unittest.TestCase):
         self.assertEqual(shown.tmux.plain().strip(), "open: -2")
 
 
+# GNU screen as Debian configures it: no alternate screen; gone with its terminal.
+SCREENRC = "startup_message off\naltscreen off\nautodetach off\n"
+
+
+class Multiplexers(unittest.TestCase):
+    """Inside tmux and inside GNU screen (itself in a tmux pane): the question about kitty's
+    images never becomes the pane's title or screen's status line, and the picture is gone
+    from the screen after Enter, also where there is no alternate screen."""
+
+    def run_inside(self, screen):
+        d = tempfile.mkdtemp(prefix="polysection-multiplexer-")
+        self.addCleanup(shutil.rmtree, d, True)
+        command = "%s %s; echo done; exec sleep 600" % (shlex.quote(SHOW), shlex.quote(DRIVER))
+        command = "env -u DISPLAY -u WAYLAND_DISPLAY sh -c " + shlex.quote(command)
+        if screen:
+            rc = os.path.join(d, "screenrc")
+            with open(rc, "w") as f:
+                f.write(SCREENRC)
+            name = "polysection-%d" % os.getpid()
+            command = "screen -S %s -c %s %s" % (name, shlex.quote(rc), command)
+            self.addCleanup(subprocess.run, ["screen", "-S", name, "-X", "quit"],
+                            capture_output=True, timeout=10)
+        tmux = Tmux(80, 24)
+        self.addCleanup(tmux.close)
+        tmux.start(command)
+        tmux.wait_for(lambda t: colour_cells(parse_pane(t.capture()), LIGHT_RED), "the picture")
+        tmux.keys("Enter")
+        tmux.wait_for(lambda t: "done" in t.plain(), "the end")
+        rows = parse_pane(tmux.capture())
+        for colour in (WHITE, LIGHT_RED, GREEN):
+            self.assertEqual(colour_cells(rows, colour), [], "the picture left on the screen")
+        self.assertIn("key: enter", tmux.plain())
+        self.assertNotIn("Gi=", tmux.show("#{pane_title}"))
+
+    def test_inside_tmux(self):
+        self.run_inside(screen=False)
+
+    @unittest.skipUnless(shutil.which("screen"), "no GNU screen")
+    def test_inside_gnu_screen(self):
+        self.run_inside(screen=True)
+
+
 def run_on_pty(env, cols=80, rows=24, timeout=10):
     """terminal_show on a fresh pseudo-terminal of cols x rows cells (10 x 20 pixels each):
     the picture, then Enter once the driver waits for a key; returns (output, exit code)."""
@@ -141,8 +184,13 @@ class CanvasMode(unittest.TestCase):
         ({"TERM": "mlterm"}, rb"\x1bP[0-9;]*q", "sixels"),
         ({"TERM": "xterm", "COLORTERM": "truecolor"}, rb"\x1b\[[0-9;]*[34]8;2;255;85;85m",
          "true colour"),
-        ({"TERM": "xterm"}, rb"\x1b\[[0-9;]*[34]8;5;203m", "256 colours"),
         ({"TERM": "vt220"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours"),
+        # Names that promise no exact colours: the terminal's own 16, never the 256-colour
+        # cube's guesses.
+        ({"TERM": "xterm"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours of xterm"),
+        ({"TERM": "rxvt-unicode-256color"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m",
+         "16 colours of rxvt-unicode"),
+        ({"TERM": "screen"}, rb"\x1b\[([0-9]+;)*(91|101)(;[0-9]+)*m", "16 colours of screen"),
         # The Linux console's palette gets the light red, its colours the cells name.
         ({"TERM": "linux"}, rb"\x1b\]P[1-9a-f]ff5555", "Linux console"),
     ]
@@ -156,7 +204,7 @@ class CanvasMode(unittest.TestCase):
                 self.assertIn(b"key: enter", out)
                 # Off the alternate screen again, cursor on, before the last words.
                 self.assertLess(out.rindex(b"\x1b[?1049l"), out.rindex(b"key: enter"))
-                if mode in ("16 colours", "Linux console"):
+                if mode.startswith("16 colours") or mode == "Linux console":
                     self.assertNotRegex(out, rb"\x1b\[[0-9;]*[34]8;[25];")
 
 

@@ -74,6 +74,11 @@ BASIC = [(0, 0, 0), (205, 0, 0), (0, 205, 0), (205, 205, 0), (0, 0, 238), (205, 
          (255, 255, 0), (92, 92, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 
 
+# What the 16 basic colours stand for, in the terminal's numbering (red 1, blue 4): a
+# terminal that is sent them shows its own shades, which on most terminals are these.
+MEANING = [EGA[i] for i in (0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15)]
+
+
 def xterm256(n):
     if n < 16:
         return BASIC[n]
@@ -103,13 +108,13 @@ def _apply_sgr(params, state):
         elif n == 27:
             inverse = False
         elif 30 <= n <= 37:
-            fg = BASIC[n - 30]
+            fg = MEANING[n - 30]
         elif 90 <= n <= 97:
-            fg = BASIC[n - 90 + 8]
+            fg = MEANING[n - 90 + 8]
         elif 40 <= n <= 47:
-            bg = BASIC[n - 40]
+            bg = MEANING[n - 40]
         elif 100 <= n <= 107:
-            bg = BASIC[n - 100 + 8]
+            bg = MEANING[n - 100 + 8]
         elif n == 39:
             fg = None
         elif n == 49:

@@ -131,51 +131,81 @@ class Pictures(unittest.TestCase):
                             for x in range(gw)), "no outline")
         return shown
 
+    def check_size(self, image, cols, rows, cell, band):
+        """The image inside the free rows (its height in whole bands of band rows): the largest
+        whole multiple of the picture that fits, or, where the picture itself does not fit,
+        as large as its shape allows."""
+        w, h = image.width, image.height
+        area_w, area_h = cols * cell[0], (rows - 1) * cell[1]
+        self.assertLessEqual(-(-h // band) * band + (image.top - 1) * cell[1], area_h)
+        self.assertLessEqual(w + (image.left - 1) * cell[0], area_w)
+        scale = min(area_w // W, area_h // H)
+        if scale >= 1:
+            self.assertEqual((w, h), (W * scale, H * scale))
+        else:
+            self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
+            self.assertTrue(w >= area_w - 8 or h >= area_h - 12, (w, h))
+
     def test_sixel_exact_at_every_size(self):
         for cols, rows, cell in SIZES:
             with self.subTest(cells="%dx%d" % (cols, rows), pixels=cell):
                 out, frame = show(self, base_env(TERM="mlterm"), cols, rows, cell)
                 image = decode_sixel(out)
-                w, h = image.width, image.height
-                area_w, area_h = cols * cell[0], (rows - 1) * cell[1]
-                # Whole six-row bands inside the free rows, and as large as the shape allows.
-                self.assertLessEqual(-(-h // 6) * 6 + (image.top - 1) * cell[1], area_h)
-                self.assertLessEqual(w + (image.left - 1) * cell[0], area_w)
-                self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
-                self.assertTrue(w >= area_w - 8 or h >= area_h - 12, (w, h))
+                self.check_size(image, cols, rows, cell, 6)
                 # Percentages in the registers: a component may be off by one or two.
-                self.check_grid(frame, image.pixels, w, h, tolerance=12)
+                self.check_grid(frame, image.pixels, image.width, image.height, tolerance=12)
 
-    def test_kitty_is_the_frame_itself(self):
+    def test_kitty_at_the_size_shown(self):
+        # Sent as shown, for kitty to scale nothing: shrunk by the rarest colour where the
+        # picture does not fit, else the largest whole multiple of the frame.
         for cols, rows, cell in SIZES:
             with self.subTest(cells="%dx%d" % (cols, rows), pixels=cell):
                 out, frame = show(self, base_env(TERM="xterm-kitty"), cols, rows, cell)
                 self.assertLess(len(out), 50000)
                 image = decode_kitty(out)
-                self.assertEqual((image.width, image.height), (W, H))
-                for y in range(H):
-                    want = [frame.palette[i] for i in frame.indices[y * W:(y + 1) * W]]
-                    self.assertEqual(image.pixels[y], want, "row %d" % y)
-                c, r = int(image.keys["c"]), int(image.keys["r"])
-                self.assertLessEqual(image.top - 1 + r, rows - 1)
-                self.assertLessEqual(image.left - 1 + c, cols)
-                self.assertAlmostEqual(c * cell[0] / (r * cell[1]), 4 / 3, delta=0.1)
+                self.assertNotIn("c", image.keys, "stretched by the terminal")
+                self.assertNotIn("r", image.keys, "stretched by the terminal")
+                self.check_size(image, cols, rows, cell, 1)
+                self.check_grid(frame, image.pixels, image.width, image.height, tolerance=0)
+                if (image.width, image.height) == (W, H):
+                    for y in range(H):
+                        want = [frame.palette[i] for i in frame.indices[y * W:(y + 1) * W]]
+                        self.assertEqual(image.pixels[y], want, "row %d" % y)
                 self.assertEqual(image.keys.get("q"), "2", "the terminal would answer")
                 # Deleted again before the program leaves the screen.
                 self.assertIn(b"\x1b_Ga=d,d=I,i=%s" % image.keys["i"].encode(),
                               out[out.index(b"key: enter") - 200:])
 
+    def test_kitty_stretched_without_a_cell_size(self):
+        # A terminal that tells no pixel size: the frame itself over the cells it should cover.
+        d = tempfile.mkdtemp(prefix="polysection-pictures-")
+        self.addCleanup(shutil.rmtree, d, True)
+
+        def size(fd):
+            fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        run = PtyRun([SHOW, DRIVER], environ=base_env(TERM="xterm-kitty"), setup=size)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        image = decode_kitty(run.output)
+        self.assertEqual((image.width, image.height), (W, H))
+        c, r = int(image.keys["c"]), int(image.keys["r"])
+        self.assertLessEqual(image.top - 1 + r, 23)
+        self.assertLessEqual(image.left - 1 + c, 80)
+
     def test_cells_in_each_colour_depth(self):
         depths = [("24-bit", base_env(TERM="xterm", COLORTERM="24bit")),
-                  ("256", base_env(TERM="xterm")),
+                  ("16", base_env(TERM="xterm")),
                   ("16", base_env(TERM="vt100"))]
         for name, env in depths:
             for cols, rows, cell in SIZES:
-                with self.subTest(depth=name, cells="%dx%d" % (cols, rows), pixels=cell):
+                with self.subTest(depth=name, term=env["TERM"], cells="%dx%d" % (cols, rows),
+                                  pixels=cell):
                     out, frame = show(self, env, cols, rows, cell)
                     cells = decode_cells(picture_part(out))
                     kinds = {c[0] for pair in cells.values() for c in pair if c}
-                    self.assertEqual(kinds, {{"24-bit": "rgb", "256": "256", "16": "16"}[name]})
+                    self.assertEqual(kinds, {{"24-bit": "rgb", "16": "16"}[name]})
                     top = min(r for r, _ in cells)
                     left = min(c for _, c in cells)
                     gh = 2 * (max(r for r, _ in cells) - top + 1)
@@ -189,8 +219,7 @@ class Pictures(unittest.TestCase):
                                 continue
                             rgb = MEANING[colour[1]] if colour[0] == "16" else shown_rgb(colour)
                             grid[2 * (r - top) + half][c - left] = rgb
-                    # 256 colours come as close as the cube and the gray ramp allow.
-                    self.check_grid(frame, grid, gw, gh, tolerance=0 if name != "256" else 1200)
+                    self.check_grid(frame, grid, gw, gh, tolerance=0)
 
 
 class Answers(unittest.TestCase):
@@ -207,7 +236,7 @@ class Answers(unittest.TestCase):
             ("xterm-kitty", b"\x1b[?62;22c", "cells"),
             ("xterm", b"\x1b[?2;0;400;300S" + self.SIXEL, "sixel 400x300"),
             ("xterm", b"\x1b[?1;0;2S" + self.SIXEL, "cells"),  # 2 registers: too few colours
-            ("xterm", b"\x1b[6;15;7t" + self.SIXEL, "sixel 7x15 cells"),
+            ("xterm", b"\x1b[6;10;5t" + self.SIXEL, "sixel 5x10 cells"),
         ]
         for term, answer, want in cases:
             with self.subTest(term=term, answer=answer):
@@ -221,17 +250,31 @@ class Answers(unittest.TestCase):
                     if want == "sixel 400x300":
                         self.assertLessEqual((image.width, image.height), (400, 300))
                         self.assertGreaterEqual(image.width, 390)
-                    elif want == "sixel 7x15 cells":
-                        # 120 x 39 cells of 7 x 15 pixels: the height decides.
-                        self.assertEqual(image.height, 39 * 15 // 6 * 6)
+                    elif want == "sixel 5x10 cells":
+                        # 120 x 39 cells of 5 x 10 pixels, too small for the picture: the
+                        # height decides.
+                        self.assertEqual(image.height, 39 * 10 // 6 * 6)
                     else:
-                        self.assertEqual(image.height, 39 * 20 // 6 * 6)
+                        # 120 x 39 cells of 10 x 20 pixels: the picture itself, not stretched
+                        # by 1.625.
+                        self.assertEqual((image.width, image.height), (W, H))
                 elif want == "kitty":
                     decode_kitty(picture)
                 else:
                     self.assertNotIn(b"\x1bP", picture)
                     self.assertNotIn(b"\x1b_Ga=T", picture)
                     self.assertTrue(decode_cells(picture))
+
+    def test_unfinished_and_overlong_answers_are_no_typing(self):
+        # A string control that never ends, and device attributes with 200,000 parameters:
+        # nothing of them reaches the keys (terminal_show echoes what it is given).
+        cases = [("endless string", b"\x1b_G" + b"A" * 100000, b"AAAAAAAA"),
+                 ("200,000 parameters", b"\x1b[?64" + b";1" * 200000 + b"c", b";1;1;1")]
+        for name, answer, trace in cases:
+            with self.subTest(name):
+                out, _ = show(self, base_env(TERM="xterm"), 80, 24, (10, 20), answer)
+                self.assertNotIn(trace, out)
+                self.assertTrue(decode_cells(picture_part(out)))
 
     def test_keys_typed_among_the_answers_are_kept(self):
         out, _ = show(self, base_env(TERM="xterm"), 80, 24, (10, 20), b"x" + self.SIXEL)

@@ -143,7 +143,42 @@ class ProgramOnTerminal(unittest.TestCase):
                 interrupt(run)
                 self.assertEqual(run.exit_code(), code)
                 run.assert_terminal_restored(self)
+                # Ctrl-C's echo on the screen given back, where it stays to be seen.
+                self.assertEqual("^C" in run.tmux.plain(), name == "Ctrl-C")
                 run.tmux.close()
+
+    def test_ctrl_z_in_an_interactive_shell(self):
+        # Typed at the picture, also at a view one can turn: bash reports the job stopped, on
+        # a screen with no picture left; fg brings the picture back, Enter ends the run.
+        for args in (["tetrahedron.txt"], ["--view=30,20", "prism.txt"]):
+            with self.subTest(args=args):
+                self.ctrl_z_in_bash([a if a.startswith("-") else os.path.join(EXAMPLES, a)
+                                     for a in args])
+
+    def ctrl_z_in_bash(self, args):
+        tmux = Tmux(COLS, ROWS)
+        self.addCleanup(tmux.close)
+        tmux.start("env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile -i")
+        tmux.wait_for(lambda t: "$" in t.plain(), "the shell's prompt")
+        tmux.keys("-l", " ".join(shlex.quote(a) for a in [PROGRAM] + args))
+        tmux.keys("Enter")
+
+        def picture(t):
+            return t.show("#{alternate_on}") == "1" and colour_cells(parse_pane(t.capture()),
+                                                                      WHITE)
+        tmux.wait_for(picture, "the picture")
+        tmux.keys("C-z")
+        tmux.wait_for(lambda t: "Stopped" in t.plain() and t.show("#{alternate_on}") == "0",
+                      "the job stopped")
+        self.assertEqual(colour_cells(parse_pane(tmux.capture()), WHITE), [])
+        tmux.keys("-l", "fg")
+        tmux.keys("Enter")
+        tmux.wait_for(picture, "the picture again")
+        tmux.keys("Enter")
+        tmux.keys("-l", "echo rc=$?")
+        tmux.keys("Enter")
+        tmux.wait_for(lambda t: "rc=0" in t.plain(), "the exit code")
+        tmux.close()
 
     def test_runtime_error_report_readable(self):
         run = Run(self)

@@ -1,4 +1,5 @@
 // The terminal driver's own pieces: shrinking the picture to the terminal, and raw keys.
+#include "cells.h"
 #include "keys.h"
 #include "probe.h"
 #include "render.h"
@@ -60,14 +61,15 @@ TEST(TerminalResample, RarestColourOfABoxWins) {
     EXPECT_EQ(ResampleIndices(onlyBackground, 2, 2, 1, 1), std::vector<uint8_t>{0});
 }
 
-// Every key the bytes of one read give, as text: E Enter, B Backspace, X Escape, C Ctrl-C.
+// Every key the bytes of one read give, as text: E Enter, B Backspace, X Escape, C Ctrl-C,
+// Z the suspend character (here Ctrl-Z).
 std::string Keys(const std::string& bytes) {
     std::string seen;
     size_t at = 0;
     for (;;) {
         DriverKeyEvent key{};
         size_t used = 0;
-        bool found = NextTerminalKey(bytes.data() + at, bytes.size() - at, used, key);
+        bool found = NextTerminalKey(bytes.data() + at, bytes.size() - at, used, key, 0x1A);
         at += used;
         if (!found) break;
         switch (key.Kind) {
@@ -85,6 +87,9 @@ std::string Keys(const std::string& bytes) {
             break;
         case DriverKeyInterrupt:
             seen += "<C>";
+            break;
+        case TerminalKeySuspend:
+            seen += "<Z>";
             break;
         case DriverKeyArrow:
             seen += std::string("<") + key.Char + ">";
@@ -112,11 +117,18 @@ TEST(TerminalKeys, RawBytesToKeys) {
         {"\x1b[1;5Cz", "<R>z"},          // with parameters
         {"\x1b[5~z", "z"},               // Page Up types nothing
         {"\x01\x1f", ""},                // other control bytes count for nothing
+        {"a\x1a", "a<Z>"},               // the suspend character stops the program
         {"a\x1b_Gi=31;OK\x1b\\b", "ab"}, // a terminal's late answers are no keys
         {"\x1b]11;rgb:0/0/0\ac\x1bP1$r0m\x1b\\", "c"},
         {"\xd0\xaf", "\xd0\xaf"}, // UTF-8 bytes go through as typed
     };
     for (const auto& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
+}
+
+// Bytes handed to TakeAnswers the way reads bring them.
+void Take(AnswerStream& stream, const std::string& bytes, TerminalAnswers& answers,
+          std::string& typed) {
+    TakeAnswers(stream, bytes.data(), bytes.size(), answers, typed);
 }
 
 TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
@@ -125,16 +137,16 @@ TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
     std::string bytes = "\x1b_Gi=31;OK\x1b\\\x1b[6;15;7t\x1b[4;600;840tx\x1b[?1;0;256S"
                         "\x1b[?2;0;720;520S\x1b[A\x1b[?63;1;4";
     TerminalAnswers answers;
+    AnswerStream stream;
     std::string typed;
-    TakeAnswers(bytes, answers, typed);
+    Take(stream, bytes, answers, typed);
     EXPECT_TRUE(answers.Kitty);
     EXPECT_FALSE(answers.Attributes);
-    EXPECT_EQ(bytes, "\x1b[?63;1;4"); // waits for the rest
-    bytes += ";22c";
-    TakeAnswers(bytes, answers, typed);
+    EXPECT_TRUE(AnswerUnfinished(stream)); // waits for the rest
+    Take(stream, ";22c", answers, typed);
     EXPECT_TRUE(answers.Attributes);
     EXPECT_TRUE(answers.Sixel);
-    EXPECT_EQ(bytes, "");
+    EXPECT_FALSE(AnswerUnfinished(stream));
     EXPECT_EQ(typed, "x\x1b[A"); // the key and the arrow, not the answers
     EXPECT_EQ(answers.CellWidth, 7);
     EXPECT_EQ(answers.CellHeight, 15);
@@ -145,8 +157,7 @@ TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
 
     // Attribute 4 only after the class counts; an error from kitty is no kitty.
     TerminalAnswers other;
-    std::string rest = "\x1b_Gi=31;ENOENT:no\x1b\\\x1b[?4;6c";
-    TakeAnswers(rest, other, typed);
+    Take(stream, "\x1b_Gi=31;ENOENT:no\x1b\\\x1b[?4;6c", other, typed);
     EXPECT_FALSE(other.Kitty);
     EXPECT_TRUE(other.Attributes);
     EXPECT_FALSE(other.Sixel);
@@ -154,10 +165,10 @@ TEST(TerminalProbe, AnswersTakenTypedKeysKept) {
 
 TEST(TerminalProbe, FailedSixelQuestionsAreAnswersToo) {
     // What Debian's xterm without sixels answers: status 3 and no value, then the attributes.
-    std::string bytes = "\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     TerminalAnswers answers;
+    AnswerStream stream;
     std::string typed;
-    TakeAnswers(bytes, answers, typed);
+    Take(stream, "\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", answers, typed);
     EXPECT_TRUE(answers.Attributes);
     EXPECT_FALSE(answers.Sixel);
     EXPECT_EQ(answers.SixelRegisters, 0);
@@ -169,9 +180,9 @@ TEST(TerminalProbe, AnUnbelievableCellSizeMakesNoHugeSixel) {
     // A terminal that claims cells of 99999 pixels: the sixel is still no larger than a screen.
     TerminalAnswers answers;
     answers.Attributes = answers.Sixel = true;
-    std::string bytes = "\x1b[6;99999;99999t";
+    AnswerStream stream;
     std::string typed;
-    TakeAnswers(bytes, answers, typed);
+    Take(stream, "\x1b[6;99999;99999t", answers, typed);
     TerminalTraits traits = CombineTraits(TerminalTraits(), answers, 80, 24);
     std::vector<uint8_t> picture = Blank(640, 480);
     const uint8_t palette[16][3] = {};
@@ -183,6 +194,49 @@ TEST(TerminalProbe, AnUnbelievableCellSizeMakesNoHugeSixel) {
     EXPECT_LE(width, 8192);
     EXPECT_LE(height, 8192);
     EXPECT_EQ(width * 3, height * 4);
+}
+
+TEST(TerminalProbe, OverlongAndEndlessAnswersAreNoTyping) {
+    // A string control that does not end, and device attributes with 200,000 parameters, each
+    // in reads of 4096 bytes: neither is handed on as typed keys, and what waits meanwhile
+    // stays small. A key typed after the long answer's end is kept.
+    const std::string endless = "\x1b_G" + std::string(300000, 'A');
+    std::string attributes = "\x1b[?64";
+    for (int k = 0; k < 200000; ++k) attributes += ";1";
+    attributes += "cx";
+    for (const std::string& bytes : {endless, attributes}) {
+        TerminalAnswers answers;
+        AnswerStream stream;
+        std::string typed;
+        for (size_t at = 0; at < bytes.size(); at += 4096) {
+            Take(stream, bytes.substr(at, 4096), answers, typed);
+            ASSERT_LE(stream.Pending.size(), 1025u);
+        }
+        EXPECT_EQ(typed, bytes == endless ? "" : "x");
+        EXPECT_EQ(AnswerUnfinished(stream), bytes == endless);
+        EXPECT_FALSE(answers.Attributes); // no terminal answers that: it is not believed
+    }
+}
+
+TEST(TerminalProbe, CellSizesBelievedUpTo64By128) {
+    const struct {
+        int cellW, cellH, windowW, windowH;
+        int wantW, wantH;
+    } cases[] = {
+        {64, 128, 0, 0, 64, 128},       {65, 20, 0, 0, 0, 0}, {10, 129, 0, 0, 0, 0},
+        {65, 20, 800, 480, 10, 20},     // the window's size says what the cells did not
+        {0, 0, 80 * 65, 24 * 20, 0, 0}, // nor does a window of cells too wide
+    };
+    for (const auto& c : cases) {
+        TerminalAnswers answers;
+        answers.CellWidth = c.cellW;
+        answers.CellHeight = c.cellH;
+        answers.WindowWidth = c.windowW;
+        answers.WindowHeight = c.windowH;
+        TerminalTraits t = CombineTraits(TerminalTraits(), answers, 80, 24);
+        EXPECT_EQ(t.CellWidth, c.wantW) << c.cellW << "x" << c.cellH;
+        EXPECT_EQ(t.CellHeight, c.wantH) << c.cellW << "x" << c.cellH;
+    }
 }
 
 TEST(TerminalProbe, AnswersOverTheEnvironment) {
@@ -207,22 +261,31 @@ TEST(TerminalProbe, EnvironmentRules) {
         const char* term;
         const char* colorTerm;
         const char* kittyWindow;
+        const char* tmux;
         GraphicsKind graphics;
         ColourDepth colours;
     } cases[] = {
-        {"xterm", "", "", GraphicsKind::Symbols, ColourDepth::Indexed256},
-        {"xterm", "24bit", "", GraphicsKind::Symbols, ColourDepth::Direct},
-        {"xterm", "truecolor", "", GraphicsKind::Symbols, ColourDepth::Direct},
-        {"xterm", "", "1", GraphicsKind::Kitty, ColourDepth::Indexed256},
-        {"xterm-kitty", "", "", GraphicsKind::Kitty, ColourDepth::Direct},
-        {"mlterm", "", "", GraphicsKind::Sixel, ColourDepth::Indexed256},
-        {"vt100", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
-        {"linux", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        // No name but a true-colour one promises exact colours: the terminal's own 16 then.
+        {"xterm", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"rxvt-unicode-256color", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"screen", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"xterm", "24bit", "", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "truecolor", "", "", GraphicsKind::Symbols, ColourDepth::Direct},
+        {"xterm", "", "1", "", GraphicsKind::Kitty, ColourDepth::Basic16},
+        // Inside tmux the outer kitty's window is inherited, but its images do not pass.
+        {"screen-256color", "", "1", "/tmp/tmux-0/default,1,0", GraphicsKind::Symbols,
+         ColourDepth::Basic16},
+        {"xterm-kitty", "", "", "", GraphicsKind::Kitty, ColourDepth::Direct},
+        {"mlterm", "", "", "", GraphicsKind::Sixel, ColourDepth::Basic16},
+        {"vt100", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
+        {"linux", "", "", "", GraphicsKind::Symbols, ColourDepth::Basic16},
     };
+    unsetenv("STY");
     for (const auto& c : cases) {
         setenv("TERM", c.term, 1);
         setenv("COLORTERM", c.colorTerm, 1);
         setenv("KITTY_WINDOW_ID", c.kittyWindow, 1);
+        setenv("TMUX", c.tmux, 1);
         unsetenv("TERM_PROGRAM");
         unsetenv("VTE_VERSION");
         unsetenv("KONSOLE_VERSION");
@@ -233,12 +296,54 @@ TEST(TerminalProbe, EnvironmentRules) {
     }
     setenv("TERM", "dumb", 1);
     EXPECT_FALSE(TraitsFromEnvironment().CanShow);
-    // The console would print a string control's text: it is asked the rest only.
-    setenv("TERM", "linux", 1);
-    EXPECT_EQ(ProbeQuestions().find("\x1b_"), std::string::npos);
-    EXPECT_EQ(ProbeQuestions().substr(ProbeQuestions().size() - 3), "\x1b[c");
-    setenv("TERM", "xterm", 1);
-    EXPECT_EQ(ProbeQuestions().find("\x1b_G"), 0u);
+}
+
+TEST(TerminalProbe, KittyAskedOnlyWhereSafe) {
+    // The Linux console and rxvt-unicode print a string control's text, tmux takes it for the
+    // pane's title, GNU screen for its status line: they are asked the rest only.
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool asked;
+    } cases[] = {
+        {"xterm", "", "", true},
+        {"xterm-256color", "", "", true},
+        {"linux", "", "", false},
+        {"rxvt-unicode-256color", "", "", false},
+        {"screen", "", "", false},
+        {"tmux-256color", "", "", false},
+        {"xterm-256color", "/tmp/tmux-0/default,1,0", "", false}, // TERM overridden in tmux
+        {"xterm", "", "4242.pts-1.host", false},
+    };
+    for (const auto& c : cases) {
+        setenv("TERM", c.term, 1);
+        setenv("TMUX", c.tmux, 1);
+        setenv("STY", c.sty, 1);
+        std::string q = ProbeQuestions();
+        EXPECT_EQ(q.find("\x1b_") != std::string::npos, c.asked) << c.term << c.tmux << c.sty;
+        EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << c.term;
+        if (c.asked) {
+            EXPECT_EQ(q.find("\x1b_G"), 0u);
+        }
+    }
+    unsetenv("TMUX");
+    unsetenv("STY");
+}
+
+TEST(TerminalCells, SameColourCellsAreSpacesOnTheirBackground) {
+    // White; light red over green; light red whole, the foreground just set; green whole.
+    const uint8_t halves[2 * 4] = {15, 12, 12, 2, 15, 2, 12, 2};
+    uint8_t palette[16][3] = {};
+    for (int c = 0; c < 16; ++c) palette[c][0] = palette[c][1] = palette[c][2] = c * 17;
+    for (ColourDepth depth : {ColourDepth::Basic16, ColourDepth::Direct}) {
+        std::string out;
+        AppendCells(out, halves, 4, 1, palette, depth, 1, 1);
+        EXPECT_EQ(out.find("\xe2\x96\x88"), std::string::npos) << "a full block";
+        size_t spaces = 0;
+        for (char ch : out) spaces += ch == ' ';
+        EXPECT_EQ(spaces, 3u);
+    }
 }
 
 } // namespace

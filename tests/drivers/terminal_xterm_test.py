@@ -75,6 +75,9 @@ class InXterm(unittest.TestCase):
             self.assertLessEqual(w, limit[0])
             self.assertLessEqual(h, limit[1])
         self.assertGreater(w, width * 0.5)
+        # Where the picture fits whole, a whole multiple of it: every pixel repeated alike.
+        if w >= 640 and h >= 480:
+            self.assertEqual((w % 640, h % 480, w // 640), (0, 0, h // 480), (w, h))
         self.assertGreater(sum(near(p, WHITE) for p in pixels), w * h // 2, "no white")
         self.assertGreater(sum(near(p, GREEN) for p in pixels), 300, "no green edges")
         # The hatch: inside the light red's bounding box, light red and white bands.

@@ -13,10 +13,13 @@ import fcntl
 import os
 import select
 import subprocess
+import sys
 import termios
 import time
 
 import program
+
+JOB_SHELL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_shell.py")
 
 # Among the keys given to PtyRun.type: wait until the program waits for the next key.
 WAIT = object()
@@ -32,10 +35,12 @@ class PtyRun:
     its session in the terminal's foreground, and /dev/tty is that terminal). The terminal
     passes output through untranslated, so output holds exactly the bytes the program wrote;
     setup(fd) may change the mode further before the start. mode_before is the terminal's
-    mode at the start."""
+    mode at the start. With job set, the program runs as an interactive shell's job (through
+    job_shell.py, which leads the session), so that the terminal's stop can be continued; pid
+    is the program's own process."""
 
     def __init__(self, args, cwd=None, environ=None, stdin=None, stdout=None, setup=None,
-                 controlling=False):
+                 controlling=False, job=False):
         self.master, self.slave = os.openpty()
         mode = termios.tcgetattr(self.slave)
         mode[1] &= ~termios.ONLCR
@@ -45,6 +50,10 @@ class PtyRun:
         self.mode_before = termios.tcgetattr(self.slave)
         self.output = b""
         self.drained = False
+        if job:
+            # As a shell's job: the program's parent is job_shell.py, which leads the session.
+            controlling = True
+            args = [sys.executable, JOB_SHELL, *args]
         self.proc = subprocess.Popen(
             args, stdin=self.slave if stdin is None else stdin,
             stdout=self.slave if stdout is None else stdout, stderr=self.slave,
@@ -52,6 +61,19 @@ class PtyRun:
             start_new_session=True,
             # The standard error is always the terminal; the new session takes it.
             preexec_fn=(lambda: fcntl.ioctl(2, termios.TIOCSCTTY, 0)) if controlling else None)
+        # The program's own process, the shell's child in a job.
+        self.pid = self._job_child() if job else self.proc.pid
+
+    def _job_child(self):
+        deadline = time.monotonic() + program.DEADLINE
+        while time.monotonic() < deadline:
+            with open("/proc/%d/task/%d/children" % (self.proc.pid, self.proc.pid)) as f:
+                children = f.read().split()
+            if children and os.path.realpath("/proc/%s/exe" % children[0]) != \
+                    os.path.realpath(sys.executable):
+                return int(children[0])
+            time.sleep(0.01)
+        raise AssertionError("the job's program never started")
 
     def _read(self, timeout):
         """Adds what the terminal has within timeout seconds; False once it gives no more."""
@@ -110,7 +132,7 @@ class PtyRun:
         """Waits until the process is stopped (or, with stopped=False, running again)."""
         deadline = time.monotonic() + timeout
         while True:
-            with open("/proc/%d/stat" % self.proc.pid) as f:
+            with open("/proc/%d/stat" % self.pid) as f:
                 state = f.read().rsplit(")", 1)[1].split()[0]
             if (state in "Tt") == stopped:
                 return
@@ -120,7 +142,7 @@ class PtyRun:
 
     def bytes_read(self):
         """How many bytes the process has read so far, from anything."""
-        with open("/proc/%d/io" % self.proc.pid) as f:
+        with open("/proc/%d/io" % self.pid) as f:
             return int(f.read().split("rchar:")[1].split()[0])
 
     def wait_blocked(self, read_since=None, at_least=0, timeout=program.DEADLINE):
@@ -129,7 +151,8 @@ class PtyRun:
         bytes since then. Its output is read meanwhile, so it never waits to write."""
         deadline = time.monotonic() + timeout
         while True:
-            program.wait_waiting(self.proc, self.slave, max(0.0, deadline - time.monotonic()),
+            program.wait_waiting(self.proc if self.pid == self.proc.pid else self.pid,
+                                 self.slave, max(0.0, deadline - time.monotonic()),
                                  meanwhile=lambda: self._read(0))
             if read_since is None or self.bytes_read() - read_since >= at_least:
                 return
