@@ -77,16 +77,33 @@ std::string FirstBadDirectory(const std::string& path, bool missing) {
     return "";
 }
 
+bool StartsWith(const std::string& text, const char* start) {
+    return text.compare(0, std::char_traits<char>::length(start), start) == 0;
+}
+
+// What a shell or a browser would have made of the path, which the program does not do.
+std::string LiteralPathHint(const std::string& path) {
+    const std::string literally = " (путь берётся буквально: ";
+    if (StartsWith(path, "~")) return literally + "«~» не заменяется домашним каталогом)";
+    if (StartsWith(path, "file://"))
+        return literally + "«file://» — часть имени; нужен путь без него)";
+    if (StartsWith(path, "\"") || StartsWith(path, "'") || path.ends_with('"') ||
+        path.ends_with('\''))
+        return literally + "кавычки — часть имени; введите путь без них)";
+    return "";
+}
+
 std::string OpenFailure(int code) {
     std::string head = "Не удалось открыть файл " + Quoted(ModelFilePath) + ": ";
     int error = LastSystemError;
     if (code == 3) {
         std::string dir = FirstBadDirectory(ModelFilePath, error == ENOENT);
         if (error == ENOENT)
-            return head + (dir.empty() ? "нет каталога на пути" : "нет каталога " + Quoted(dir));
+            return head + (dir.empty() ? "нет каталога на пути" : "нет каталога " + Quoted(dir)) +
+                   LiteralPathHint(ModelFilePath);
         return head + (dir.empty() ? "часть пути не каталог" : Quoted(dir) + " не каталог");
     }
-    return head + SystemText(error);
+    return head + SystemText(error) + (code == 2 ? LiteralPathHint(ModelFilePath) : "");
 }
 
 std::string ModelName() {
@@ -275,6 +292,19 @@ std::string RunErrorExplanation(const RuntimeError& error) {
     if (error.Code == 106) return BadNumberText() + ".";
     if (error.Code == 205 || error.Code == 207) return OverflowText(error) + ".";
     return "Ошибка выполнения " + std::to_string(error.Code) + ".";
+}
+
+std::string EarlyEndText() {
+    const DataEndRecord& end = DataEnd;
+    if (!end.Ended) return "";
+    const int n = VertexCount;
+    const int values = 1 + 3 * n + 9 + n * n;
+    std::string where;
+    if (end.Placed)
+        where = " (строка " + std::to_string(end.Place.Line) + ", столбец " +
+                std::to_string(end.Place.Column) + ")";
+    return ModelName() + ": данные кончились после значения " + std::to_string(end.ValuesRead) +
+           " из " + std::to_string(values) + where + ", остальные прочитаны как 0.";
 }
 
 void ExplainRunError(const RuntimeError& error, const std::string& name) {

@@ -12,6 +12,10 @@
 // range, the step and the vertex or point of an overflow. UTF-8, no line end.
 std::string RunErrorExplanation(const RuntimeError& error);
 
+// When the model's data ended before its last value: the line that says so, with how many
+// values were read of how many and where the end was; else empty. UTF-8, no line end.
+std::string EarlyEndText();
+
 // Writes the explanation to the standard error as one line; with a name (several models in
 // one run) the line starts "name: ". Call it after the clean-ups and the report.
 void ExplainRunError(const RuntimeError& error, const std::string& name = "");

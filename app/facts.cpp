@@ -75,6 +75,14 @@ std::string ShapeName(int corners) {
     return std::to_string(corners) + "-угольник";
 }
 
+// The shape's name for programs, which stays as it is whatever the language of the words.
+std::string ShapeKey(int corners) {
+    static const char* const Keys[] = {"",         "point",  "segment", "triangle", "quadrilateral",
+                                       "pentagon", "hexagon"};
+    if (corners < 7) return Keys[corners];
+    return std::to_string(corners) + "-gon";
+}
+
 // The walk's cut edges, in the order cut, repeats of a corner included: every entry it wrote.
 int CutCount() {
     int n = 0;
@@ -427,6 +435,8 @@ std::string FactsJson(const std::string& model, bool edges) {
     }
     out += "], \"count\": " + std::to_string(CornerCount()) + ", \"shape\": ";
     out += why == HasSection ? JsonString(ShapeName(CornerCount())) : "null";
+    out += ", \"shape_key\": ";
+    out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
     out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
     out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
     out += ", \"cut_edges\": [";
@@ -451,4 +461,9 @@ std::string FactsJson(const std::string& model, bool edges) {
     if (ExactWanted) out += ExactJson(why);
 #endif
     return out + "}\n";
+}
+
+std::string FailureJson(const std::string& model, int code, const std::string& explanation) {
+    return "{\"model\": " + JsonString(model) + ", \"error\": " + std::to_string(code) +
+           ", \"explanation\": " + JsonString(explanation) + ", \"section\": false}\n";
 }

@@ -10,3 +10,5 @@ std::string FactsText();
 // One JSON object on one line, LF-terminated; model is the path as given. With edges, an
 // "edges" list too: each edge drawn, its vertex numbers, whether dashed and its screen points.
 std::string FactsJson(const std::string& model, bool edges = false);
+// The object of a model that failed with run-time error code, one line as FactsJson's.
+std::string FailureJson(const std::string& model, int code, const std::string& explanation);

@@ -75,7 +75,7 @@ std::string GraphLine(LineEdit& line, bool terminal) {
     throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
 }
 
-std::string ReadGraphLine() {
+std::string ReadGraphLine(EchoRule echo) {
     if (!GraphActive()) return ReadLine();
-    return EditLine(GraphLine, true);
+    return EditLine(GraphLine, echo);
 }

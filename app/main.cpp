@@ -36,17 +36,17 @@ void Run() {
     CloseGraph();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // A reader that went away shows as a failed write, not as a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-    InstallSignalCleanups();
+// The run with arguments or without; its exit code.
+int RunAll(int argc, char** argv, bool& wait) {
     try {
         if (argc > 1) {
-            int code = RunModels(ParseOptions(argc, argv));
-            RunCleanups();
-            return code;
+            Options options = ParseOptions(argc, argv);
+            wait = options.WaitOnFailure;
+            if (!options.Dialogue) {
+                int code = RunModels(options);
+                RunCleanups();
+                return code;
+            }
         }
         Run();
     } catch (const RuntimeError& error) {
@@ -66,4 +66,28 @@ int main(int argc, char** argv) {
     }
     RunCleanups();
     return 0;
+}
+
+// A terminal opened for the run closes with it: the failure stays readable until Enter.
+void WaitForEnter() {
+    try {
+        WriteLine("Нажмите Enter, чтобы закончить.");
+        ReadLine();
+    } catch (const RuntimeError&) {
+    } catch (const QuietExit&) {
+    }
+    RunCleanups();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A reader that went away shows as a failed write, not as a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    InstallSignalCleanups();
+    bool wait = false;
+    int code = RunAll(argc, argv, wait);
+    // Ctrl-C is the user's own way out.
+    if (wait && code != 0 && code != 255) WaitForEnter();
+    return code;
 }

@@ -12,20 +12,17 @@
 #include "graph_line.h"
 #include "names.h"
 #include "picture.h"
+#include "picture_file.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
 #include "solid.h"
 #include "steps.h"
-#include "system_text.h"
 #include "turn.h"
 #include "view.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,14 +30,6 @@
 namespace {
 
 constexpr int OutputFailed = 1;
-const char* const Extensions[] = {".png", ".svg", ".pdf", ".txt"};
-
-// The file being written, removed by the clean-ups if the run ends before it is renamed.
-char PartialFile[4096];
-
-void RemovePartialFile() {
-    if (PartialFile[0] != 0) unlink(PartialFile);
-}
 
 // "examples/cube.txt" -> "cube"; the standard input is "stdin".
 std::string BaseName(const std::string& path) {
@@ -60,73 +49,11 @@ std::string TargetPath(const Options& options, const std::string& model) {
     if (options.Output != OutputDir) return options.OutputPath;
     std::string dir = options.OutputPath;
     if (dir.back() != '/') dir += '/';
-    return dir + NameOf(options, model) + Extensions[options.Format];
+    return dir + NameOf(options, model) + options.Format->Extension;
 }
 
-std::string Reason(int error) {
-    return error == 0 ? std::string() : ": " + SystemText(error);
-}
-
-// Why a vector picture could not be written when its record of the calls is incomplete; empty
-// otherwise.
-std::string RecordingFullText() {
-    if (!Recorded().Overflow) return std::string();
-    return ": в рисунке больше вызовов рисования, чем вмещает запись для векторного файла (" +
-           std::to_string(MaxRecordedCalls) + " вызовов, " + std::to_string(MaxRecordedPoints) +
-           " точек); --format=png его запишет";
-}
-
-// Written beside the target and renamed onto it, so the target is either the whole picture
-// or untouched. False, with the reason on the standard error, when that failed.
-bool WriteFile(PictureFormat format, const std::string& target, const std::string& label) {
-    std::string dir = target.substr(0, target.rfind('/') + 1);
-    std::string name = target.substr(target.rfind('/') + 1);
-    std::string temporary = dir + "." + name + ".XXXXXX";
-    if (temporary.size() >= sizeof PartialFile) {
-        WriteErrorLine(label + "слишком длинный путь " + target);
-        return false;
-    }
-    std::strcpy(PartialFile, temporary.c_str());
-    int fd = mkstemp(PartialFile);
-    if (fd < 0) {
-        int error = errno;
-        PartialFile[0] = 0;
-        WriteErrorLine(label + "не удалось создать файл в каталоге «" + (dir.empty() ? "." : dir) +
-                       "»" + Reason(error));
-        return false;
-    }
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    // The first failure's reason; none when the writer failed without the system's.
-    errno = 0;
-    FILE* out = fdopen(fd, "wb");
-    bool ok = out != nullptr && WritePicture(format, out);
-    int error = ok ? 0 : errno;
-    if (out != nullptr) {
-        if (std::fflush(out) != 0 && ok) {
-            error = errno;
-            ok = false;
-        }
-        if (std::fclose(out) != 0 && ok) {
-            error = errno;
-            ok = false;
-        }
-    } else {
-        close(fd);
-    }
-    if (ok && std::rename(PartialFile, target.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(PartialFile);
-        const std::string why = Recorded().Overflow ? RecordingFullText() : Reason(error);
-        WriteErrorLine(label + "не удалось записать «" + target + "»" + why);
-    }
-    PartialFile[0] = 0;
-    return ok;
+void Say(const std::string& label, const std::string& text) {
+    WriteErrorLine("polysection: " + label + text);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -148,7 +75,7 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
               const std::string& label) {
     for (const std::string& other : options.Models) {
         if (other != "-" && SameFile(other, target)) {
-            WriteErrorLine(label + "«" + target + "» — файл модели, он не перезаписан");
+            Say(label, "«" + target + "» — файл модели, он не перезаписан");
             return false;
         }
     }
@@ -156,17 +83,16 @@ bool MayWrite(const Options& options, const std::string& target, const std::stri
         const bool sameModel = done.Model == model ||
                                (model != "-" && done.Model != "-" && SameFile(done.Model, model));
         if (done.Target == target && !sameModel) {
-            WriteErrorLine(label + "«" + target + "» уже записан по другой модели");
+            Say(label, "«" + target + "» уже записан по другой модели");
             return false;
         }
     }
     return true;
 }
 
-bool WriteStdout(PictureFormat format) {
-    bool ok = WritePicture(format, stdout) && std::fflush(stdout) == 0;
-    if (!ok)
-        WriteErrorLine("не удалось записать рисунок на стандартный вывод" + RecordingFullText());
+bool WriteStdout(const PictureFormat& format) {
+    bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
+    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
     return ok;
 }
 
@@ -175,7 +101,7 @@ void StartGraphics(const Options& options) {
         InitMemoryGraph();
         if (options.Output == OutputFile || options.Output == OutputDir ||
             options.Output == OutputStdout) {
-            if (options.Format == FormatSvg || options.Format == FormatPdf) StartRecording();
+            if (options.Format->NeedsRecording) StartRecording();
         }
         return;
     }
@@ -193,6 +119,11 @@ void GiveNames(const Statement& problem, const std::string& path) {
         throw QuietExit{UsageFailed};
     }
     for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
+}
+
+// In these modes the standard output carries only data: JSON, or the picture's bytes.
+bool DataOnStdout(const Options& options) {
+    return options.Json || options.Output == OutputStdout;
 }
 
 // One model from its path to its output; raises what the reader and the steps raise.
@@ -223,13 +154,16 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     CloseModelFile();
     if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
     if (options.Output == OutputWindow) {
-        if (CurrentView == ViewAngles)
+        if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);
-        else
-            ReadGraphLine();
+        } else {
+            // Keys typed in the window are echoed where they are seen, never into data.
+            ReadGraphLine(options.Info || options.Json ? EchoToTerminal : EchoAlways);
+        }
         CloseGraph();
     }
     // After the window, so that the text is not written over the picture on a terminal.
+    if (std::string ended = EarlyEndText(); !ended.empty()) Say(label, ended);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         WriteText(FactsText());
@@ -240,14 +174,58 @@ bool RunModel(const Options& options, const std::string& path, const std::string
     VectorPage = {options.PageA4, title.c_str()};
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
-        ok = MayWrite(options, target, path, label) && WriteFile(options.Format, target, label);
+        ok = MayWrite(options, target, path, label) &&
+             WritePictureFile(*options.Format, target, label);
         if (ok) Written.push_back({target, path});
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(options.Format);
+        ok = WriteStdout(*options.Format);
     }
     StopRecording();
     CloseGraph();
     return ok;
+}
+
+// Nobody reads the standard output any more: the run ends, and nothing else can be told.
+[[noreturn]] void EndOnClosedOutput(const RuntimeError& error) {
+    RunCleanups();
+    Say("", RunErrorExplanation(error));
+    throw QuietExit{error.Code & 0xFF};
+}
+
+// The report and explanation of a model that failed. With several models or data on the
+// standard output both go to the standard error, the report led by the model's name; --json
+// writes the model's object too, so that each model has its line.
+void ReportFailure(const Options& options, const RuntimeError& error, const std::string& path,
+                   const std::string& label) {
+    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
+    if (options.Models.size() == 1 && !DataOnStdout(options)) {
+        RunCleanups();
+        WriteReport(error);
+        ExplainRunError(error);
+        return;
+    }
+    CloseGraph();
+    std::string report = FormatRunError(error);
+    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+    WriteErrorLine(label + report);
+    ExplainRunError(error, label.empty() ? "" : path);
+    if (!options.Json) return;
+    try {
+        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error)));
+    } catch (const RuntimeError& closed) {
+        EndOnClosedOutput(closed);
+    }
+}
+
+// One model's exit code: 0, OutputFailed, or its run-time error's.
+int RunAndReport(const Options& options, const std::string& path, const std::string& label) {
+    try {
+        return RunModel(options, path, label) ? 0 : OutputFailed;
+    } catch (const RuntimeError& error) {
+        StopRecording();
+        ReportFailure(options, error, path, label);
+        return error.Code & 0xFF;
+    }
 }
 
 } // namespace
@@ -262,26 +240,7 @@ int RunModels(const Options& options) {
     const bool several = options.Models.size() > 1;
     int first = 0;
     for (const std::string& path : options.Models) {
-        const std::string label = several ? path + ": " : "";
-        int code = 0;
-        try {
-            if (!RunModel(options, path, label)) code = OutputFailed;
-        } catch (const RuntimeError& error) {
-            code = error.Code & 0xFF;
-            StopRecording();
-            if (several) {
-                // The standard output may carry the facts of the others.
-                std::string report = FormatRunError(error);
-                while (!report.empty() && (report.back() == '\n' || report.back() == '\r'))
-                    report.pop_back();
-                WriteErrorLine(label + report);
-                ExplainRunError(error, path);
-            } else {
-                RunCleanups();
-                WriteReport(error);
-                ExplainRunError(error);
-            }
-        }
+        int code = RunAndReport(options, path, several ? path + ": " : "");
         if (first == 0) first = code;
     }
     return first;

@@ -2,13 +2,18 @@
 
 #include "console.h"
 #include "runerror.h"
+#include "system_text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const char Usage[] =
+// "@" stands for the formats' names and "#" for the directory's default format.
+const char UsageText[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
     "          или: polysection [ПАРАМЕТР]... --solid=ТЕЛО\n"
     "Строит сечение многогранника плоскостью по файлу МОДЕЛЬ («-» — стандартный ввод).\n"
@@ -18,9 +23,9 @@ const char Usage[] =
     "  -o, --output=ФАЙЛ   записать рисунок в ФАЙЛ, ничего не показывая и не ожидая;\n"
     "                      «-» — на стандартный вывод (тогда нужен --format);\n"
     "                      КАТАЛОГ/ — по файлу на модель: cube.txt -> КАТАЛОГ/cube.png\n"
-    "      --format=ВИД    png, svg, pdf или model (файл модели, который программа\n"
-    "                      читает); без него — по расширению ФАЙЛА (.txt — model;\n"
-    "                      в КАТАЛОГ — png)\n"
+    "      --format=ВИД    @;\n"
+    "                      model — файл модели, который программа читает;\n"
+    "                      без него — по расширению ФАЙЛА (в КАТАЛОГ — #)\n"
     "      --info          сведения о сечении на стандартный вывод: плоскость, вершины,\n"
     "                      вид многоугольника, площадь, периметр, рассечённые рёбра\n"
     "      --json          те же сведения одним объектом JSON на модель\n"
@@ -42,6 +47,8 @@ const char Usage[] =
     "                      всю ширину, над ним имя модели\n"
     "      --hidden=КАК    невидимые рёбра: dashed — штрихами (по умолчанию во всех видах,\n"
     "                      кроме standard), solid — сплошными\n"
+    "      --wait-on-failure  после неудачи ждать Enter, прежде чем закончить (так\n"
+    "                      запускает меню); без МОДЕЛИ — как без аргументов\n"
     "  -h, --help          показать эту справку и выйти\n"
     "  -V, --version       показать версию и выйти\n"
     "\n"
@@ -73,6 +80,27 @@ const char Usage[] =
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
     "      --point K=CD:1:2 --plane MNK --info\n";
 
+std::string Usage() {
+    std::string text;
+    for (const char* c = UsageText; *c != 0; ++c) {
+        if (*c == '@')
+            text += FormatNames();
+        else if (*c == '#')
+            text += PictureFormats[0].Name;
+        else
+            text += *c;
+    }
+    return text;
+}
+
+// ".png, .svg, .pdf": what a file name may end with.
+std::string Extensions() {
+    std::string list;
+    for (int n = 0; n < PictureFormatCount; ++n)
+        list += std::string(n > 0 ? ", " : "") + PictureFormats[n].Extension;
+    return list;
+}
+
 enum LongOnly {
     OptFormat = 256,
     OptInfo,
@@ -87,7 +115,8 @@ enum LongOnly {
     OptExact,
     OptView,
     OptHidden,
-    OptPage
+    OptPage,
+    OptWait
 };
 
 const option LongOptions[] = {
@@ -108,6 +137,7 @@ const option LongOptions[] = {
     {"page", required_argument, nullptr, OptPage},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"wait-on-failure", no_argument, nullptr, OptWait},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -182,11 +212,22 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The format a file name's extension names, if any.
-bool FormatFromExtension(const std::string& path, PictureFormat& format) {
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-    return FormatFromExtensionName(path.c_str() + dot + 1, format);
+// An option getopt_long did not take: an unknown one, or one given a value it has none of.
+[[noreturn]] void RefuseOption(const std::string& word) {
+    if (word.starts_with("--") && optopt != 0)
+        Refuse("у параметра " + word.substr(0, word.find('=')) + " не бывает значения");
+    if (word.starts_with("--") || optopt == 0) Refuse("неизвестный параметр " + word);
+    Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
+}
+
+// The folder of -o DIR/, made when it is missing (one level: a missing parent stays missing).
+void MakeOutputDirectory(const std::string& dir) {
+    if (IsDirectory(dir)) return;
+    if (mkdir(dir.c_str(), 0777) == 0) return;
+    int error = errno;
+    if (error == EEXIST) Refuse("«" + dir + "» — не каталог");
+    if (error == ENOENT) Refuse("нет каталога, в котором создать «" + dir + "»");
+    Refuse("не удалось создать каталог «" + dir + "»: " + SystemText(error));
 }
 
 } // namespace
@@ -209,9 +250,9 @@ Options ParseOptions(int argc, char** argv) {
             outputGiven = true;
             break;
         case OptFormat:
-            if (!FormatFromName(optarg, options.Format))
-                Refuse("неизвестный формат «" + std::string(optarg) +
-                       "»: нужен png, svg, pdf или model");
+            options.Format = FormatFromName(optarg);
+            if (options.Format == nullptr)
+                Refuse("неизвестный формат «" + std::string(optarg) + "»: нужен " + FormatNames());
             formatGiven = true;
             break;
         case OptInfo:
@@ -266,23 +307,32 @@ Options ParseOptions(int argc, char** argv) {
                        "»: нужен dashed или solid");
             break;
         case 'h':
-            WriteText(Usage);
+            WriteText(Usage());
             throw QuietExit{0};
         case 'V':
             WriteText("polysection " POLYSECTION_VERSION "\n");
             throw QuietExit{0};
+        case OptWait:
+            options.WaitOnFailure = true;
+            break;
         case ':':
             Refuse("у параметра " + std::string(argv[optind - 1]) + " нет значения");
         default:
-            if (optopt != 0) Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
-            Refuse("неизвестный параметр " + std::string(argv[optind - 1]));
+            RefuseOption(argv[optind - 1]);
         }
     }
     for (int i = optind; i < argc; ++i) options.Models.push_back(argv[i]);
+    // From the menu: the dialogue of the run without arguments, waiting after a failure.
+    if (options.Models.empty() && options.WaitOnFailure && optind == 2) {
+        options.Dialogue = true;
+        return options;
+    }
     if (!problem.Solid.empty() || !problem.Names.empty() || !problem.Points.empty() ||
         !problem.Plane.empty())
         ReadProblem(problem, options);
     if (options.Models.empty()) Refuse("не указан файл модели");
+    if (std::count(options.Models.begin(), options.Models.end(), "-") > 1)
+        Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");
     if (options.Exact && !options.Info && !options.Json)
         Refuse("--exact работает только с --info или --json");
 
@@ -296,26 +346,29 @@ Options ParseOptions(int argc, char** argv) {
     if (show) Refuse("--show и -o вместе не работают: рисунок либо показан, либо записан");
     options.OutputPath = output;
     if (output == "-") {
-        if (!formatGiven) Refuse("для -o - нужен --format=png, svg, pdf или model");
+        if (!formatGiven) Refuse("для -o - нужен --format=" + FormatNames());
+        if (isatty(STDOUT_FILENO))
+            Refuse("-o -: стандартный вывод — терминал, рисунок на него не выводится; "
+                   "направьте его в файл или канал");
         if (options.Info || options.Json)
             Refuse("-o - и --info или --json вместе не работают: стандартный вывод у них один");
         options.Output = OutputStdout;
     } else if (!output.empty() && (output.back() == '/' || IsDirectory(output))) {
-        if (!IsDirectory(output)) Refuse("нет каталога " + output);
         options.Output = OutputDir;
     } else {
-        PictureFormat byName;
-        if (FormatFromExtension(output, byName)) {
+        const PictureFormat* byName = FormatFromExtension(output);
+        if (byName != nullptr) {
             if (!formatGiven) options.Format = byName;
         } else if (!formatGiven) {
-            Refuse("по имени " + output +
-                   " не понять формат: добавьте .png, .svg, .pdf, .txt или --format");
+            Refuse("по имени «" + output + "» не понять формат: добавьте " + Extensions() +
+                   " или --format");
         }
         options.Output = OutputFile;
     }
     if (options.Output != OutputDir && options.Models.size() > 1)
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
-    if (options.PageA4 && options.Format == FormatPng)
+    if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
+    if (options.Output == OutputDir) MakeOutputDirectory(output);
     return options;
 }

@@ -21,8 +21,10 @@ struct Options {
     std::vector<std::string> Models; // "-" is the standard input
     OutputKind Output = OutputWindow;
     std::string OutputPath;
-    PictureFormat Format = FormatPng;
+    const PictureFormat* Format = &PictureFormats[0];
     bool Info = false, Json = false, Labels = false, Fit = false;
+    bool WaitOnFailure = false; // --wait-on-failure: Enter awaited after a failure
+    bool Dialogue = false;      // --wait-on-failure alone: the run without arguments
     // --exact: the facts give exact values too; a problem (HasProblem) gives them always.
     bool Exact = false;
     // --solid, --names, --point and --plane; Models then holds the solid's text in place of a

@@ -114,5 +114,5 @@ void TurnUntilEnter(bool labels) {
         ReadLine();
         return;
     }
-    EditLine(TurnLine, true);
+    EditLine(TurnLine, EchoAlways);
 }

@@ -41,7 +41,7 @@ void Draw(const std::string& path) {
 }
 
 // The encoder alone: each model's picture drawn once, untimed, then encoded into memory.
-double EncodeSeconds(const std::vector<std::string>& models, PictureFormat format) {
+double EncodeSeconds(const std::vector<std::string>& models, const PictureFormat& format) {
     double total = 0;
     for (const std::string& model : models) {
         Draw(model);
@@ -49,7 +49,7 @@ double EncodeSeconds(const std::vector<std::string>& models, PictureFormat forma
         size_t size = 0;
         FILE* out = open_memstream(&data, &size);
         auto start = Clock::now();
-        if (!WritePicture(format, out)) std::abort();
+        if (!format.Write(out)) std::abort();
         std::fflush(out);
         total += Seconds(start);
         std::fclose(out);
@@ -171,15 +171,12 @@ int main(int argc, char** argv) {
 
     std::printf("%d models (the %zu examples in turn), best of 3 runs\n", n, examples.size());
     std::printf("%-6s %16s %16s %8s\n", "format", "program/s", "encoder alone/s", "ratio");
-    const struct {
-        const char* Name;
-        PictureFormat Format;
-    } formats[] = {{"png", FormatPng}, {"svg", FormatSvg}, {"pdf", FormatPdf}};
-    for (const auto& f : formats) {
+    for (int k = 0; k < PictureFormatCount; ++k) {
+        const PictureFormat& f = PictureFormats[k];
         double program_s = 1e9, encode_s = 1e9;
         for (int run = 0; run < 3; ++run) {
             program_s = std::min(program_s, ProgramSeconds(program, models, work / "out", f.Name));
-            encode_s = std::min(encode_s, EncodeSeconds(models, f.Format));
+            encode_s = std::min(encode_s, EncodeSeconds(models, f));
         }
         std::printf("%-6s %16.0f %16.0f %8.2f\n", f.Name, n / program_s, n / encode_s,
                     encode_s / program_s);

@@ -1,30 +1,50 @@
 // Writing the picture on the surface to a file: PNG from the framebuffer, SVG and PDF from
 // the recorded drawing calls, all in the screen's 640 x 480 space; and the model itself as a
 // model file.
+//
+// Every format the program writes is one row of PictureFormats (formats.cpp); the options,
+// the run, --help and the shell completion all read that table. A format is added by one
+// row there plus its writer.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
-enum PictureFormat { FormatPng, FormatSvg, FormatPdf, FormatModel };
+struct PictureFormat {
+    const char* Name;         // as --format takes it (in any case), lower case
+    const char* Extension;    // with its dot: of a file in a directory, and -o FILE's format
+    bool NeedsRecording;      // drawn again from the recorded calls: recording starts before them
+    bool (*Write)(FILE* out); // false when the writer or a write failed
+};
 
-// The format named by "png", "svg", "pdf" or "model" (any case); false for another name.
-bool FormatFromName(const char* name, PictureFormat& format);
-// The format a file name's extension names ("png", "svg", "pdf", "txt"; any case).
-bool FormatFromExtensionName(const char* extension, PictureFormat& format);
+// The formats in the order --help names them; the first is the one a directory gets when
+// no --format is given.
+extern const PictureFormat PictureFormats[];
+extern const int PictureFormatCount;
+
+// The format named name (any case), or nullptr.
+const PictureFormat* FormatFromName(const char* name);
+
+// The format whose extension the file name path ends with (any case), or nullptr.
+const PictureFormat* FormatFromExtension(const std::string& path);
+
+// "png, svg или pdf": every format's name, for a message or the help.
+std::string FormatNames();
 
 // Writes the framebuffer through the palette as shown now, 4 bits per pixel with a
 // 16-entry palette. False when the encoder or a write failed.
 bool WritePng(FILE* out);
 
-// Draws the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
+// Draw the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
 // repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
-// Needs the recording on from before the first call; false when the recording overflowed or a
-// write failed.
-bool WriteVector(PictureFormat format, FILE* out);
+// They need the recording on from before the first call; false when the recording overflowed or
+// a write failed.
+bool WriteSvg(FILE* out);
+bool WritePdf(FILE* out);
 
-// Set before WriteVector for print: the picture on an A4 page (portrait, 15 mm margins, as
-// wide as the page allows) under the title, in lines at least 0.3 mm wide. Off: the picture's
-// own 640 x 480 page.
+// Set before WriteSvg or WritePdf for print: the picture on an A4 page (portrait, 15 mm
+// margins, as wide as the page allows) under the title, in lines at least 0.3 mm wide. Off:
+// the picture's own 640 x 480 page.
 struct PageLayout {
     bool A4 = false;
     const char* Title = "";
@@ -35,6 +55,3 @@ extern PageLayout VectorPage;
 // file with CR LF line ends, ModelName after the count, each number as the shortest decimal
 // that reads back as the same Real. False when a write failed.
 bool WriteModelFile(FILE* out);
-
-// WritePng, WriteVector or WriteModelFile by format.
-bool WritePicture(PictureFormat format, FILE* out);

@@ -8,9 +8,14 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,51 @@ cairo_status_t WriteData(void* closure, const unsigned char* data, unsigned int 
     FILE* out = static_cast<FILE*>(closure);
     return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
+
+cairo_status_t KeepData(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo names a document's groups after its surfaces' serial numbers, which count on through
+// the process: numbered again in the order they appear, the same picture gives the same bytes
+// wherever it falls in a run.
+std::string RenumberSurfaces(const std::string& svg) {
+    static const std::string Word = "surface";
+    std::vector<std::string> seen;
+    std::string out;
+    size_t from = 0;
+    for (size_t at = svg.find(Word); at != std::string::npos; at = svg.find(Word, from)) {
+        size_t digits = at + Word.size(), end = digits;
+        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+        out.append(svg, from, digits - from);
+        from = end;
+        if (end == digits) continue;
+        const std::string number = svg.substr(digits, end - digits);
+        size_t n = std::find(seen.begin(), seen.end(), number) - seen.begin();
+        if (n == seen.size()) seen.push_back(number);
+        out += std::to_string(n + 1);
+    }
+    return out.append(svg, from, std::string::npos);
+}
+
+// SOURCE_DATE_EPOCH as the PDF's creation date; without it (or unreadable) none, so that a
+// picture's file depends on the picture alone.
+std::string CreationDate() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == 0) return "";
+    char* end = nullptr;
+    errno = 0;
+    long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != 0 || errno != 0 || seconds < 0) return "";
+    time_t t = static_cast<time_t>(seconds);
+    struct tm utc;
+    char text[32];
+    if (gmtime_r(&t, &utc) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+        return "";
+    return text;
 }
 
 void SetColour(cairo_t* cr, uint8_t color) {
@@ -205,22 +255,9 @@ void DrawPage(cairo_t* cr) {
     DrawRecording(cr, std::max(1.0, LeastLine / scale));
 }
 
-} // namespace
-
-PageLayout VectorPage;
-
-bool WriteVector(PictureFormat format, FILE* out) {
-    if (!Recorded().On || Recorded().Overflow) return false;
-    const double width = VectorPage.A4 ? PageWidth : ScreenWidth;
-    const double height = VectorPage.A4 ? PageHeight : ScreenHeight;
-    cairo_surface_t* surface;
-    if (format == FormatSvg) {
-        surface = cairo_svg_surface_create_for_stream(WriteData, out, width, height);
-        cairo_svg_surface_set_document_unit(surface,
-                                            VectorPage.A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
-    } else {
-        surface = cairo_pdf_surface_create_for_stream(WriteData, out, width, height);
-    }
+// Draws the recording on surface, on an A4 page or the picture's own, finishes the surface
+// and destroys it.
+bool WriteDocument(cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
     if (VectorPage.A4)
         DrawPage(cr);
@@ -232,4 +269,37 @@ bool WriteVector(PictureFormat format, FILE* out) {
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok;
+}
+
+double PageWidthNow() {
+    return VectorPage.A4 ? PageWidth : ScreenWidth;
+}
+
+double PageHeightNow() {
+    return VectorPage.A4 ? PageHeight : ScreenHeight;
+}
+
+} // namespace
+
+PageLayout VectorPage;
+
+bool WriteSvg(FILE* out) {
+    if (!Recorded().On || Recorded().Overflow) return false;
+    std::string svg;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(KeepData, &svg, PageWidthNow(), PageHeightNow());
+    cairo_svg_surface_set_document_unit(surface,
+                                        VectorPage.A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
+    if (!WriteDocument(surface)) return false;
+    svg = RenumberSurfaces(svg);
+    return std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+}
+
+bool WritePdf(FILE* out) {
+    if (!Recorded().On || Recorded().Overflow) return false;
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(WriteData, out, PageWidthNow(), PageHeightNow());
+    // An empty date is written as none.
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    return WriteDocument(surface);
 }

@@ -74,6 +74,7 @@ void OpenModelFile(const std::string& path) {
     StartTextPlaces(*reader);
     ModelFile = reader;
     NumberSite = 0;
+    DataEnd = DataEndRecord{};
 }
 
 // Each part of the file reports a malformed number at its own location, so that the report
@@ -150,4 +151,5 @@ void CloseModelFile() {
 void ResetReader() {
     CloseModelFile();
     NumberSite = 0;
+    DataEnd = DataEndRecord{};
 }

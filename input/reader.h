@@ -70,6 +70,16 @@ struct BadNumberRecord {
 };
 extern BadNumberRecord LastBadNumber;
 
+// Where the data ended when it ended before the model's last value (the file's end, or a
+// Ctrl-Z byte): how many values were read before it, and the place of the end.
+struct DataEndRecord {
+    bool Ended = false;
+    int ValuesRead = 0; // values read so far, up to the end once it was met
+    bool Placed = false;
+    TextPlace Place;
+};
+extern DataEndRecord DataEnd;
+
 // The path given to OpenModelFile (empty: the standard input), and the vertex count as read,
 // before it was cut to 8 bits.
 extern std::string ModelFilePath;

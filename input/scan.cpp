@@ -169,9 +169,23 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDeci
     RunError(BadNumber, NumberSite != 0 ? NumberSite : scannerSite);
 }
 
+// An item of length 0 is the data's end: the first one is kept for the explanation.
+void CountItem(size_t length) {
+    DataEndRecord& end = DataEnd;
+    if (length > 0) {
+        if (!end.Ended) ++end.ValuesRead;
+        return;
+    }
+    if (end.Ended || ModelFile->Fd < 0) return;
+    end.Ended = true;
+    const ByteReader& reader = *ModelFile;
+    end.Placed = FindTextPlace(reader, reader.Offset + reader.Pos, end.Place);
+}
+
 } // namespace
 
 uint16_t NumberSite;
+DataEndRecord DataEnd;
 int NumberIndex;
 BadNumberRecord LastBadNumber;
 
@@ -179,6 +193,7 @@ int32_t ReadInteger() {
     uint8_t item[IntegerItemLimit];
     ++NumberIndex;
     size_t length = NextItem(item, sizeof item);
+    CountItem(length);
     if (length == 0) return 0;
     int32_t value;
     if (NumberFault fault = ParseInteger(item, length, value); fault != NumberOk)
@@ -196,6 +211,7 @@ Real ReadExactReal(ExactDecimal& decimal) {
     ++NumberIndex;
     size_t length = NextItem(item, sizeof item);
     decimal = {};
+    CountItem(length);
     if (length == 0) return Real();
     Real value;
     if (NumberFault fault = ParseReal(item, length, value, decimal); fault != NumberOk)

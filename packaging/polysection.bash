@@ -7,6 +7,14 @@ _polysection_options() {
         LC_ALL=C sed -nE 's/^ +(-[[:alnum:]], +)?(--[[:alnum:]-]+).*/\1\2/p' | tr -s ', ' '\n'
 }
 
+# The formats likewise, from the --format line of the help, up to ";" or "(":
+# "--format=ВИД    png, svg, pdf или model (…".
+_polysection_formats() {
+    "$1" --help </dev/null 2>/dev/null |
+        LC_ALL=C sed -nE 's/^ +--format=[^ ]+ +([^;(]*).*/\1/p' | tr ', ' '\n\n' |
+        LC_ALL=C grep -E '^[a-z0-9]+$'
+}
+
 _polysection() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} i
     COMPREPLY=()
@@ -17,7 +25,7 @@ _polysection() {
         prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
     if [[ $prev == --format ]]; then
-        mapfile -t COMPREPLY < <(compgen -W 'png svg pdf model' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "$(_polysection_formats "$1")" -- "$cur")
         return
     fi
     # The solids by name; their sizes follow the colon.

@@ -343,11 +343,11 @@ bool PipedByte(LineEdit& line, int byte, bool mayWait) {
 
 // --- One line ---
 
-std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), bool echoAlways) {
+std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), EchoRule echo) {
     LineEdit line;
     line.Utf8 = ConsoleUtf8();
     bool terminal = EnterRawMode();
-    line.Echo = terminal || echoAlways;
+    line.Echo = echo == EchoAlways || (terminal && (echo == EchoTyped || isatty(STDOUT_FILENO)));
     Editing = &line;
     try {
         std::string text = read(line, terminal);

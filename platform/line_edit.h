@@ -48,7 +48,10 @@ bool TerminalByte(LineEdit& line, int byte);
 // ended the line. mayWait allows waiting to see whether an LF follows a CR.
 bool PipedByte(LineEdit& line, int byte, bool mayWait);
 
+// Where a line being read is echoed: when it is typed on a terminal; always; or only when it
+// is typed on a terminal and the standard output is a terminal too (never into data).
+enum EchoRule { EchoTyped, EchoAlways, EchoToTerminal };
+
 // Reads one line with read(line, terminal): the standard input in raw mode for the time of it
-// when it is a terminal (terminal is then true), put back on every way out. The line echoes
-// on a terminal, and always when echoAlways is set.
-std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), bool echoAlways);
+// when it is a terminal (terminal is then true), put back on every way out; echoed by echo.
+std::string EditLine(std::string (*read)(LineEdit& line, bool terminal), EchoRule echo);

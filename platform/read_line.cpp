@@ -29,5 +29,5 @@ std::string ReadTextLine(LineEdit& line, bool terminal) {
 } // namespace
 
 std::string ReadLine() {
-    return EditLine(ReadTextLine, false);
+    return EditLine(ReadTextLine, EchoTyped);
 }

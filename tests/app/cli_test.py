@@ -6,10 +6,14 @@ Usage: cli_test.py POLYSECTION EXAMPLES
 
 import json
 import os
+import socket
+import stat
 import subprocess
+import threading
 import unittest
 
 import program
+import ptyrun
 
 BINARY, EXAMPLES = program.arguments(2)
 
@@ -45,6 +49,9 @@ class Options(unittest.TestCase):
 
     def test_unusable_command_lines_end_with_2_and_a_hint(self):
         cube = os.path.join(EXAMPLES, "cube.txt")
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        deeper = os.path.join(models.path, "nowhere", "deeper") + "/"
         cases = [
             (["--bogus", cube], "--bogus"),
             (["-x", cube], "-x"),
@@ -53,7 +60,11 @@ class Options(unittest.TestCase):
             (["--format=gif", "-o", "x.gif", cube], "gif"),
             (["-o", "-", cube], "--format"),
             (["-o", "picture", cube], "picture"),
-            (["-o", "nowhere/", cube], "nowhere/"),
+            (["-o", deeper, cube], "«%s»" % deeper),
+            (["-o", "", cube], "«»"),
+            (["--help=x"], "у параметра --help не бывает значения"),
+            (["--info=1", cube], "у параметра --info не бывает значения"),
+            (["--json", "-", "-"], "«-»"),
             ([cube, cube], "-o"),
             (["--labels"], "модели"),
             (["--show", "-o", "x.png", cube], "--show"),
@@ -66,6 +77,7 @@ class Options(unittest.TestCase):
                 self.assertEqual(done.stdout, b"")
                 lines = done.stderr.decode().splitlines()
                 self.assertEqual(len(lines), 2, lines)
+                self.assertTrue(lines[0].startswith("polysection: "), lines)
                 self.assertIn(named, lines[0])
                 self.assertIn("--help", lines[1])
 
@@ -108,8 +120,8 @@ class Options(unittest.TestCase):
         done = run("-o", target, cube)
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stdout, b"")
-        self.assertIn(os.path.join(models.path, "missing"), done.stderr.decode())
-        self.assertIn("такого файла нет", done.stderr.decode())
+        self.assertEqual(done.stderr.decode(),
+                         "polysection: нет каталога «%s/»\n" % os.path.join(models.path, "missing"))
         # A standard output that takes nothing: one line in Russian, nothing from the encoders.
         for kind in ("png", "svg"):
             with self.subTest(kind=kind), open("/dev/full", "wb") as full:
@@ -117,7 +129,7 @@ class Options(unittest.TestCase):
                                       stderr=subprocess.PIPE, env=program.env(), timeout=30)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr.decode().splitlines(),
-                                 ["не удалось записать рисунок на стандартный вывод"])
+                                 ["polysection: не удалось записать рисунок на стандартный вывод"])
         # An existing picture is replaced whole, and nothing is left beside it.
         target = os.path.join(models.path, "cube.png")
         with open(target, "wb") as f:
@@ -191,7 +203,8 @@ class Facts(unittest.TestCase):
         with open(os.path.join(EXAMPLES, "cube.txt")) as f:
             info, data = self.facts(f.read())
         self.assertIn("Вершин: 6, шестиугольник", info)
-        self.assertEqual((data["count"], data["shape"]), (6, "шестиугольник"))
+        self.assertEqual((data["count"], data["shape"], data["shape_key"]),
+                         (6, "шестиугольник", "hexagon"))
         self.assertEqual(len(data["cut_edges"]), 6)
         # The corners lie on the plane, and each side is one cut edge's pair of points.
         a, b, c, d = (data["plane"][k] for k in "abcd")
@@ -212,7 +225,8 @@ class Facts(unittest.TestCase):
                 self.assertIn("Сечения нет: " + said, info)
                 self.assertEqual((data["section"], data["reason"], data["count"]),
                                  (False, reason, count))
-                self.assertEqual((data["area"], data["shape"]), (None, None))
+                self.assertEqual((data["area"], data["shape"], data["shape_key"]),
+                                 (None, None, None))
         _, data = self.facts(CUBE_FACE_MISS)
         self.assertEqual((data["corners"], data["cut_edges"]), ([], []))
         _, data = self.facts(APEX_ONLY)
@@ -257,8 +271,12 @@ class SeveralModels(unittest.TestCase):
         self.assertTrue(any(l.startswith(missing + ": Runtime error 002 at ") for l in lines))
         # The explanation of each failure names its model too.
         self.assertEqual(sum(l.startswith(bad + ": ") for l in lines), 2, lines)
+        # One object a model, a failed one's too: the standard output is JSON alone.
         facts = [json.loads(l) for l in done.stdout.decode().splitlines()]
-        self.assertEqual([f["model"] for f in facts], [cube, prism])
+        self.assertEqual([(f["model"], f.get("error"), f["section"]) for f in facts],
+                         [(cube, None, True), (bad, 106, False), (prism, None, True),
+                          (missing, 2, False)])
+        self.assertIn("«1,5» — не число", facts[1]["explanation"])
         done = run("-o", out, "--format=svg", cube, prism)
         self.assertEqual(done.returncode, 0)
         self.assertEqual(sorted(os.listdir(out)), ["cube.png", "cube.svg", "prism.png",
@@ -267,6 +285,229 @@ class SeveralModels(unittest.TestCase):
         for name in ("cube.svg", "prism.svg"):
             with open(os.path.join(out, name), "rb") as f:
                 self.assertIn(b"<pattern", f.read())
+
+
+PNG = b"\x89PNG\r\n\x1a\n"
+
+
+class PictureTargets(unittest.TestCase):
+    """-o onto what is not a plain file: followed, written directly, never replaced."""
+
+    def setUp(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        self.dir = models.path
+        self.cube = os.path.join(EXAMPLES, "cube.txt")
+        # The bytes a plain file gets, to compare every other kind of target with.
+        plain = os.path.join(self.dir, "plain.png")
+        self.assertEqual(run("-o", plain, self.cube).returncode, 0)
+        with open(plain, "rb") as f:
+            self.picture = f.read()
+        self.assertTrue(self.picture.startswith(PNG))
+
+    def test_a_symbolic_link_is_followed_to_its_file(self):
+        os.mkdir(os.path.join(self.dir, "real"))
+        real = os.path.join(self.dir, "real", "cube.png")
+        with open(real, "wb") as f:
+            f.write(b"old")
+        link = os.path.join(self.dir, "link.png")
+        os.symlink(os.path.join("real", "cube.png"), link)
+        self.assertEqual(run("-o", link, self.cube).returncode, 0)
+        self.assertEqual(os.readlink(link), os.path.join("real", "cube.png"))
+        with open(real, "rb") as f:
+            self.assertEqual(f.read(), self.picture)
+        # The temporary was beside the file, and is gone.
+        self.assertEqual(os.listdir(os.path.join(self.dir, "real")), ["cube.png"])
+
+    def test_standard_output_named_as_a_file(self):
+        # What /dev/stdout is, made here: a fault that replaced the link would replace only
+        # this one, not the system's.
+        link = os.path.join(self.dir, "stdout")
+        os.symlink("/proc/self/fd/1", link)
+        done = run("-o", link, "--format=png", self.cube)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout, self.picture)
+        self.assertTrue(os.path.islink(link))
+
+    def test_a_fifo_and_a_socket_are_written_into(self):
+        fifo = os.path.join(self.dir, "p.png")
+        os.mkfifo(fifo)
+        got = {}
+
+        def read_fifo():
+            with open(fifo, "rb") as f:
+                got["fifo"] = f.read()
+
+        path = os.path.join(self.dir, "s.png")
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(server.close)
+        server.bind(path)
+        server.listen(1)
+        server.settimeout(program.DEADLINE)
+
+        def read_socket():
+            connection, _ = server.accept()
+            with connection:
+                chunks = []
+                while chunk := connection.recv(65536):
+                    chunks.append(chunk)
+                got["socket"] = b"".join(chunks)
+
+        for kind, target, reader in (("fifo", fifo, read_fifo), ("socket", path, read_socket)):
+            with self.subTest(kind=kind):
+                thread = threading.Thread(target=reader)
+                thread.start()
+                done = run("-o", target, self.cube)
+                thread.join(program.DEADLINE)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(got[kind], self.picture)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["p.png", "plain.png", "s.png"])
+
+    def device(self, name, minor):
+        """The memory device /dev/name; as root a private node of it, so that a fault that
+        replaced it would not replace the system's."""
+        if os.geteuid() != 0:
+            return "/dev/" + name
+        path = os.path.join(self.dir, name)
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
+        return path
+
+    def test_a_device_is_written_and_stays_a_device(self):
+        null, full = self.device("null", 3), self.device("full", 7)
+        done = run("-o", null, "--format=pdf", self.cube)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        # A device that takes nothing: not every byte arrived.
+        done = run("-o", full, "--format=png", self.cube)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.decode(),
+                         "polysection: не удалось записать «%s»: на устройстве нет места\n" % full)
+        for device in (null, full):
+            self.assertTrue(stat.S_ISCHR(os.stat(device).st_mode), device)
+
+    def test_a_missing_directory_is_made_one_level_deep(self):
+        out = os.path.join(self.dir, "pictures")
+        done = run("-o", out + "/", self.cube, os.path.join(EXAMPLES, "prism.txt"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(sorted(os.listdir(out)), ["cube.png", "prism.png"])
+
+    def test_picture_bytes_are_refused_on_a_terminal(self):
+        terminal = ptyrun.PtyRun([BINARY, "-o", "-", "--format=png", self.cube])
+        self.addCleanup(terminal.finish)
+        terminal.read_until("терминал".encode())
+        self.assertEqual(terminal.finish(), 2)
+        self.assertNotIn(PNG, terminal.output)
+
+
+class Reproducible(unittest.TestCase):
+    def test_the_same_model_gives_the_same_bytes(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        with open(os.path.join(EXAMPLES, "cube.txt")) as f:
+            cube = f.read()
+        # Two models of the same picture, another model between them in one run.
+        first, second = models.file("a.txt", cube), models.file("b.txt", cube)
+        prism = os.path.join(EXAMPLES, "prism.txt")
+        for kind in ("png", "svg", "pdf"):
+            with self.subTest(kind=kind):
+                out = os.path.join(models.path, kind)
+                done = run("-o", out + "/", "--format=" + kind, first, prism, second)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                alone = run("-o", "-", "--format=" + kind, first).stdout
+                for name in ("a", "b"):
+                    with open(os.path.join(out, name + "." + kind), "rb") as f:
+                        self.assertEqual(f.read(), alone, name)
+
+    def test_a_pdf_is_dated_only_by_source_date_epoch(self):
+        cube = os.path.join(EXAMPLES, "cube.txt")
+        undated = run("-o", "-", "--format=pdf", cube).stdout
+        self.assertNotIn(b"/CreationDate", undated)
+        dated = subprocess.run([BINARY, "-o", "-", "--format=pdf", cube], capture_output=True,
+                               env=program.env(SOURCE_DATE_EPOCH="86400"), timeout=30).stdout
+        # 86400 s after the epoch: 2 January 1970, midnight UTC.
+        self.assertIn(b"/CreationDate (", dated)
+        self.assertIn(b"19700102000000Z)", dated)
+
+
+class DataOnStandardOutput(unittest.TestCase):
+    def test_a_failing_model_keeps_its_report_off_the_data(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        bad = models.file("bad.txt", BAD_COUNT)
+        cases = [
+            (["--json", bad], lambda out: self.assertEqual(json.loads(out)["error"], 106)),
+            (["-o", "-", "--format=png", bad], lambda out: self.assertEqual(out, b"")),
+        ]
+        for args, check in cases:
+            with self.subTest(args=args):
+                done = run(*args)
+                self.assertEqual(done.returncode, 106)
+                check(done.stdout)
+                lines = done.stderr.decode().splitlines()
+                self.assertRegex(lines[0].encode() + b"\r\n", program.REPORT)
+                self.assertEqual(len(lines), 2, lines)
+        # Elsewhere the report of one model stays on the standard output.
+        done = run("--info", bad)
+        self.assertRegex(done.stdout, program.REPORT)
+
+    def test_a_closed_pipe_ends_the_run_with_one_line(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        closed = ("polysection: Не удалось вывести текст на стандартный вывод: читающая "
+                  "сторона канала закрыта.")
+        # Failing models write their reports to standard error before their objects.
+        for model in (os.path.join(EXAMPLES, "cube.txt"), models.file("bad.txt", BAD_COUNT)):
+            with self.subTest(model=model):
+                proc = subprocess.Popen([BINARY, "--json"] + [model] * 500,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        env=program.env())
+                proc.stdout.readline()
+                proc.stdout.close()
+                _, err = proc.communicate(timeout=30)
+                self.assertEqual(proc.returncode, 101)
+                lines = err.decode().splitlines()
+                self.assertEqual(lines[-1], closed)
+                if model.endswith("cube.txt"):
+                    self.assertEqual(lines, [closed])
+
+    def test_a_model_that_ends_early_says_so(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        cut = models.file("cut.txt", program.TETRAHEDRON[:40])
+        done = run("--info", cut)
+        self.assertEqual(done.returncode, 0)
+        # The count and three whole vertices of 1 + 12 + 9 + 16 values, the end at the start of
+        # line 5.
+        self.assertRegex(done.stderr.decode(), r"^polysection: Файл «.*cut.txt»: данные "
+                         r"кончились после значения 10 из 38 \(строка 5, столбец 1\)")
+
+
+class WaitOnFailure(unittest.TestCase):
+    """The menu's terminal closes when the program ends: after a failure it waits."""
+
+    def test_a_failure_waits_for_enter(self):
+        missing = os.path.join(EXAMPLES, "missing.txt")
+        # The menu's own command line, with the dialogue and with a model.
+        with open(os.path.join(os.path.dirname(EXAMPLES), "packaging",
+                               "polysection.desktop")) as f:
+            command = [l for l in f.read().splitlines() if l.startswith("Exec=")][0].split()[1:]
+        self.assertEqual(command[-1], "%f")
+        cases = [(command[:-1], missing.encode() + b"\n", 2), (command[:-1] + [missing], b"", 2),
+                 (command[:-1] + ["--info", os.path.join(EXAMPLES, "cube.txt")], b"", 0)]
+        for args, typed, code in cases:
+            with self.subTest(args=args):
+                proc = program.piped(self, subprocess.Popen([BINARY] + args, env=program.env(),
+                                                            **program.PIPES), typed)
+                if code != 0:
+                    program.wait_waiting(proc, proc.stdin.fileno())
+                    proc.stdin.write(b"\n")
+                    proc.stdin.flush()
+                self.assertEqual(proc.wait(timeout=30), code)
+
+    def test_a_sanitizer_build_writes_a_pdf_without_leak_options(self):
+        done = subprocess.run([BINARY, "-o", "-", "--format=pdf",
+                               os.path.join(EXAMPLES, "cube.txt")], capture_output=True,
+                              env=program.env(LSAN_OPTIONS=None), timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
 
 
 if __name__ == "__main__":

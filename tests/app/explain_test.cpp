@@ -113,12 +113,63 @@ TEST(Explanation, OpenFailureShowsThePathAsGivenAndWhy) {
         {file + "/cube.txt", 3, "Не удалось открыть файл «P»: «" + file + "» не каталог."},
         {(dir / "sub").string(), 5, "Не удалось открыть файл «P»: это каталог, а не файл."},
         {(dir / "tab\there").string(), 2, "Не удалось открыть файл «P»: такого файла нет."},
+        // What a shell or a browser would have turned into another path.
+        {"~/polysection-no-such-model.txt", 3,
+         "Не удалось открыть файл «P»: нет каталога «~» (путь берётся буквально: «~» не "
+         "заменяется домашним каталогом)."},
+        {"\"" + (dir / "cube.txt").string() + "\"", 3,
+         "Не удалось открыть файл «P»: нет каталога «\"» (путь берётся буквально: кавычки — "
+         "часть имени; введите путь без них)."},
+        {(dir / "cube.txt'").string(), 2,
+         "Не удалось открыть файл «P»: такого файла нет (путь берётся буквально: кавычки — часть "
+         "имени; введите путь без них)."},
+        {"file://" + (dir / "cube.txt").string(), 3,
+         "Не удалось открыть файл «P»: нет каталога «file:» (путь берётся буквально: «file://» "
+         "— часть имени; нужен путь без него)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
         std::string shown = c.Path;
         if (size_t tab = shown.find('\t'); tab != std::string::npos) shown.replace(tab, 1, "\\x09");
         EXPECT_EQ(ExplanationOfRun(c.Path, c.Code), WithPath(c.Expected, shown));
+    }
+}
+
+TEST(Explanation, DataThatEndsEarlySaysAfterWhichValueAndWhere) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::string Expected; // empty: the data did not end early
+    } cases[] = {
+        // 1 count + 0 vertices + 9 plane values + 0 matrix entries.
+        {"empty", "",
+         "Файл «P»: данные кончились после значения 0 из 10 (строка 1, столбец 1), "
+         "остальные прочитаны как 0."},
+        // 1 + 12 + 9 + 16 = 38 values; the count and four coordinates are there.
+        {"cut in a vertex", "4 tetrahedron\r\n0 0 0\r\n100 ",
+         "Файл «P»: данные кончились после значения 5 из 38 (строка 3, столбец 5), остальные "
+         "прочитаны как 0."},
+        {"Ctrl-Z in the matrix",
+         "1\n0 0 0\n1 0 0 0 1 0 0 0 1\x1A"
+         "0\n",
+         "Файл «P»: данные кончились после значения 13 из 14 (строка 3, столбец 18), остальные "
+         "прочитаны как 0."},
+        {"whole", "1\n0 0 0\n1 0 0 0 1 0 0 0 1\n0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = WriteScratchFile(c.Bytes);
+        ResetRun();
+        InitMemoryGraph();
+        RuntimeError error = CaughtRunError([&] {
+            OpenModelFile(path);
+            ReadVertexCount();
+            ReadAndDrawModel();
+        });
+        CloseGraph();
+        CloseModelFile();
+        EXPECT_EQ(error.Code, -1) << RunErrorExplanation(error);
+        EXPECT_EQ(EarlyEndText(), WithPath(c.Expected, path));
     }
 }
 

@@ -64,17 +64,20 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.finish(proc), (0, PROMPTS + b"ab\b \b\r\n"))
 
     def test_a_model_argument_shows_the_picture_without_the_dialogue(self):
-        # The facts come after the window has gone, so they are never drawn over.
-        proc = subprocess.Popen([BINARY, "--info", "--show", self.tetrahedron.decode()],
-                                env=self.env(), cwd=self.dir.path, **program.PIPES)
-        proc = program.piped(self, proc, b"")
-        find_window(proc.pid, self.xvfb.display)
-        program.wait_waiting(proc, proc.stdin.fileno())
-        self.keys(proc, "Return")
-        status, out = self.finish(proc)
-        self.assertEqual(status, 0)
-        self.assertTrue(out.startswith("\r\nПлоскость A·x".encode()), out)
-        self.assertIn("треугольник".encode(), out)
+        # The facts come after the window has gone, so they are never drawn over; the keys
+        # typed in the window are not echoed into the facts.
+        for mode, start in (("--info", "Плоскость A·x".encode()), ("--json", b'{"model": ')):
+            with self.subTest(mode=mode):
+                proc = subprocess.Popen([BINARY, mode, "--show", self.tetrahedron.decode()],
+                                        env=self.env(), cwd=self.dir.path, **program.PIPES)
+                proc = program.piped(self, proc, b"")
+                find_window(proc.pid, self.xvfb.display)
+                program.wait_waiting(proc, proc.stdin.fileno())
+                self.keys(proc, "text:ab", "Return")
+                status, out = self.finish(proc)
+                self.assertEqual(status, 0)
+                self.assertTrue(out.startswith(start), out)
+                self.assertIn("треугольник".encode(), out)
 
     def test_cyrillic_typed_on_a_russian_keyboard_is_echoed(self):
         # A server of its own, as the layout is the server's; switched to Russian after the

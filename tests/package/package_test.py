@@ -103,8 +103,13 @@ class PackageTest(unittest.TestCase):
         found = os.listdir(self.path("share", "metainfo"))
         self.assertEqual(len(found), 1, found)
         metainfo = self.path("share", "metainfo", found[0])
-        checked = run(["appstreamcli", "validate", "--no-net", "--no-color", metainfo])
+        # With the network checks: the metadata names no address that is not there.
+        checked = run(["appstreamcli", "validate", "--no-color", metainfo])
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        with open(metainfo, "rb") as f:
+            text = f.read()
+        self.assertIn(b"<project_license>MIT</project_license>", text)
+        self.assertNotIn(b"://", text.replace(b"http://www.w3.org", b""))
 
     def test_completion(self):
         models = tempfile.mkdtemp(prefix="polysection-cwd-")
@@ -126,6 +131,8 @@ class PackageTest(unittest.TestCase):
             (["cu"], ["cube.txt", "cut.txt"]),
             (["-o", "pr"], ["prism.txt"]),
             (["--", "-"], []),
+            (["--format", "p"], ["pdf", "png"]),
+            (["--format", "=", "s"], ["svg"]),
             (["--so"], ["--solid"]),
             (["--solid", "p"], ["prism:", "pyramid:"]),
             (["--format", "m"], ["model"]),
