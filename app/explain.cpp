@@ -6,6 +6,7 @@
 #include "reader.h"
 #include "step.h"
 #include "system_text.h"
+#include "utf8.h"
 
 #include <cerrno>
 #include <cmath>
@@ -17,31 +18,12 @@ namespace {
 
 const std::string LargestReal = "около 1.7E38";
 
-// The length of the valid UTF-8 character at text[i], or 0.
-size_t Utf8Length(const uint8_t* text, size_t length, size_t i) {
-    uint8_t lead = text[i];
-    size_t size = lead < 0x80                   ? 1
-                  : lead >= 0xC2 && lead < 0xE0 ? 2
-                  : lead >= 0xE0 && lead < 0xF0 ? 3
-                  : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                : 0;
-    if (size == 0 || i + size > length) return 0;
-    for (size_t k = 1; k < size; ++k)
-        if ((text[i + k] & 0xC0) != 0x80) return 0;
-    uint32_t code = size == 1 ? lead : lead & (0x7F >> size);
-    for (size_t k = 1; k < size; ++k) code = code << 6 | (text[i + k] & 0x3F);
-    // Overlong forms and surrogates are no characters.
-    static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Least[size] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return 0;
-    return size;
-}
-
 // Text between visible quotes; control bytes, bytes that are no UTF-8 and the invisible
 // byte-order mark are written as \xHH, so that nothing in it hides.
 std::string Quoted(const uint8_t* text, size_t length) {
     std::string out = "«";
     for (size_t i = 0; i < length;) {
-        size_t size = Utf8Length(text, length, i);
+        size_t size = DecodeUtf8(reinterpret_cast<const char*>(text + i), length - i).Size;
         bool invisible =
             size == 0 || (size == 1 && (text[i] < 32 || text[i] == 127)) ||
             (size == 3 && text[i] == 0xEF && text[i + 1] == 0xBB && text[i + 2] == 0xBF);

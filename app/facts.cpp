@@ -8,6 +8,7 @@
 #include "model.h"
 #include "names.h"
 #include "picture.h"
+#include "utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -105,39 +106,11 @@ const char* const NoSectionText[] = {
 
 const char* const NoSectionKey[] = {"", "collinear", "misses", "few_corners"};
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0 if there is none.
-size_t Utf8Length(const std::string& text, size_t i) {
-    const unsigned char c = text[i];
-    if (c < 0x80) return 1;
-    // The range of the second byte for each lead byte (no overlong forms, no surrogates).
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char next = text[i + k];
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
-
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8Length(text, i);
+        const size_t length = DecodeUtf8(text.data() + i, text.size() - i).Size;
         if (length == 0) {
             out += "\\ufffd";
             ++i;

@@ -5,7 +5,10 @@
 
 // corners[0 ... count-1] are indices into SectionPoints, all distinct points, in walk order.
 // When joining them in that order would cross itself, they are put in order of angle round
-// their centroid instead, the first corner staying first. A simple walk order is kept.
+// their centroid instead, the first corner staying first; of corners at the same angle the
+// one nearer the centre comes first (on the first corner's own ray those short of it come
+// last, on the way back to it), then the walk order decides. A simple walk order is kept.
+// Both the crossing and the angles are decided exactly on the corners' Real values.
 void OrderCorners(int16_t* corners, int count);
 
 // True when the closed polygon through corners[0 ... count-1] has two edges that are not

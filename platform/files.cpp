@@ -50,6 +50,12 @@ ByteReader& StdinReader() {
     return reader;
 }
 
+void ResetStdinReader() {
+    ByteReader& reader = StdinReader();
+    reader = ByteReader{};
+    reader.Fd = STDIN_FILENO;
+}
+
 int SystemErrorCode(int systemError) {
     switch (systemError) {
     case ENOENT:

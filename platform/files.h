@@ -39,6 +39,9 @@ constexpr int EndOfData = -1;
 
 // The standard input's reader.
 ByteReader& StdinReader();
+// Empties the standard input's reader, as a fresh process finds it: for another file put on
+// descriptor 0 (tests).
+void ResetStdinReader();
 
 // Opens path for reading; an empty path gives the standard input's reader.
 // Returns 0, or the error code (2, 3, 4, 5, 150 + device error, or the system's own).

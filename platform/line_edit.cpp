@@ -6,6 +6,7 @@
 #include "files.h"
 #include "runerror.h"
 #include "typed_stop.h"
+#include "utf8.h"
 
 #include <atomic>
 #include <cerrno>
@@ -88,7 +89,8 @@ void LeaveRawMode() {
 }
 
 bool IsContinuation(const LineEdit& line, unsigned char byte) {
-    return line.Utf8 && (byte & 0xC0) == 0x80;
+    const char c = static_cast<char>(byte);
+    return line.Utf8 && DecodeUtf8(&c, 1).Announced == 0;
 }
 
 // What the line shows: a Tab as one space, so that erasing it takes back just what it showed.
@@ -109,8 +111,7 @@ void EchoRow(const LineEdit& line) {
     size_t lead = shown.size();
     while (lead > 0 && IsContinuation(line, static_cast<unsigned char>(shown[lead - 1]))) --lead;
     if (line.Utf8 && lead > 0) {
-        unsigned char first = static_cast<unsigned char>(shown[lead - 1]);
-        size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        size_t need = DecodeUtf8(&shown[lead - 1], shown.size() - (lead - 1)).Announced;
         if (shown.size() - (lead - 1) < need) shown.resize(lead - 1);
     }
     size_t from = shown.size();

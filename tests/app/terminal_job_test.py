@@ -14,6 +14,7 @@ import unittest
 
 import program
 from program import CLEAR, ENTER_SCREEN, LEAVE_SCREEN, PROMPTS, SHOW_CURSOR
+from picture_bytes import TERMINAL_PALETTE
 from ptyrun import WAIT, PtyRun
 
 BINARY = program.arguments(1)
@@ -324,9 +325,7 @@ class RedirectedOutput(unittest.TestCase):
 
 # The Linux console's palette at start, and the basic colours of a terminal that shows SGR
 # 90-97 and 100-107 as the bright ones.
-VGA = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
-       (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
-       (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
+VGA = TERMINAL_PALETTE
 TOKEN = re.compile(r"\x1b\]P([0-9a-fA-F]{7})|\x1b\]R|\x1b\[([0-9;?]*)([A-Za-z@])|\x1b.|(.)",
                    re.S)
 GLYPHS = {" ": "bb", "\u2588": "ff", "\u2580": "fb", "\u2584": "bf"}

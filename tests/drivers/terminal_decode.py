@@ -4,10 +4,9 @@ may send and fails loudly on anything else, so a malformed picture is a failing 
 
 import base64
 import re
-import struct
-import zlib
 
-from terminal_pane import xterm256
+from picture_bytes import decode_png, rgb_rows
+from terminal_pane import BASIC, xterm256
 
 
 class Image:
@@ -85,44 +84,6 @@ def decode_sixel(out):
     return image
 
 
-def decode_png(data):
-    """width, height, pixels (rows of (r, g, b)) of a PNG, and the chunk types in it. Only
-    what an opaque picture needs: palette, gray or RGB, 8 bits or less, no interlace."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    at, chunks, idat = 8, [], b""
-    palette = None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        payload = data[at + 8:at + 8 + length]
-        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
-        assert crc == zlib.crc32(kind + payload), "bad CRC in " + kind.decode()
-        chunks.append(kind.decode())
-        if kind == b"IHDR":
-            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", payload)
-        elif kind == b"PLTE":
-            palette = [tuple(payload[k:k + 3]) for k in range(0, len(payload), 3)]
-        elif kind == b"IDAT":
-            idat += payload
-        at += 12 + length
-    assert interlace == 0 and ctype in (2, 3) and depth <= 8, (ctype, depth, interlace)
-    channels = 3 if ctype == 2 else 1
-    raw = zlib.decompress(idat)
-    stride = (width * channels * depth + 7) // 8
-    pixels = []
-    for y in range(height):
-        row = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        assert row[0] == 0, "row filter %d" % row[0]
-        bits = row[1:]
-        if ctype == 2:
-            pixels.append([tuple(bits[3 * x:3 * x + 3]) for x in range(width)])
-        else:
-            per = 8 // depth
-            values = [bits[x // per] >> (8 - depth * (x % per + 1)) & ((1 << depth) - 1)
-                      for x in range(width)]
-            pixels.append([palette[v] for v in values])
-    return width, height, pixels, chunks
-
-
 def decode_kitty(out):
     """The one kitty image in out: its pixels, its keys (a, f, c, r ...) and where it starts."""
     commands = list(re.finditer(rb"\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\", out))
@@ -137,19 +98,16 @@ def decode_kitty(out):
         if more.get("m", "0") == "0":
             break
     assert keys.get("f") == "100", "not a PNG"
-    width, height, pixels, chunks = decode_png(base64.b64decode(payload))
-    assert "tRNS" not in chunks, "transparency in the picture"
-    image = Image(width, height)
-    image.pixels = pixels
+    png = decode_png(base64.b64decode(payload))
+    assert "tRNS" not in png.chunks, "transparency in the picture"
+    image = Image(png.width, png.height)
+    image.pixels = rgb_rows(png.rgb, png.width)
     image.keys = keys
     image.top, image.left = last_cursor_before(out, sends[0].start())
     return image
 
 
 SGR = re.compile(rb"\x1b\[([0-9;]*)m")
-BASIC = [(0, 0, 0), (205, 0, 0), (0, 205, 0), (205, 205, 0), (0, 0, 238), (205, 0, 205),
-         (0, 205, 205), (229, 229, 229), (127, 127, 127), (255, 0, 0), (0, 255, 0),
-         (255, 255, 0), (92, 92, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 
 
 def _colour(nums, i, basic):

@@ -15,6 +15,8 @@ import signal
 import subprocess
 import time
 
+from picture_bytes import DARK_GRAY, GREEN, LIGHT_RED, PALETTE, WHITE
+
 PR_SET_CHILD_SUBREAPER = 36
 
 
@@ -60,13 +62,7 @@ def reap_all(timeout):
         time.sleep(0.02)
 
 # The surface's 16 colours (index: RGB), to name what a cell shows.
-EGA = {
-    0: (0, 0, 0), 1: (0, 0, 170), 2: (0, 170, 0), 3: (0, 170, 170), 4: (170, 0, 0),
-    5: (170, 0, 170), 6: (170, 85, 0), 7: (170, 170, 170), 8: (85, 85, 85),
-    9: (85, 85, 255), 10: (85, 255, 85), 11: (85, 255, 255), 12: (255, 85, 85),
-    13: (255, 85, 255), 14: (255, 255, 85), 15: (255, 255, 255),
-}
-GREEN, DARK_GRAY, LIGHT_RED, WHITE = 2, 8, 12, 15
+EGA = dict(enumerate(PALETTE))
 
 # How a terminal shows its 16 basic colours (xterm's defaults).
 BASIC = [(0, 0, 0), (205, 0, 0), (0, 205, 0), (205, 205, 0), (0, 0, 238), (205, 0, 205),

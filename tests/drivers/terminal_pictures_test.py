@@ -3,7 +3,7 @@ and compared with the frame it was given: only the picture's colours, the one-pi
 whole, nothing outside the screen's free rows; and the mode and the limits taken from the
 terminal's answers, which never show on the screen.
 
-Usage: terminal_pictures_test.py TERMINAL_SHOW TERMINAL_DRIVER"""
+Usage: terminal_pictures_test.py TERMINAL_SHOW TERMINAL_DRIVER [TEST ... | -k PATTERN]"""
 
 import fcntl
 import os
@@ -14,23 +14,18 @@ import termios
 import unittest
 
 import program
+from picture_bytes import DARK_GRAY, GREEN, TERMINAL_PALETTE
 from ptyrun import PtyRun
 from terminal_decode import decode_cells, decode_kitty, decode_sixel, shown_rgb
 
 SHOW, DRIVER = program.arguments(2)
 
 W, H = 640, 480
-GREEN, DARK_GRAY = 2, 8
 # The green lines of terminal_show's picture: the row y = 360 and the column x = 480.
 LINE_ROW, LINE_COL = 360, 480
 
 # The sizes where smoothing showed most: cells and their pixels.
 SIZES = [(80, 24, (10, 20)), (200, 60, (10, 20)), (120, 40, (7, 15))]
-
-# What the 16 basic colours stand for, in the terminal's numbering (red 1, blue 4).
-MEANING = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
-           (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
-           (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
 
 
 def base_env(**changes):
@@ -53,13 +48,6 @@ class Frame:
         raw = data[W * H:]
         self.palette = [tuple(raw[3 * k:3 * k + 3]) for k in range(16)]
         self.used = sorted(set(self.indices))
-
-    def colours_in(self, x0, y0, x1, y1):
-        """The indices in the source box [x0, x1) x [y0, y1), clipped to the frame."""
-        found = set()
-        for y in range(max(0, y0), min(H, y1)):
-            found.update(self.indices[y * W + max(0, x0):y * W + min(W, x1)])
-        return found
 
     def nearest_used(self, rgb):
         return min(self.used, key=lambda i: distance(self.palette[i], rgb))
@@ -105,19 +93,30 @@ class Pictures(unittest.TestCase):
         """grid[y][x] (rgb) is the frame shrunk or enlarged to gw x gh: each pixel one of the
         picture's colours (within tolerance), found in the source box it stands for, and the
         green lines whole."""
+        # One source pixel of slack on each side for the box's rounding.
+        spans_x = [(max(0, x * W // gw - 1), min(W, -(-(x + 1) * W // gw) + 1)) for x in range(gw)]
+        spans_y = [range(max(0, y * H // gh - 1), min(H, -(-(y + 1) * H // gh) + 1))
+                   for y in range(gh)]
+        # A picture has few colours: each one shown is matched once.
+        matched = {}
         shown = [[None] * gw for _ in range(gh)]
         for y in range(gh):
+            rows = [frame.indices[r * W:(r + 1) * W] for r in spans_y[y]]
             for x in range(gw):
                 rgb = grid[y][x]
-                self.assertIsNotNone(rgb, "pixel %d,%d not drawn" % (x, y))
-                index = frame.nearest_used(rgb)
-                self.assertLessEqual(distance(frame.palette[index], rgb), tolerance,
-                                     "pixel %d,%d is %s, not a colour of the picture" %
-                                     (x, y, rgb))
-                # One source pixel of slack on each side for the box's rounding.
-                box = (x * W // gw - 1, y * H // gh - 1, -(-(x + 1) * W // gw) + 1,
-                       -(-(y + 1) * H // gh) + 1)
-                self.assertIn(index, frame.colours_in(*box), "pixel %d,%d" % (x, y))
+                if rgb is None:
+                    self.fail("pixel %d,%d not drawn" % (x, y))
+                if rgb not in matched:
+                    index = frame.nearest_used(rgb)
+                    self.assertLessEqual(distance(frame.palette[index], rgb), tolerance,
+                                         "pixel %d,%d is %s, not a colour of the picture" %
+                                         (x, y, rgb))
+                    matched[rgb] = index
+                index = matched[rgb]
+                x0, x1 = spans_x[x]
+                if not any(index in row[x0:x1] for row in rows):
+                    self.fail("pixel %d,%d: colour %d is not in the source box it stands for" %
+                              (x, y, index))
                 shown[y][x] = index
         # Some row (column) standing for the line's source row (column) is green throughout,
         # but for where it crosses the other line.
@@ -217,7 +216,7 @@ class Pictures(unittest.TestCase):
                         for half, colour in ((0, upper), (1, lower)):
                             if colour is None:
                                 continue
-                            rgb = MEANING[colour[1]] if colour[0] == "16" else shown_rgb(colour)
+                            rgb = TERMINAL_PALETTE[colour[1]] if colour[0] == "16" else shown_rgb(colour)
                             grid[2 * (r - top) + half][c - left] = rgb
                     self.check_grid(frame, grid, gw, gh, tolerance=0)
 

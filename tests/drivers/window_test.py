@@ -2,7 +2,8 @@
 through the palette pixel for pixel, and the keys typed into it, the console's input and the
 close button must reach the program.
 
-Usage: window_test.py WINDOW_PROBE DRIVER_DIR DRIVER_FILE (the file that must serve)
+Usage: window_test.py WINDOW_PROBE DRIVER_DIR DRIVER_FILE [TEST ...]
+(DRIVER_FILE: the file that must serve)
 """
 
 import os
@@ -15,6 +16,7 @@ import unittest
 
 import reduction
 import xvfb
+from picture_bytes import scaled
 from program import arguments
 
 # The third is the driver file that must be the one loaded, taken by its name alone.
@@ -51,19 +53,6 @@ class Probe:
         self.proc.stdout.close()
 
 
-def scaled(picture, scale, width, height, left=0, top=0):
-    """The 640 x 480 RGB picture at a whole scale, at (left, top) of width x height black."""
-    black = b"\0\0\0"
-    out = [black * width * top]
-    for y in range(480):
-        row = picture[y * 1920:(y + 1) * 1920]
-        wide = b"".join(row[x:x + 3] * scale for x in range(0, 1920, 3))
-        right = width - left - len(wide) // 3
-        out.append((black * left + wide + black * right) * scale)
-    out.append(black * width * (height - top - 480 * scale))
-    return b"".join(out)
-
-
 class WindowDriver(unittest.TestCase):
     SCREEN = "1024x768x24"
     SERVER_OPTIONS = ()
@@ -85,7 +74,7 @@ class WindowDriver(unittest.TestCase):
         with open(path, "rb") as f:
             expected = f.read()
         if size != (640, 480):
-            expected = scaled(expected, scale, size[0], size[1], at[0], at[1])
+            expected = scaled(expected, scale, canvas=size, at=at)
         self.expect_shown(expected, size)
 
     def expect_shown(self, expected, size):
@@ -267,4 +256,4 @@ class WithoutSharedMemory(ScaledWindow):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv, verbosity=2)

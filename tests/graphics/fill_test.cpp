@@ -182,7 +182,7 @@ TEST(FillPoly, EmptyFillClearsToIndexZeroAndSolidFillCovers) {
     EXPECT_EQ(GetPixel(15, 50), Blue);
 }
 
-// The fill as first written: every edge tested on every row, one pixel at a time. The pattern
+// The fill in its plainest form: every edge tested on every row, one pixel at a time. The pattern
 // cell is taken from the inside of a filled screen.
 void ReferenceFill(uint8_t* screen, const Polygon& p, const uint8_t (&cell)[8][8]) {
     int32_t top = p[0].Y, bottom = p[0].Y;

@@ -92,39 +92,33 @@ TEST(Line, FarCoordinatesAreClippedAndTooLongLinesAreNotDrawn) {
     EXPECT_EQ(DrawOne(0, 480, 16, 480).size(), 0u) << "the row just below the last one";
 }
 
-// The rasteriser as first written, one division per pixel: the pixels the stepped walk must
-// reproduce.
-void ReferenceSegment(uint8_t* screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    bool xMajorFirst = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
-    if (xMajorFirst ? x2 < x1 : y2 < y1) {
+// The line by its rule alone, every pixel of the whole line worked on its own and kept where
+// it falls on the screen. The major axis is the one of the larger extent (x when both are
+// equal); from the end with the smaller major coordinate, pixel i lies i further along it and
+// round-half-up(i * minor extent / major extent) further along the minor axis, towards the
+// other end. An extent above 32767 draws nothing.
+void ReferenceSegment(uint8_t* screen, int x1, int y1, int x2, int y2) {
+    const int64_t width = std::abs(x2 - x1), height = std::abs(y2 - y1);
+    if (width > 32767 || height > 32767) return;
+    const bool alongX = width >= height;
+    if (alongX ? x2 < x1 : y2 < y1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
-    int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    bool xMajor = dx >= dy;
-    int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
-    int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
-    int64_t sMajor = xMajor ? sx : sy, sMinor = xMajor ? sy : sx;
-    int64_t majorLimit = xMajor ? ScreenWidth : ScreenHeight;
-    int64_t minorLimit = xMajor ? ScreenHeight : ScreenWidth;
-    int64_t first = sMajor > 0 ? -major0 : major0 - (majorLimit - 1);
-    int64_t last = sMajor > 0 ? majorLimit - 1 - major0 : major0;
-    first = std::max<int64_t>(first, 0);
-    last = std::min(last, dMajor);
-    for (int64_t i = first; i <= last; ++i) {
-        int64_t offset = dMajor == 0 ? 0 : floorDiv(2 * i * dMinor + dMajor, 2 * dMajor);
-        int64_t minor = minor0 + sMinor * offset;
-        if (minor < 0 || minor >= minorLimit) continue;
-        int64_t major = major0 + sMajor * i;
-        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        screen[y * ScreenWidth + x] = Yellow;
+    const int64_t length = std::max(width, height), across = std::min(width, height);
+    const int towards = alongX ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+    for (int64_t i = 0; i <= length; ++i) {
+        // Halves round up: floor(i * across / length + 1/2), all of it non-negative.
+        const int64_t offset = length == 0 ? 0 : (2 * i * across + length) / (2 * length);
+        const int64_t x = alongX ? x1 + i : x1 + towards * offset;
+        const int64_t y = alongX ? y1 + towards * offset : y1 + i;
+        if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+            screen[y * ScreenWidth + x] = Yellow;
     }
 }
 
 // Short, long, steep, flat, on the screen, across its borders and far outside it.
-TEST(Line, SteppedWalkGivesThePixelsOfOneDivisionPerPixel) {
+TEST(Line, SteppedWalkGivesThePixelsOfTheRule) {
     std::mt19937 random(20240611);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);

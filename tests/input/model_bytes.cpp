@@ -1,6 +1,9 @@
 #include "model_bytes.h"
 
+#include "files.h"
+
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -31,6 +34,29 @@ std::string WriteScratchFile(const std::string& bytes) {
     std::filesystem::path path = ScratchDirectory() / ("model" + std::to_string(++serial));
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
+}
+
+void StdinModelTest::SetUp() {
+    ModelFileTest::SetUp();
+    Saved = dup(STDIN_FILENO);
+    ResetStdinReader();
+}
+
+void StdinModelTest::TearDown() {
+    ModelFileTest::TearDown();
+    dup2(Saved, STDIN_FILENO);
+    close(Saved);
+    ResetStdinReader();
+}
+
+void StdinModelTest::UseAsStdin(int fd) {
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+    ResetStdinReader();
+}
+
+void StdinModelTest::Feed(const std::string& bytes) {
+    UseAsStdin(open(WriteScratchFile(bytes).c_str(), O_RDONLY));
 }
 
 RuntimeError CaughtRunError(const std::function<void()>& action) {

@@ -27,6 +27,21 @@ class ModelFileTest : public testing::Test {
     void OpenBytes(const std::string& bytes) { OpenModelFile(WriteScratchFile(bytes)); }
 };
 
+// The standard input replaced for one test and given back afterwards, its reader empty at
+// the start and again at the end.
+class StdinModelTest : public ModelFileTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // fd (closed here) becomes descriptor 0, read from the start.
+    void UseAsStdin(int fd);
+    // A scratch file of these bytes on descriptor 0.
+    void Feed(const std::string& bytes);
+
+  private:
+    int Saved = -1;
+};
+
 #define EXPECT_RUN_ERROR(action, code, site)                                                       \
     do {                                                                                           \
         RuntimeError caught_ = CaughtRunError([&] { action; });                                    \

@@ -91,32 +91,7 @@ TEST_F(OpenTest, DeviceReadFault) {
     EXPECT_RUN_ERROR(ReadInteger(), 161, SiteReadModel);
 }
 
-// Puts a file on descriptor 0 for one test and gives the old one back afterwards.
-class StdinTest : public ModelFileTest {
-  protected:
-    void SetUp() override {
-        ModelFileTest::SetUp();
-        Saved = dup(STDIN_FILENO);
-        ResetReader();
-    }
-    void TearDown() override {
-        ModelFileTest::TearDown();
-        dup2(Saved, STDIN_FILENO);
-        close(Saved);
-        ResetReader();
-    }
-    void Feed(const std::string& bytes) {
-        int fd = open(WriteScratchFile(bytes).c_str(), O_RDONLY);
-        dup2(fd, STDIN_FILENO);
-        close(fd);
-    }
-    static void ResetReader() {
-        ByteReader& reader = StdinReader();
-        reader.AtEnd = false;
-        reader.Pos = reader.Len = 0;
-    }
-    int Saved = -1;
-};
+using StdinTest = StdinModelTest;
 
 TEST_F(StdinTest, EmptyPathReadsWhatTheConsoleLeft) {
     Feed("model.txt\n2 x\r\n1 2 3 4 5 6\r\n");

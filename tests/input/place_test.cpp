@@ -84,22 +84,10 @@ TEST_F(PlaceTest, FromAFile) {
 // The standard input replaced by fd for one model read from it; before is read by the
 // console first, as the typed path would be. A file there is read again for the place; a
 // pipe has its line ends counted as it goes.
-class StdinPlaceTest : public ModelFileTest {
+class StdinPlaceTest : public StdinModelTest {
   protected:
-    void SetUp() override {
-        ModelFileTest::SetUp();
-        saved = dup(STDIN_FILENO);
-    }
-    void TearDown() override {
-        ModelFileTest::TearDown();
-        dup2(saved, STDIN_FILENO);
-        close(saved);
-        Reset();
-    }
-    void UseAsStdin(int fd, const std::string& before) {
-        dup2(fd, STDIN_FILENO);
-        close(fd);
-        Reset();
+    void OpenAfterConsole(int fd, const std::string& before) {
+        UseAsStdin(fd);
         ByteReader& in = StdinReader();
         for (size_t i = 0; i < before.size(); ++i) {
             ASSERT_EQ(PeekByte(in, SiteConsoleRead), static_cast<uint8_t>(before[i]));
@@ -107,12 +95,6 @@ class StdinPlaceTest : public ModelFileTest {
         }
         OpenModelFile("");
     }
-    static void Reset() {
-        ByteReader& in = StdinReader();
-        in.AtEnd = false;
-        in.Pos = in.Len = 0;
-    }
-    int saved = -1;
 };
 
 TEST_F(StdinPlaceTest, FromAFileOnStandardInputAfterTheTypedPath) {
@@ -120,7 +102,7 @@ TEST_F(StdinPlaceTest, FromAFileOnStandardInputAfterTheTypedPath) {
         SCOPED_TRACE(layout.Name);
         const std::string path = "\n";
         int fd = open(WriteScratchFile(path + layout.Bytes).c_str(), O_RDONLY);
-        UseAsStdin(fd, path);
+        OpenAfterConsole(fd, path);
         ExpectPlace(layout);
         CloseModelFile();
     }
@@ -131,7 +113,7 @@ TEST_F(StdinPlaceTest, FromAPipeInSmallPieces) {
         SCOPED_TRACE(layout.Name);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
-        UseAsStdin(ends[0], "");
+        OpenAfterConsole(ends[0], "");
         // Pieces of 1000 bytes, each once the last is taken, so that every read ends at one.
         std::thread writer([&] {
             for (size_t at = 0; at < layout.Bytes.size(); at += 1000) {

@@ -1,20 +1,24 @@
-"""Builds the Debian package from the build tree into a temporary folder and unpacks it there
-with dpkg-deb (nothing is installed on the machine). The package's fields and dependencies,
-lintian's verdict, the menu entry, the metadata and the shell completion are checked on what
-was unpacked, and the unpacked program, run from another directory, draws what the build
-tree's program draws and finds its drivers."""
+"""The Debian package, built from the build tree into WORK and unpacked there with dpkg-deb
+(nothing is installed on the machine) by the run with "build", which the others need. The
+package's fields and dependencies, lintian's verdict, the menu entry, the metadata and the
+shell completion are checked on what was unpacked, and the unpacked program, run from another
+directory, draws what the build tree's program draws and finds its drivers.
+
+Usage: package_test.py CPACK BUILD_DIR BINARY WORK build
+       package_test.py CPACK BUILD_DIR BINARY WORK [TEST ...]"""
 
 import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
 import program
 from xvfb import check_opens_its_x_driver
 
-CPACK, BUILD_DIR, BINARY = program.arguments(3)
+CPACK, BUILD_DIR, BINARY, WORK = program.arguments(4)
 VERSION = os.environ["POLYSECTION_VERSION"]
 
 
@@ -23,28 +27,32 @@ def run(args, **kwargs):
                           **kwargs)
 
 
+def deb_name():
+    arch = run(["dpkg", "--print-architecture"], check=True).stdout.decode().strip()
+    return "polysection_%s_%s.deb" % (VERSION, arch)
+
+
+def build():
+    """The package made afresh in WORK/out and unpacked into WORK/root."""
+    shutil.rmtree(WORK, ignore_errors=True)
+    made = run([CPACK, "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                "-B", os.path.join(WORK, "out")])
+    if made.returncode != 0:
+        sys.exit("cpack failed: %s%s" % (made.stdout.decode(errors="replace"),
+                                         made.stderr.decode(errors="replace")))
+    run(["dpkg-deb", "-x", os.path.join(WORK, "out", deb_name()), os.path.join(WORK, "root")],
+        check=True)
+
+
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="polysection-package-")
-        try:
-            made = run([CPACK, "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", os.path.join(cls.work, "out")])
-            if made.returncode != 0:
-                raise AssertionError("cpack failed: %s%s" % (made.stdout.decode(errors="replace"),
-                                                            made.stderr.decode(errors="replace")))
-            arch = run(["dpkg", "--print-architecture"], check=True).stdout.decode().strip()
-            cls.deb_name = "polysection_%s_%s.deb" % (VERSION, arch)
-            cls.deb = os.path.join(cls.work, "out", cls.deb_name)
-            cls.root = os.path.join(cls.work, "root")
-            run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
-        except BaseException:
-            shutil.rmtree(cls.work)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.work)
+        cls.work = WORK
+        cls.deb_name = deb_name()
+        cls.deb = os.path.join(cls.work, "out", cls.deb_name)
+        cls.root = os.path.join(cls.work, "root")
+        if not os.path.isdir(cls.root):
+            raise AssertionError("no unpacked package in %s: the run with build makes it" % WORK)
 
     def path(self, *parts):
         return os.path.join(self.root, "usr", *parts)
@@ -182,4 +190,7 @@ class PackageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    if sys.argv[1:] == ["build"]:
+        build()
+    else:
+        unittest.main()

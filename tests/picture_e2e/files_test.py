@@ -10,6 +10,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from picture_bytes import decode_png
 import pictures
 import program
 
@@ -67,7 +68,7 @@ class Files(unittest.TestCase):
                 _, ppm = pictures.render(RENDER_MODEL, path)
                 _, _, expected = pictures.parse_ppm(ppm)
                 png = self.write(path, name + ".png")
-                width, height, shown = pictures.decode_png(png)
+                width, height, shown, _ = decode_png(png)
                 self.assertEqual((width, height), (pictures.WIDTH, pictures.HEIGHT))
                 self.assertEqual(png[25], 3, "not an indexed-colour PNG")
                 wrong = pictures.difference(expected, shown)
@@ -79,8 +80,8 @@ class Files(unittest.TestCase):
         done = subprocess.run([BINARY, "-o", "-", "--format=png", path], capture_output=True,
                               stdin=subprocess.DEVNULL, env=program.env(), timeout=30)
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(pictures.decode_png(done.stdout)[2],
-                         pictures.decode_png(self.write(path, "cube.png"))[2])
+        self.assertEqual(decode_png(done.stdout).rgb,
+                         decode_png(self.write(path, "cube.png")).rgb)
 
     def test_svg_holds_the_polygon_and_one_line_per_edge(self):
         for name, path in pictures.examples():
@@ -103,8 +104,8 @@ class Files(unittest.TestCase):
 
     def test_labels_add_only_the_vertex_numbers(self):
         path = dict(pictures.examples())["house"]
-        _, _, plain = pictures.decode_png(self.write(path, "plain.png"))
-        _, _, labelled = pictures.decode_png(self.write(path, "labelled.png", "--labels"))
+        plain = decode_png(self.write(path, "plain.png")).rgb
+        labelled = decode_png(self.write(path, "labelled.png", "--labels")).rgb
         changed = [labelled[k:k + 3] for k in range(0, len(plain), 3)
                    if plain[k:k + 3] != labelled[k:k + 3]]
         # Ten numbers of 5 x 7 cells, 11 digits: more than a few pixels, all in blue.
@@ -119,8 +120,8 @@ class Files(unittest.TestCase):
         # docs/house.png, made with -o --labels, must not fall behind the program.
         path = dict(pictures.examples())["house"]
         with open(os.path.join(pictures.ROOT, "docs", "house.png"), "rb") as f:
-            shown = pictures.decode_png(f.read())
-        self.assertEqual(shown, pictures.decode_png(self.write(path, "house.png", "--labels")))
+            shown = decode_png(f.read())[:3]
+        self.assertEqual(shown, decode_png(self.write(path, "house.png", "--labels"))[:3])
 
     def test_pdf_rasterised_shows_white_green_edges_and_the_hatch(self):
         for name in ("cube", "pyramid"):

@@ -15,6 +15,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from fractions import Fraction
 
+from picture_bytes import decode_png
 import pictures
 import program
 
@@ -138,7 +139,7 @@ class Views(unittest.TestCase):
         png = os.path.join(self.tmp.name, "view.png")
         done = self.run_program("--json", "-o", png, *options, path)
         with open(png, "rb") as f:
-            return json.loads(done.stdout), pictures.decode_png(f.read())[2], done.stderr
+            return json.loads(done.stdout), decode_png(f.read()).rgb, done.stderr
 
     def test_projection_hidden_edges_and_dashes(self):
         for name, path in pictures.examples():
@@ -213,7 +214,7 @@ class Views(unittest.TestCase):
         self.run_program("-o", plain, path)
         facts, rgb, _ = self.picture(path, "--view=standard")
         with open(plain, "rb") as f:
-            self.assertEqual(rgb, pictures.decode_png(f.read())[2])
+            self.assertEqual(rgb, decode_png(f.read()).rgb)
         self.assertFalse(any(e["hidden"] for e in facts["edges"]))
         facts, _, _ = self.picture(path, "--view=standard", "--hidden=dashed")
         self.assertTrue(any(e["hidden"] for e in facts["edges"]))
@@ -238,12 +239,12 @@ class Views(unittest.TestCase):
         for name in ("cube", "pyramid"):
             with self.subTest(example=name):
                 with open(os.path.join(pictures.ROOT, "docs", name + "-cabinet.png"), "rb") as f:
-                    shown = pictures.decode_png(f.read())
+                    shown = decode_png(f.read())[:3]
                 out = os.path.join(self.tmp.name, name + ".png")
                 self.run_program("-o", out, "--view=cabinet", "--labels",
                                  dict(pictures.examples())[name])
                 with open(out, "rb") as f:
-                    self.assertEqual(shown, pictures.decode_png(f.read()))
+                    self.assertEqual(shown, decode_png(f.read())[:3])
 
     def test_a4_page_for_print(self):
         path = dict(pictures.examples())["cube"]

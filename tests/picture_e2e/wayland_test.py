@@ -7,10 +7,10 @@ Usage: wayland_test.py RENDER_MODEL POLYSECTION
 """
 
 import os
+import time
 import unittest
 
-import time
-
+from picture_bytes import scaled
 import pictures
 import program
 import reduction
@@ -32,7 +32,7 @@ class WaylandWindow(unittest.TestCase):
         _, ppm = pictures.render(RENDER_MODEL, path)
         _, _, frame = pictures.parse_ppm(ppm)
         size = (pictures.WIDTH * scale, pictures.HEIGHT * scale)
-        expected = pictures.scaled(frame, scale)
+        expected = scaled(frame, scale)
         if tiled:
             size = tuple(int(v) for v in output.split("x"))
             expected = centred(expected, pictures.WIDTH * scale, size)

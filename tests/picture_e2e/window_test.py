@@ -11,6 +11,7 @@ import sys
 import tempfile
 import unittest
 
+from picture_bytes import decode_png
 import pictures
 import program
 from xvfb import Xvfb, capture_rgb, find_window, xdotool
@@ -68,7 +69,7 @@ class ProgramWindow(unittest.TestCase):
                                   capture_output=True, timeout=30, env=self.xvfb.env())
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(png, "rb") as f:
-                expected = pictures.decode_png(f.read())[2]
+                expected = decode_png(f.read()).rgb
         proc = subprocess.Popen([POLYSECTION, "--view=30,20", path], env=self.xvfb.env(),
                                 **program.PIPES)
         program.piped(self, proc, b"")
