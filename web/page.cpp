@@ -85,6 +85,9 @@ EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit, const c
         Result.Note = HiddenEdgesNote();
         if (Result.Labels) DrawVertexLabels();
         CloseModelFile();
+        // The program's line on a file that ended before its last number, after the note.
+        if (const std::string ended = EarlyEndText(); !ended.empty())
+            Result.Note += (Result.Note.empty() ? "" : "\n") + std::string("polysection: ") + ended;
         KeepPicture();
     } catch (const RuntimeError& error) {
         return Failed(error);
