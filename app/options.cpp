@@ -33,7 +33,8 @@ const char UsageText[] =
     "                      (ребро и отношение), стороны, периметр и площадь в радикалах\n"
     "      --show          с --info или --json ещё и показать рисунок (сведения — после\n"
     "                      того, как он закрыт)\n"
-    "      --labels        подписать номера вершин многогранника\n"
+    "      --labels        подписать вершины многогранника (имена, иначе номера) и\n"
+    "                      названные точки плоскости\n"
     "      --fit           увеличить и сдвинуть рисунок так, чтобы многогранник занял\n"
     "                      его с полями; это уже не стандартная раскладка программы\n"
     "      --view=ВИД      как показать многогранник: standard (по умолчанию — раскладка\n"
@@ -351,6 +352,8 @@ Options ParseOptions(int argc, char** argv) {
     if (!problem.Solid.empty() || !problem.Names.empty() || !problem.Points.empty() ||
         !problem.Plane.empty())
         ReadProblem(problem, options);
+    // A solid is drawn as a textbook draws it, unless --view says how.
+    if (options.Problem.HasSolid && !options.ViewGiven) options.View = ViewCabinet;
     if (options.Models.empty()) Refuse("не указан файл модели");
     if (std::count(options.Models.begin(), options.Models.end(), "-") > 1)
         Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");

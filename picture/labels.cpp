@@ -1,6 +1,8 @@
 #include "geometry.h"
 #include "model.h"
+#include "names.h"
 #include "picture.h"
+#include "runerror.h"
 #include "view.h"
 
 #include <cmath>
@@ -29,31 +31,65 @@ Box Around(ScreenPoint p, double angle, double r, int width) {
             cy - TextHeight / 2 + TextHeight - 1};
 }
 
+// A vertex or a named point of the plane, and the text beside it.
+struct Label {
+    ScreenPoint At;
+    std::string Text;
+};
+
+// The vertices' labels, then the named plane points' (off the screen or past the numbers
+// the screen takes: none). Returns the count.
+int Labels(Label* labels) {
+    int count = 0;
+    for (int i = 1; i <= UsedVertexCount(); ++i)
+        labels[count++] = {ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]), VertexLabel(i)};
+    for (int k = 1; k <= 3; ++k) {
+        if (PlanePointNames[k][0] == 0) continue;
+        try {
+            const ModelPoint& p = PlanePoints[k];
+            const ScreenPoint at = ProjectPoint(p.X, p.Y, p.Z);
+            if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
+                labels[count++] = {at, DrawnName(PlanePointNames[k])};
+        } catch (const RuntimeError&) {
+            // A point far outside the picture has no place for its name.
+        }
+    }
+    return count;
+}
+
+// A named point of the plane is a dot of the labels' colour under its name.
+void DrawPointDots(const Label* labels, int first, int count) {
+    for (int n = first; n < count; ++n)
+        for (int d = -1; d <= 1; ++d)
+            Line(static_cast<int16_t>(labels[n].At.X - 1), static_cast<int16_t>(labels[n].At.Y + d),
+                 static_cast<int16_t>(labels[n].At.X + 1),
+                 static_cast<int16_t>(labels[n].At.Y + d));
+}
+
 // In a view the names go outside the solid: away from the middle of its vertices, turned a
 // little either way or moved out further when that is clear of the names already placed.
-void DrawViewLabels() {
-    const int count = UsedVertexCount();
-    ScreenPoint points[MaxVertices + 1];
+void DrawViewLabels(const Label* labels, int count) {
+    const int vertices = UsedVertexCount();
     double cx = 0, cy = 0;
-    for (int i = 1; i <= count; ++i) {
-        points[i] = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
-        cx += points[i].X;
-        cy += points[i].Y;
+    for (int i = 0; i < vertices; ++i) {
+        cx += labels[i].At.X;
+        cy += labels[i].At.Y;
     }
-    if (count > 0) cx /= count, cy /= count;
-    Box placed[MaxVertices + 1];
+    if (vertices > 0) cx /= vertices, cy /= vertices;
+    Box placed[MaxVertices + 3];
     int placedCount = 0;
     static const double Turns[] = {0, 0.5, -0.5, 1, -1, 1.6, -1.6};
-    for (int i = 1; i <= count; ++i) {
-        const std::string text = std::to_string(i);
+    for (int n = 0; n < count; ++n) {
+        const std::string& text = labels[n].Text;
+        const ScreenPoint at = labels[n].At;
         const int width = TextWidth(text.c_str());
-        const double dx = points[i].X - cx, dy = points[i].Y - cy;
+        const double dx = at.X - cx, dy = at.Y - cy;
         const double away = dx == 0 && dy == 0 ? -std::acos(0.0) : std::atan2(dy, dx);
-        Box chosen = Around(points[i], away, 4 + width / 2.0 + 2, width);
+        Box chosen = Around(at, away, 4 + width / 2.0 + 2, width);
         bool found = false;
         for (double r = 0; r < 3 && !found; ++r) {
             for (double turn : Turns) {
-                Box b = Around(points[i], away + turn, 7 + width / 2.0 + 4 * r, width);
+                Box b = Around(at, away + turn, 7 + width / 2.0 + 4 * r, width);
                 bool clear = OnScreen(b);
                 for (int k = 0; k < placedCount && clear; ++k) clear = !Overlap(b, placed[k]);
                 if (clear) {
@@ -71,17 +107,37 @@ void DrawViewLabels() {
 
 } // namespace
 
+std::string DrawnName(const char* name) {
+    std::string text;
+    for (const char* c = name; *c != 0; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            // U+2080 ... U+2089, the subscript digits
+            text += "\xE2\x82";
+            text += static_cast<char>(0x80 + (*c - '0'));
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}
+
+std::string VertexLabel(int i) {
+    return VertexNames[i][0] != 0 ? DrawnName(VertexNames[i]) : std::to_string(i);
+}
+
 void DrawVertexLabels() {
     SetColor(Blue);
+    Label labels[MaxVertices + 3];
+    const int count = Labels(labels);
+    const int vertices = UsedVertexCount();
+    DrawPointDots(labels, vertices, count);
     if (CurrentView != ViewStandard) {
-        DrawViewLabels();
+        DrawViewLabels(labels, count);
         return;
     }
-    const int count = UsedVertexCount();
-    for (int i = 1; i <= count; ++i) {
-        ScreenPoint p = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+    for (int n = 0; n < count; ++n) {
         // Above and to the right of the point, clear of the edges that meet there.
-        OutTextXY(static_cast<int16_t>(p.X + 3), static_cast<int16_t>(p.Y - TextHeight - 2),
-                  std::to_string(i).c_str());
+        OutTextXY(static_cast<int16_t>(labels[n].At.X + 3),
+                  static_cast<int16_t>(labels[n].At.Y - TextHeight - 2), labels[n].Text.c_str());
     }
 }

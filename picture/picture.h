@@ -5,6 +5,8 @@
 #include "hull.h"
 #include "model.h"
 
+#include <string>
+
 // The corners handed to FillPoly, 1 ... PolygonCount, set by BuildSectionPolygon.
 extern ScreenPoint PolygonPoints[MaxSectionPoints + 1];
 extern int16_t PolygonCount;
@@ -23,9 +25,16 @@ void DrawSection();
 // Reads DrawMatrix, the vertices, ScaleX, ScaleY; draws each entry equal to 1 as a green line
 // on the surface and clears its mirror entry. Raises 205 and 207 through ProjectPoint.
 void DrawWireframe();
-// Reads the vertices, ScaleX, ScaleY; draws each vertex's number beside its point.
-// Raises 205 and 207 through ProjectPoint.
+// Reads the vertices, their names, the plane points and theirs, ScaleX, ScaleY; draws each
+// vertex's name (its number when it has none) beside its point, and each named plane point
+// as a dot with its name; in a view outside the solid, clear of each other where it can.
+// Raises 205 and 207 through ProjectPoint for a vertex; a plane point off the picture is
+// left out.
 void DrawVertexLabels();
+// A name as the picture writes it: its digits as subscripts ("A1" is "A₁"), in UTF-8.
+std::string DrawnName(const char* name);
+// Vertex i's label: its drawn name, or its number when it has no name.
+std::string VertexLabel(int i);
 // Set before the drawing steps: the edges and the section's sides that the viewer cannot see
 // are drawn dashed, when the model is a convex polyhedron with its hull's edges.
 extern bool HiddenDashedOn;

@@ -241,7 +241,9 @@ def cut_solid(solid):
 
 class ModelWriter(unittest.TestCase):
     def same_picture(self, folder, args, written):
-        for name, source in (("a.png", args), ("b.png", [written])):
+        # A solid is drawn in the cabinet view; its model file, like any, in the standard one.
+        view = ["--view=cabinet"] if "--solid" in args else []
+        for name, source in (("a.png", args), ("b.png", view + [written])):
             done = run("-o", os.path.join(folder, name), *source)
             self.assertEqual(done.returncode, 0, done.stderr.decode())
         with open(os.path.join(folder, "a.png"), "rb") as a:

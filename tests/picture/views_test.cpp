@@ -4,6 +4,7 @@
 #include "graph.h"
 #include "memory_surface.h"
 #include "model.h"
+#include "names.h"
 #include "picture.h"
 #include "record.h"
 #include "solids.h"
@@ -74,6 +75,51 @@ TEST(ViewLabels, OutsideTheSolidAwayFromItsMiddleAndClearOfEachOther) {
             }
             StopRecording();
         }
+    }
+}
+
+TEST(NamedLabels, DigitsAreSubscriptsAndAnUnnamedVertexKeepsItsNumber) {
+    const struct {
+        const char* Name;
+        const char* Drawn;
+    } cases[] = {{"A", "A"}, {"A1", "A\u2081"}, {"S12", "S\u2081\u2082"}, {"B0", "B\u2080"}};
+    for (const auto& c : cases) EXPECT_EQ(DrawnName(c.Name), c.Drawn) << c.Name;
+    StartMemoryRun();
+    SetBox(100, 100, 100);
+    std::strcpy(VertexNames[5], "A1");
+    EXPECT_EQ(VertexLabel(5), "A\u2081");
+    EXPECT_EQ(VertexLabel(6), "6");
+}
+
+TEST(NamedLabels, TheVerticesNamesAndTheNamedPlanePointsWithTheirDots) {
+    const char* const names[] = {"", "A", "B", "C", "D", "A1", "B1", "C1", "D1"};
+    for (ViewKind view : {ViewStandard, ViewCabinet}) {
+        SCOPED_TRACE(int(view));
+        StartMemoryRun();
+        SetBox(100, 100, 100);
+        for (int i = 1; i <= 8; ++i) std::strcpy(VertexNames[i], names[i]);
+        CurrentView = view;
+        DrawModel();
+        // M inside the box, N far outside the picture, the third point unnamed.
+        Real half;
+        ASSERT_TRUE(NearestReal(50, half));
+        PlanePoints[1] = {half, half, half};
+        PlanePoints[2] = {MaxReal(), MaxReal(), MaxReal()};
+        std::strcpy(PlanePointNames[1], "M");
+        std::strcpy(PlanePointNames[2], "N");
+        StartRecording();
+        DrawVertexLabels();
+        std::vector<std::string> texts;
+        int lines = 0;
+        const Recording& record = Recorded();
+        for (int n = 0; n < record.CallCount; ++n) {
+            if (record.Calls[n].Kind == RecordedText) texts.push_back(record.Calls[n].Text);
+            if (record.Calls[n].Kind == RecordedLine) ++lines;
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "D", "A\u2081", "B\u2081",
+                                                   "C\u2081", "D\u2081", "M"}));
+        EXPECT_EQ(lines, 3) << "one dot of three rows, for M alone";
+        StopRecording();
     }
 }
 
