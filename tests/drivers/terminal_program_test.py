@@ -1,18 +1,24 @@
 """The program on a terminal with no window system: the picture drawn in the terminal, Enter
-ends it, and the terminal is back as it was; a run-time error report stays readable; detection
+ends it, and the terminal is back as it was; a view there is the picture file's pixels; a run-time error report stays readable; detection
 falls back to the terminal and, with neither a window system nor a terminal, gives up.
 
 Usage: terminal_program_test.py POLYSECTION TERMINAL_DRIVER EXAMPLES_DIR"""
 
+import fcntl
 import os
 import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import unittest
 
+from picture_bytes import decode_png, rgb_rows
 from program import arguments
+from ptyrun import PtyRun
+from terminal_decode import decode_kitty
 from terminal_pane import GREEN, LIGHT_RED, WHITE, Tmux, colour_cells, parse_pane
 
 PROGRAM, DRIVER, EXAMPLES = arguments(3)
@@ -213,6 +219,32 @@ class TurnedView(unittest.TestCase):
         tmux.keys("Enter")
         self.assertEqual(tmux.recorded_exit(record), 0)
         tmux.assert_restored(self, record)
+
+
+class ViewOnTerminal(unittest.TestCase):
+    def test_a_view_on_the_terminal_is_the_picture_file(self):
+        # A kitty terminal of 80 x 30 cells of 10 x 20 pixels has room for the picture at its
+        # own size, so the image it is sent is the frame itself.
+        args = ["--view=cabinet", "--labels", os.path.join(EXAMPLES, "octahedron.txt")]
+        d = tempfile.mkdtemp(prefix="polysection-view-")
+        self.addCleanup(shutil.rmtree, d, True)
+        png = os.path.join(d, "view.png")
+        self.assertEqual(subprocess.run([PROGRAM, "-o", png] + args).returncode, 0)
+        with open(png, "rb") as f:
+            want = decode_png(f.read())
+
+        def size(fd):
+            fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 800, 600))
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
+               "TERM": "xterm-kitty"}
+        run = PtyRun([PROGRAM] + args, environ=env, setup=size)
+        self.addCleanup(run.close)
+        run.wait_picture()
+        run.type(b"\r")
+        self.assertEqual(run.finish(), 0)
+        image = decode_kitty(run.output)
+        self.assertEqual((image.width, image.height), (want.width, want.height))
+        self.assertTrue(image.pixels == rgb_rows(want.rgb, want.width), "the pixels differ")
 
 
 class Detection(unittest.TestCase):
