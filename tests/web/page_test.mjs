@@ -88,11 +88,11 @@ test("opened by link", { concurrency: 6 }, async (t) => {
   })));
 });
 
-// The README's picture of the page: a model drawn with its vertices numbered, taken each run.
+// The README's picture of the page: a model in the cabinet view, its vertices numbered.
 test("screenshot", async () => {
   const target = process.env.POLYSECTION_PAGE_SCREENSHOT;
   if (!target) return;
-  const page = await Open(session.browser, session.server.url + "#" + Fragment(ExampleBytes("house.txt"), ["labels"]));
+  const page = await Open(session.browser, session.server.url + "#" + Fragment(ExampleBytes("prism.txt"), ["view=cabinet", "labels"]));
   await page.setViewport({ width: 1180, height: 760 });
   await page.screenshot({ path: target });
   await page.close();
