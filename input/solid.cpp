@@ -124,7 +124,7 @@ void Ring(int first, int count) {
 }
 
 // The vertices in name order, and the edges.
-int Place(const SolidSpec& solid, Vertex* v) {
+int Place(const SolidShape& solid, Vertex* v) {
     const mpq_class* size = solid.Sizes;
     switch (solid.Kind) {
     case SolidCube:
@@ -187,7 +187,7 @@ int Place(const SolidSpec& solid, Vertex* v) {
 
 } // namespace
 
-bool BuildSolid(const SolidSpec& solid) {
+bool BuildSolid(const SolidShape& solid) {
     Vertex v[MaxVertices];
     const int count = Place(solid, v);
     const bool exact =

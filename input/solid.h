@@ -9,7 +9,7 @@
 // DrawMatrix, ModelMatrix), the vertex names, and the exact vertex coordinates, which are
 // known for bases of 3, 4, 6 and 8 sides, the tetrahedron and the octahedron. Each Real is the
 // nearest to the true coordinate. False when a coordinate lies outside the Real's range.
-bool BuildSolid(const SolidSpec& solid);
+bool BuildSolid(const SolidShape& solid);
 
 // The true coordinates of the solid built last, 1 ... VertexCount, as near as a long double
 // comes: the Real-valued points on a solid whose exact coordinates are not known are worked

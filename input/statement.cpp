@@ -145,7 +145,7 @@ size_t NameLength(const std::string& text, size_t at) {
     return end - at <= size_t(NameSize - 1) ? end - at : 0;
 }
 
-bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault) {
+bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault) {
     const size_t colon = text.find(':');
     const std::string word = text.substr(0, colon);
     const SolidForm* form = nullptr;
@@ -157,7 +157,7 @@ bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault) {
                         "»: нужно cube, box, prism, pyramid, tetrahedron или octahedron");
     if (colon == std::string::npos)
         return Fail(fault, text.size(), std::string("нет размеров: нужно ") + form->Usage);
-    solid = SolidSpec();
+    solid = SolidShape();
     solid.Kind = form->Kind;
     solid.Name = form->Name;
     std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
@@ -182,7 +182,7 @@ bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault) {
     return true;
 }
 
-std::vector<std::string> SolidNames(const SolidSpec& solid) {
+std::vector<std::string> SolidNames(const SolidShape& solid) {
     std::vector<std::string> names;
     const int base = solid.Sides;
     for (int k = 0; k < base; ++k) names.push_back(std::string(1, char('A' + k)));

@@ -25,7 +25,7 @@ enum SolidKind : uint8_t {
     SolidOctahedron,
 };
 
-struct SolidSpec {
+struct SolidShape {
     SolidKind Kind = SolidCube;
     int Sides = 4; // the base's: prism and pyramid, else that of the solid's base
     // As the kind takes them: cube A; box AB, AD, AA1; prism and pyramid A, H; tetrahedron
@@ -54,7 +54,7 @@ struct GivenPoint {
 
 struct Statement {
     bool HasSolid = false;
-    SolidSpec Solid;
+    SolidShape Solid;
     std::string SolidText; // the --solid argument as given
     std::vector<std::string> Names;
     std::string NamesText;
@@ -69,9 +69,9 @@ struct Statement {
 size_t NameLength(const std::string& text, size_t at);
 
 // "cube:6", "prism:6,2,5", ...; the sizes decimals or p/q.
-bool ParseSolid(const std::string& text, SolidSpec& solid, TextFault& fault);
+bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault);
 // The names a solid gives its vertices, in vertex order.
-std::vector<std::string> SolidNames(const SolidSpec& solid);
+std::vector<std::string> SolidNames(const SolidShape& solid);
 // "A B C D A1 B1 C1 D1": names separated by blanks, each once.
 bool ParseNames(const std::string& text, std::vector<std::string>& names, TextFault& fault);
 

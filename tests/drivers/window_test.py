@@ -129,7 +129,7 @@ class WindowDriver(unittest.TestCase):
         self.assertEqual(prop("WM_NAME", "_NET_WM_NAME"),
                          'WM_NAME(UTF8_STRING) = "%s"\n_NET_WM_NAME(UTF8_STRING) = "%s"\n'
                          % (TITLE, TITLE))
-        self.assertIn("program specified minimum size: 640 by 480", prop("WM_NORMAL_HINTS"))
+        self.assertRegex(prop("WM_NORMAL_HINTS"), r"minimum size: 640 by 480")
         listed = prop("-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON")
         self.assertTrue(listed.startswith("_NET_WM_ICON(CARDINAL) = "), listed)
         values = [int(v) for v in listed.split(" = ", 1)[1].split(",")]

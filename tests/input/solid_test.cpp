@@ -26,7 +26,7 @@ struct Place {
 };
 
 struct SolidCase {
-    const char* Spec;
+    const char* Text;
     std::vector<std::string> Names;
     std::vector<Place> Vertices; // some of them
     int Edges;
@@ -118,8 +118,8 @@ const SolidCase Cases[] = {
      12},
 };
 
-SolidSpec Parsed(const char* text) {
-    SolidSpec solid;
+SolidShape Parsed(const char* text) {
+    SolidShape solid;
     TextFault fault;
     EXPECT_TRUE(ParseSolid(text, solid, fault)) << text << ": " << fault.Why;
     return solid;
@@ -146,10 +146,10 @@ int EdgeCount() {
 
 TEST(Solid, ExactPlacesNamesAndEdges) {
     for (const SolidCase& c : Cases) {
-        SCOPED_TRACE(c.Spec);
+        SCOPED_TRACE(c.Text);
         ResetModel();
         ResetExactModel();
-        ASSERT_TRUE(BuildSolid(Parsed(c.Spec)));
+        ASSERT_TRUE(BuildSolid(Parsed(c.Text)));
         ASSERT_EQ(VertexCount, int(c.Names.size()));
         for (size_t k = 0; k < c.Names.size(); ++k) EXPECT_EQ(VertexNames[k + 1], c.Names[k]);
         ASSERT_TRUE(ExactKnown);
@@ -173,11 +173,11 @@ TEST(Solid, ExactPlacesNamesAndEdges) {
 TEST(Solid, EveryBasePlacedByTheRule) {
     for (int sides = 3; sides <= 9; ++sides) {
         for (const char* kind : {"prism", "pyramid"}) {
-            const std::string spec = std::string(kind) + ":" + std::to_string(sides) + ",2,3";
-            SCOPED_TRACE(spec);
+            const std::string text = std::string(kind) + ":" + std::to_string(sides) + ",2,3";
+            SCOPED_TRACE(text);
             ResetModel();
             ResetExactModel();
-            ASSERT_TRUE(BuildSolid(Parsed(spec.c_str())));
+            ASSERT_TRUE(BuildSolid(Parsed(text.c_str())));
             EXPECT_EQ(ExactKnown, sides == 3 || sides == 4 || sides == 6 || sides == 8);
             double low[3] = {1e9, 1e9, 1e9};
             for (int i = 1; i <= VertexCount; ++i) {
