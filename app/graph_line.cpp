@@ -12,14 +12,43 @@
 
 namespace {
 
-// Keys come from the display, and the console's bytes still count.
+bool TypedByte(LineEdit& line, int byte) {
+    return byte == EndOfData || TerminalByte(line, byte);
+}
+
+void TypedKey(LineEdit& line, const GraphKey& key) {
+    switch (key.Kind) {
+    case KeyChar:
+        if ((static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F) || key.Char == '\t')
+            AddByte(line, static_cast<unsigned char>(key.Char));
+        break;
+    case KeyBackspace:
+        DeleteLast(line);
+        break;
+    case KeyEscape:
+        ClearLine(line);
+        break;
+    default: // an arrow moves nothing in a typed line
+        break;
+    }
+}
+
+const GraphLineKeys TypedLine = {nullptr, TypedByte, TypedKey};
+
 std::string GraphLine(LineEdit& line, bool terminal) {
+    return WaitGraphLine(line, terminal, TypedLine);
+}
+
+} // namespace
+
+std::string WaitGraphLine(LineEdit& line, bool terminal, const GraphLineKeys& keys) {
     ByteReader& reader = StdinReader();
     line.Row = line.Echo && GraphOnConsole();
+    if (keys.Start != nullptr) keys.Start(line);
     for (;;) {
         ShowLineIfTakenAgain();
         if (terminal && TerminalHasByte()) {
-            if (TerminalByte(line, ReadTerminalByte())) return line.Text;
+            if (keys.TerminalByte(line, ReadTerminalByte())) return line.Text;
             continue;
         }
         if (!terminal && BufferedBytes(reader)) {
@@ -27,8 +56,8 @@ std::string GraphLine(LineEdit& line, bool terminal) {
             continue;
         }
         // A pipe at its end has nothing more to give: from then on only the display.
-        int consoleFd = terminal || !reader.AtEnd ? STDIN_FILENO : -1;
-        GraphKey key = WaitGraphKey(consoleFd);
+        const int consoleFd = terminal || !reader.AtEnd ? STDIN_FILENO : -1;
+        const GraphKey key = WaitGraphKey(consoleFd);
         switch (key.Kind) {
         case KeyEnter:
         case KeyClose:
@@ -38,36 +67,26 @@ std::string GraphLine(LineEdit& line, bool terminal) {
             DisplayLost(line);
         case KeyInterrupt:
             Interrupted();
-        case KeyChar:
-            if ((static_cast<unsigned char>(key.Char) >= 0x20 && key.Char != 0x7F) ||
-                key.Char == '\t')
-                AddByte(line, static_cast<unsigned char>(key.Char));
-            break;
-        case KeyBackspace:
-            DeleteLast(line);
-            break;
-        case KeyEscape:
-            ClearLine(line);
-            break;
         case KeyRedraw:
             ShowLineAgain(line);
             break;
-        case KeyArrow: // moves nothing in a typed line
-            break;
         case KeyConsole:
             if (terminal) {
-                int byte = ReadTerminalByte();
-                if (byte == EndOfData || TerminalByte(line, byte)) return line.Text;
+                if (keys.TerminalByte(line, ReadTerminalByte())) return line.Text;
             } else {
                 // Readable: this fills the buffer, or finds the end, without waiting.
                 PeekByte(reader, SiteConsoleRead);
             }
             break;
+        case KeyChar:
+        case KeyArrow:
+        case KeyBackspace:
+        case KeyEscape:
+            keys.DisplayKey(line, key);
+            break;
         }
     }
 }
-
-} // namespace
 
 [[noreturn]] void DisplayLost(LineEdit& line) {
     // The picture is gone with its display: the run cannot end the way it was meant to.

@@ -60,50 +60,14 @@ bool TerminalKey(LineEdit& line, int byte) {
     return false;
 }
 
+void TurnKey(LineEdit& line, const GraphKey& key) {
+    if (key.Kind == KeyChar || key.Kind == KeyArrow) Turn(line, key.Char);
+}
+
+const GraphLineKeys TurnKeys = {ShowAngles, TerminalKey, TurnKey};
+
 std::string TurnLine(LineEdit& line, bool terminal) {
-    ByteReader& reader = StdinReader();
-    line.Row = line.Echo && GraphOnConsole();
-    ShowAngles(line);
-    for (;;) {
-        ShowLineIfTakenAgain();
-        if (terminal && TerminalHasByte()) {
-            if (TerminalKey(line, ReadTerminalByte())) return line.Text;
-            continue;
-        }
-        if (!terminal && BufferedBytes(reader)) {
-            if (PipedByte(line, PeekByte(reader, SiteConsoleRead), false)) return line.Text;
-            continue;
-        }
-        const int consoleFd = terminal || !reader.AtEnd ? STDIN_FILENO : -1;
-        const GraphKey key = WaitGraphKey(consoleFd);
-        switch (key.Kind) {
-        case KeyEnter:
-        case KeyClose:
-            EndLine(line);
-            return line.Text;
-        case KeyLost:
-            DisplayLost(line);
-        case KeyInterrupt:
-            Interrupted();
-        case KeyChar:
-        case KeyArrow:
-            Turn(line, key.Char);
-            break;
-        case KeyRedraw:
-            ShowLineAgain(line);
-            break;
-        case KeyConsole:
-            if (terminal) {
-                if (TerminalKey(line, ReadTerminalByte())) return line.Text;
-            } else {
-                PeekByte(reader, SiteConsoleRead);
-            }
-            break;
-        case KeyBackspace:
-        case KeyEscape:
-            break;
-        }
-    }
+    return WaitGraphLine(line, terminal, TurnKeys);
 }
 
 } // namespace
