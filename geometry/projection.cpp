@@ -1,3 +1,4 @@
+#include "fit.h"
 #include "geometry.h"
 #include "model.h"
 #include "runerror.h"
@@ -17,29 +18,20 @@ constexpr int FitMargin = 32;
 
 const Real Two(2);
 
+// Vertex i's u and v in the standard projection, before the fit.
+void StandardFlat(int i, Real& u, Real& v) {
+    u = VertexX[i] * ScaleX + Real(2) * VertexZ[i];
+    v = VertexY[i] * ScaleY + Real(2) * VertexZ[i];
+}
+
 // The largest factor that keeps the vertices' u and v within the screen less its margins, and
 // the offsets that centre them there.
 void ComputeFit() {
-    const int count = UsedVertexCount();
-    Real minU, maxU, minV, maxV;
-    for (int i = 1; i <= count; ++i) {
-        CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
-        Real u = VertexX[i] * ScaleX + Real(2) * VertexZ[i];
-        Real v = VertexY[i] * ScaleY + Real(2) * VertexZ[i];
-        if (i == 1 || u < minU) minU = u;
-        if (i == 1 || u > maxU) maxU = u;
-        if (i == 1 || v < minV) minV = v;
-        if (i == 1 || v > maxV) maxV = v;
-    }
+    const FlatExtent e = VertexExtent(StandardFlat);
+    const Real minU = e.MinU, minV = e.MinV;
     const Real width(ScreenWidth - 2 * FitMargin), height(ScreenHeight - 2 * FitMargin);
-    const Real rangeU = maxU - minU, rangeV = maxV - minV;
-    // A flat or single-point model keeps its size along the axis it has no extent on; so does
-    // one whose extent is so small that the factor filling the screen with it would overflow.
-    const Real least = Two * width / MaxReal();
-    const bool spanU = rangeU > least, spanV = rangeV > least;
-    Real factor(1);
-    if (spanU) factor = width / rangeU;
-    if (spanV && (!spanU || height / rangeV < factor)) factor = height / rangeV;
+    const Real rangeU = e.MaxU - minU, rangeV = e.MaxV - minV;
+    const Real factor = FittingFactor(rangeU, rangeV, width, height);
     FitFactor = factor;
     FitMinU = minU;
     FitMinV = minV;

@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include "fit.h"
 #include "geometry.h"
 #include "model.h"
 #include "runerror.h"
@@ -108,6 +109,10 @@ void Flatten(Real x, Real y, Real z, Real& u, Real& v) {
     v = x * AxisV[0] + y * AxisV[1] + z * AxisV[2];
 }
 
+void FlatVertex(int i, Real& u, Real& v) {
+    Flatten(VertexX[i], VertexY[i], VertexZ[i], u, v);
+}
+
 // A decimal number of the whole text from start to end: digits with one optional point, an
 // optional sign before them.
 bool Decimal(const char* start, const char* end, double& value) {
@@ -135,28 +140,12 @@ bool Decimal(const char* start, const char* end, double& value) {
 
 void ComputeView() {
     SetAxesOfView();
-    const int count = UsedVertexCount();
-    Real minU, maxU, minV, maxV;
-    for (int i = 1; i <= count; ++i) {
-        CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
-        Real u, v;
-        Flatten(VertexX[i], VertexY[i], VertexZ[i], u, v);
-        if (i == 1 || u < minU) minU = u;
-        if (i == 1 || u > maxU) maxU = u;
-        if (i == 1 || v < minV) minV = v;
-        if (i == 1 || v > maxV) maxV = v;
-    }
+    const FlatExtent e = VertexExtent(FlatVertex);
     const Real width(ScreenWidth - 2 * ViewMargin), height(ScreenHeight - 2 * ViewMargin);
-    const Real rangeU = maxU - minU, rangeV = maxV - minV;
-    // As with the standard fit: no extent, or one too small to fill the screen, keeps size 1.
-    const Real least = Real(2) * width / MaxReal();
-    const bool spanU = rangeU > least, spanV = rangeV > least;
-    Real factor(1);
-    if (spanU) factor = width / rangeU;
-    if (spanV && (!spanU || height / rangeV < factor)) factor = height / rangeV;
+    const Real factor = FittingFactor(e.MaxU - e.MinU, e.MaxV - e.MinV, width, height);
     Factor = factor * RealOf(ViewZoom);
-    MidU = (minU + maxU) / Real(2);
-    MidV = (minV + maxV) / Real(2);
+    MidU = (e.MinU + e.MaxU) / Real(2);
+    MidV = (e.MinV + e.MaxV) / Real(2);
     CurrentStep = {};
 }
 
