@@ -110,16 +110,17 @@ bool WriteStdout(const PictureFormat& format) {
     return ok;
 }
 
+// With --info or --json alone nothing shows the picture: the surface stays off, so that the
+// drawing calls return at once, while every step still projects, judges the hidden edges and
+// raises what it raises (205, 207) exactly where a drawn picture does.
 void StartGraphics(const Options& options) {
-    if (options.Output != OutputWindow) {
-        InitMemoryGraph();
-        if (options.Output == OutputFile || options.Output == OutputDir ||
-            options.Output == OutputStdout) {
-            if (options.Format->NeedsRecording) StartRecording();
-        }
+    if (options.Output == OutputNone) return;
+    if (options.Output == OutputWindow) {
+        StartDisplay();
         return;
     }
-    StartDisplay();
+    InitMemoryGraph();
+    if (options.Format->NeedsRecording) StartRecording();
 }
 
 // The names of --names for a model file's vertices, one a vertex.
