@@ -83,12 +83,22 @@ bool FitsReal(const mpq_class& value) {
     return TryRoundSurd(MakeSurd(value), rounded) && (sgn(value) == 0 || rounded != Real(0));
 }
 
+// The largest size of a solid. Its coordinates are then at most 2.92E11 (a base of nine sides
+// across), and a plane through three points of the solid and its value at a vertex add up at
+// most twelve products of three coordinates: 3E35, far below the largest Real, 1.7E38, so no
+// run on the solid's own points overflows. 3E12 does, through a prism of eight sides.
+const char* const MaxSizeText = "1E11";
+const mpq_class MaxSize(100000000000);
+
 bool PositiveSize(const Piece& piece, mpq_class& value, TextFault& fault) {
     if (!Number(piece, value, fault)) return false;
     if (sgn(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
-    // A Real carries about 1.7E38; the largest coordinate of a solid is a few sizes.
-    if (!FitsReal(value * 8) || !FitsReal(value / 8))
-        return Fail(fault, piece.At, "размер вне диапазона чисел программы");
+    if (value > MaxSize)
+        return Fail(fault, piece.At,
+                    "«" + piece.Text + "» — размер больше " + MaxSizeText +
+                        ": плоскость через точки тела вышла бы за диапазон чисел программы");
+    // A size so small that an eighth of it rounds to zero.
+    if (!FitsReal(value / 8)) return Fail(fault, piece.At, "размер вне диапазона чисел программы");
     return true;
 }
 

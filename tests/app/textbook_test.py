@@ -309,7 +309,13 @@ class CommandLineErrors(unittest.TestCase):
             (["--solid", "cube:1/0"], "--solid «cube:1/0»", 8, "знаменатель"),
             (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
             (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
-            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "диапазона"),
+            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "больше 1E11"),
+            (["--solid", "octahedron:1E30"], "--solid «octahedron:1E30»", 12, "больше 1E11"),
+            (["--solid", "cube:99999999999999999999/3"], "--solid «cube:99999999999999999999/3»",
+             6, "больше 1E11"),
+            (["--solid", "prism:8,1,100000000001"], "--solid «prism:8,1,100000000001»", 11,
+             "больше 1E11"),
+            (["--solid", "cube:1E-60"], "--solid «cube:1E-60»", 6, "диапазона"),
             (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
             (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
             (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
@@ -347,6 +353,20 @@ class CommandLineErrors(unittest.TestCase):
                 if at is not None:
                     self.assertIn(", знак %d: " % at, lines[0])
                 self.assertIn(why, lines[0])
+
+    def test_the_largest_solids_cut_within_the_numbers(self):
+        """At the largest size a plane through any three points of the solid stays within the
+        Real's range: the plane through F, E1 and H1 of the octagonal prism overflows at
+        3E12."""
+        for solid, plane in (("prism:8,1E11,1E11", "FE1H1"), ("prism:9,1E11,1E11", "AE1F"),
+                             ("pyramid:9,1E11,1E11", "AES"), ("cube:1E11", "A1BD"),
+                             ("octahedron:1E11", "AEC"), ("tetrahedron:1E11", "ABD"),
+                             ("box:1E11,1E11,1E11", "B1CD1")):
+            with self.subTest(solid=solid), tempfile.TemporaryDirectory() as folder:
+                png = os.path.join(folder, "largest.png")
+                done = run("--json", "-o", png, "--solid", solid, "--plane", plane)
+                self.assertEqual(done.returncode, 0, done.stderr.decode())
+                self.assertTrue(json.loads(done.stdout)["section"])
 
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
         done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
