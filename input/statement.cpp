@@ -244,7 +244,17 @@ void AddVertexPoints(Statement& statement, const std::vector<std::string>& names
     }
 }
 
+size_t FractionDigits(const mpq_class& value) {
+    size_t digits = mpz_class(abs(value.get_num())).get_str().size();
+    if (value.get_den() != 1) digits += value.get_den().get_str().size();
+    return digits;
+}
+
 bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault) {
+    if (statement.NamedPoints == MaxNamedPoints)
+        return Fail(fault, 0,
+                    "точек --point больше " + std::to_string(MaxNamedPoints) +
+                        ": столько задача не называет");
     const size_t equals = text.find('=');
     if (equals == std::string::npos) return Fail(fault, 0, "нужно ИМЯ=ТОЧКА, например M=AA1:1:1");
     const size_t length = NameLength(text, 0);
@@ -287,6 +297,17 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
         point.Kind = GivenAlias;
         point.From = same;
     }
+    size_t digits = 0;
+    if (point.Kind == GivenOnSegment) digits = FractionDigits(point.M) + FractionDigits(point.N);
+    if (point.Kind == GivenCoordinates)
+        for (const mpq_class& c : point.Coords) digits += FractionDigits(c);
+    if (statement.PointDigits + digits > MaxPointDigits)
+        return Fail(fault, from,
+                    "в числах всех --point вместе больше " + std::to_string(MaxPointDigits) +
+                        " цифр (с этой точкой " + std::to_string(statement.PointDigits + digits) +
+                        "): точные координаты точек стали бы слишком длинными");
+    statement.PointDigits += digits;
+    ++statement.NamedPoints;
     statement.Points.push_back(point);
     return true;
 }
