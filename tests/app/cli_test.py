@@ -253,6 +253,31 @@ class Facts(unittest.TestCase):
         self.assertIn("(0.25, 0, 0)", info)
         self.assertIn("(0, 0.001, 0)", info)
 
+    def test_facts_alone_raise_what_the_picture_raises(self):
+        """With --json alone no picture is drawn, but each point is still projected where the
+        picture projects it: a section corner, a vertex of an edge, a vertex named by --labels
+        that no edge reaches; each overflows the screen's 32 bits (207) alike."""
+        edges4 = "0 1 1 1\n1 0 1 1\n1 1 0 1\n1 1 1 0\n"
+        plane = "10 0 0   0 10 0   0 0 10\n"
+        corner = "4 big\n0 0 0\n3000000 0 0\n0 3000000 0\n0 0 3000000\n" + (
+            "1500000 0 0   0 1500000 0   0 0 1500000\n" + edges4)
+        vertex = "4 far\n0 0 0\n100 0 0\n0 100 0\n0 0 2000000000\n" + plane + edges4
+        lone = ("5 lone\n0 0 0\n100 0 0\n0 100 0\n0 0 100\n3000000 3000000 0\n" + plane +
+                "0 1 1 1 0\n1 0 1 1 0\n1 1 0 1 0\n1 1 1 0 0\n0 0 0 0 0\n")
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        png = os.path.join(models.path, "picture.png")
+        for name, text, options in (("corner", corner, []), ("vertex", vertex, []),
+                                    ("lone", lone, ["--labels"])):
+            with self.subTest(model=name):
+                path = models.file(name + ".txt", text)
+                alone = run("--json", *options, path)
+                drawn = run("--json", "-o", png, *options, path)
+                self.assertEqual(alone.returncode, 207, alone.stderr)
+                self.assertEqual((alone.returncode, alone.stdout, alone.stderr),
+                                 (drawn.returncode, drawn.stdout, drawn.stderr))
+                self.assertEqual(run("--json", path).returncode, 207 if options == [] else 0)
+
 
 class SeveralModels(unittest.TestCase):
     def test_one_failing_model_among_others(self):
