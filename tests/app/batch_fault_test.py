@@ -6,7 +6,6 @@ Usage: batch_fault_test.py POLYSECTION EXAMPLES
 
 import json
 import os
-import re
 import resource
 import shutil
 import signal
@@ -144,6 +143,31 @@ class KilledWorker(Models):
                     if "error" not in o:
                         name = os.path.splitext(os.path.basename(o["model"]))[0] + ".png"
                         self.assertIn(name, names)
+
+
+class Stopped(Models):
+    def test_the_workers_are_ended_and_waited_for(self):
+        # Two models that each hold a worker until the test writes to them.
+        pipes = [os.path.join(self.root, "w%d.txt" % i) for i in range(2)]
+        for pipe in pipes:
+            os.mkfifo(pipe)
+        out = os.path.join(self.root, "out")
+        os.mkdir(out)
+        batch = subprocess.Popen([BINARY, "-j", "2", "--json", "-o", out + "/", *pipes],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=program.env())
+        self.addCleanup(program.stop_process, batch)
+        writers = [open(pipe, "wb") for pipe in pipes]  # each open waits for its worker
+        for writer in writers:
+            self.addCleanup(writer.close)
+        with open("/proc/%d/task/%d/children" % (batch.pid, batch.pid)) as f:
+            workers = [int(pid) for pid in f.read().split()]
+        self.assertEqual(len(workers), 2)
+        batch.send_signal(signal.SIGTERM)
+        batch.communicate(timeout=program.DEADLINE)
+        self.assertEqual(batch.returncode, -signal.SIGTERM)
+        # Ended before the program, not left running behind it.
+        self.assertEqual([pid for pid in workers if program.alive(pid)], [])
+        self.assertEqual(os.listdir(out), [])
 
 
 @unittest.skipUnless(os.geteuid() == 0, "needs to run as another user")
