@@ -111,7 +111,8 @@ class KilledWorker(Models):
     def killed(self, sig, out, models):
         """The batch with the third rename of each worker met by sig: only the worker that
         takes the three models of one name renames three times."""
-        asan = os.environ.get("ASAN_OPTIONS", "")
+        # A sanitizer build would take the SIGSEGV for its own report and exit.
+        asan = os.environ.get("ASAN_OPTIONS", "") + ":handle_segv=0"
         return subprocess.run(
             ["strace", "-f", "-qq", "-o", os.path.join(self.root, "trace"), "-e", "trace=rename",
              "-e", "inject=rename:signal=%s:when=3" % sig.name, "--", BINARY, "-j", "2",
