@@ -96,6 +96,32 @@ class PictureNotWritten(Models):
                 self.assertIn("«%s/cube.png»: это каталог" % out, text)
                 self.assertIn("«%s/box.png»: на устройстве нет места" % out, text)
 
+    def test_a_full_disk_leaves_a_line_for_each_picture(self):
+        out = os.path.join(self.root, "full")
+        os.mkdir(out)
+        # Room for about two of the pictures.
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=12k", "tmpfs", out],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("no tmpfs here: %s" % mounted.stderr.decode(errors="replace"))
+        self.addCleanup(subprocess.run, ["umount", out], capture_output=True)
+        paths = [copy_example(self.root, "cube", "m%d" % i) for i in range(8)]
+        for jobs in ("1", "3"):
+            with self.subTest(jobs=jobs):
+                for name in os.listdir(out):
+                    os.remove(os.path.join(out, name))
+                done = run("-j", jobs, "--json", "-o", out + "/", *paths)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                found = objects(done.stdout)
+                self.assertEqual([o["model"] for o in found], paths)
+                written = sorted(os.listdir(out))
+                self.assertTrue(written, "nothing fitted")
+                # A line without an error for each picture there, and only for those.
+                self.assertEqual(["m%d.png" % i for i, o in enumerate(found) if "error" not in o],
+                                 written)
+                self.assertEqual(done.stderr.decode().count("на устройстве нет места"),
+                                 len(paths) - len(written))
+
 
 class KilledWorker(Models):
     """A worker killed as it renames a picture onto its name, its temporary file written."""
