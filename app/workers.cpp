@@ -213,6 +213,13 @@ bool StartWorker(const Options& options, const Units& units, Shared shared, int 
     return true;
 }
 
+// Why the batch runs in fewer workers than asked, started of them (none: in this process).
+void SayFewerWorkers(int error, int started) {
+    WriteErrorLine("polysection: не удалось запустить процесс для -j: " + SystemText(error) +
+                   (started == 0 ? "; модели считаются по очереди в одном процессе"
+                                 : "; модели считают процессов: " + std::to_string(started)));
+}
+
 // As many workers as could be started, up to jobs; a line says why when fewer.
 std::vector<Worker> StartWorkers(const Options& options, const Units& units, Shared shared,
                                  int jobs, int (*run)(const Options&, int)) {
@@ -222,10 +229,7 @@ std::vector<Worker> StartWorkers(const Options& options, const Units& units, Sha
            StartWorker(options, units, shared, started, run, workers[size_t(started)]))
         ++started;
     workers.resize(size_t(started));
-    if (started < jobs)
-        WriteErrorLine("polysection: не удалось запустить процесс для -j: " + SystemText(errno) +
-                       (started == 0 ? "; модели считаются по очереди в одном процессе"
-                                     : "; модели считают процессов: " + std::to_string(started)));
+    if (started < jobs) SayFewerWorkers(errno, started);
     return workers;
 }
 
@@ -387,8 +391,7 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups, const B
         AddCleanup(StopWorkers);
         workers = StartWorkers(options, units, shared, jobs, steps.Run);
     } else {
-        WriteErrorLine("polysection: не удалось запустить процессы для -j: " + SystemText(errno) +
-                       "; модели считаются по очереди в одном процессе");
+        SayFewerWorkers(errno, 0);
     }
 
     Progress progress{BatchProgressWanted() && !workers.empty(), -1, 0};
