@@ -45,6 +45,16 @@ def can_be_nobody():
 NOBODY = "needs root, setpriv and the user nobody"
 
 
+def normal_user(test):
+    """Who runs a case that needs a user without root's rights: nobody when the test runs as
+    root (the case is skipped when root cannot become nobody), else the test's own user."""
+    if os.geteuid() != 0:
+        return None
+    if not can_be_nobody():
+        test.skipTest(NOBODY)
+    return "nobody"
+
+
 class Place(unittest.TestCase):
     def setUp(self):
         models = program.ModelDir()
@@ -114,15 +124,14 @@ class Folders(Place):
         self.make("plain")
         os.mkdir(self.path("ro"), 0o555)
         cases = [
-            ("nowhere/deeper/", None, "нет каталога, в котором создать «{}»"),
-            ("dl/", None, "«{}» — символическая ссылка на «missing», которого нет"),
-            ("plain/", None, "«{}» — не каталог"),
-            ("ro/sub/", "nobody", "не удалось создать каталог «{}»: нет прав доступа"),
+            ("nowhere/deeper/", False, "нет каталога, в котором создать «{}»"),
+            ("dl/", False, "«{}» — символическая ссылка на «missing», которого нет"),
+            ("plain/", False, "«{}» — не каталог"),
+            ("ro/sub/", True, "не удалось создать каталог «{}»: нет прав доступа"),
         ]
-        for folder, user, said in cases:
+        for folder, unprivileged, said in cases:
             with self.subTest(folder=folder):
-                if user is not None and not can_be_nobody():
-                    self.skipTest(NOBODY)
+                user = normal_user(self) if unprivileged else None
                 target = self.path(folder)
                 self.assertFailed(run("-o", target, CUBE, user=user),
                                   "polysection: " + said.format(target))
@@ -132,10 +141,10 @@ class Folders(Place):
 
 class Replacing(Place):
     def test_a_replaced_file_keeps_its_mode_and_owner(self):
-        cases = [("private.png", 0o600, None), ("shared.png", 0o664, None),
-                 ("readonly.png", 0o444, None)]
+        cases = [("private.png", 0o600, None), ("shared.png", 0o664, None)]
+        # Root writes into a read-only file and another user's, as cp does.
         if os.geteuid() == 0:
-            cases.append(("theirs.png", 0o640, "nobody"))
+            cases += [("readonly.png", 0o444, None), ("theirs.png", 0o640, "nobody")]
         for name, mode, owner in cases:
             with self.subTest(name=name):
                 before = os.stat(self.make(name, mode, owner))
