@@ -9,8 +9,9 @@
 constexpr int OutputFailed = 1;
 
 // Writes the picture in format to target. A regular file (or none yet) is written beside
-// itself and renamed onto, so it is either the whole picture or untouched; a symbolic link is
-// followed to that file. A device, FIFO or socket is written directly, never replaced. False,
+// itself and renamed onto, so it is either the whole picture or untouched; a file is replaced
+// only where the user could write into it, and keeps its mode (and its owner where the system
+// allows). A symbolic link is followed to that file. A device, FIFO or socket is written directly, never replaced. False,
 // with the reason on the standard error after label, when not every byte reached the target.
 bool WritePictureFile(const PictureFormat& format, const std::string& target,
                       const std::string& label);
