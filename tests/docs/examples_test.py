@@ -1,6 +1,6 @@
 """Every example command of the README and the man page, run as written: from the top of a
 tree laid out as the README's (build/, examples/), and for the man page with the program
-installed under a prefix that stands in for /usr/local. Each command's comment says what it
+installed under a fresh prefix, as that install's page names its examples. Each command's comment says what it
 does, and the run must do that: "exit status N", "shows the picture and ends at once", or
 "the picture stays until Enter" (then the window is up, the program asleep in its wait, still
 running, and Return in the window ends it with 0); "type PATH at the prompt" types PATH on
@@ -23,7 +23,6 @@ from xvfb import Xvfb, find_window, xdotool
 
 BINARY, BUILD_DIR, SOURCE, CMAKE = program.arguments(4)
 README = os.path.join(SOURCE, "README.md")
-MAN_PAGE = os.path.join(SOURCE, "docs", "polysection.1")
 
 # A command that runs the program, alone, at the end of a pipe or after another command.
 RUNS_PROGRAM = re.compile(r"(^|[|&;]\s*)(\S*/)?polysection\b")
@@ -47,10 +46,10 @@ def readme_commands():
     return lines
 
 
-def man_commands():
+def man_commands(man_page):
     """(command, comment) of every line that runs the program in the man page's no-fill
     blocks (the others show a model file)."""
-    with open(MAN_PAGE, encoding="utf-8") as f:
+    with open(man_page, encoding="utf-8") as f:
         text = f.read()
     lines = []
     for block in re.findall(r"^\.nf\n(.*?)^\.fi", text, re.S | re.M):
@@ -181,14 +180,15 @@ class DocumentedExamples(unittest.TestCase):
         self.assertGreater(ran, 0)
 
     def test_man_page_examples(self):
-        commands = man_commands()
+        # The installed page, which names the examples where this install put them.
+        commands = man_commands(os.path.join(self.prefix, "share", "man", "man1",
+                                             "polysection.1"))
         self.assertTrue(commands)
         environ = self.xvfb.env(PATH=os.path.join(self.prefix, "bin") + ":" +
                                 os.environ.get("PATH", "/usr/bin:/bin"))
         for command, comment in commands:
             with self.subTest(command=command):
-                installed = command.replace("/usr/local/", self.prefix + "/")
-                self.run_example(installed, comment, self.elsewhere, environ)
+                self.run_example(command, comment, self.elsewhere, environ)
 
     def test_every_example_stands_in_a_block(self):
         with open(README, encoding="utf-8") as f:

@@ -16,6 +16,7 @@ import tempfile
 import unittest
 
 import program
+from installed import check_names_its_examples
 from xvfb import check_opens_its_x_driver
 
 CPACK, BUILD_DIR, BINARY, WORK = program.arguments(4)
@@ -106,6 +107,9 @@ class PackageTest(unittest.TestCase):
         checked = run(["desktop-file-validate", entry])
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertEqual(checked.stdout + checked.stderr, b"")
+
+    def test_man_page_menu_entry_and_help_name_the_installed_examples(self):
+        check_names_its_examples(self, self.path(), "/usr")
 
     def test_metadata_is_valid(self):
         found = os.listdir(self.path("share", "metainfo"))
