@@ -373,6 +373,28 @@ class Readme(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertEqual(done.stdout.decode(), shown)
 
+    def test_the_first_screens_answer_is_what_the_program_prints(self):
+        # Some of the lines, "…" for the rest: those shown stand in the output in their order.
+        readme = os.path.join(EXAMPLES, "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        head = text[:text.index("\n## ")]
+        command = re.search(r"```sh\nbuild/bin/polysection (.*?--info)   #", head).group(1)
+        shown = re.search(r"--info   #.*?```\n\n```\n(.*?)```", head, re.S).group(1)
+        done = run(*command.split())
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        printed = done.stdout.decode().splitlines()
+        at = 0
+        for line in shown.splitlines():
+            if line.strip() == "…":
+                continue
+            self.assertIn(line, printed[at:])
+            at = printed.index(line, at) + 1
+        # The answer itself, worked out by hand: the regular hexagon through the midpoints of
+        # six edges of the cube of edge 4 has side 2√2, so area 6·(√3/4)·8 and perimeter 12√2.
+        self.assertIn("Площадь: 20.78460969 = 12√3", printed)
+        self.assertIn("Периметр: 16.97056275 = 12√2", printed)
+
 
 def EdgeNames(names, edge):
     """"CC1" -> ("C", "C1"): the edge's name split into two of the solid's names."""

@@ -121,6 +121,11 @@ class PackageTest(unittest.TestCase):
         with open(metainfo, "rb") as f:
             text = f.read()
         self.assertIn(b"<project_license>MIT</project_license>", text)
+        # Both ways in are described, here and in the package: a textbook's problem and a
+        # model file.
+        for described in (text.decode(), self.field("Description")):
+            self.assertIn("problem as the textbook states it", " ".join(described.split()))
+            self.assertIn("text file that gives a polyhedron", " ".join(described.split()))
         self.assertNotIn(b"://", text.replace(b"http://www.w3.org", b""))
 
     def test_completion(self):
