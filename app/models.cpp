@@ -20,6 +20,7 @@
 #include "solid.h"
 #include "steps.h"
 #include "turn.h"
+#include "utf8.h"
 #include "view.h"
 #include "workers.h"
 
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int OutputFailed = 1;
 
 // "examples/cube.txt" -> "cube"; the standard input is "stdin".
 std::string BaseName(const std::string& path) {
@@ -102,12 +101,6 @@ bool MayWrite(const Options& options, const std::string& target, int model,
         return false;
     }
     return true;
-}
-
-bool WriteStdout(const PictureFormat& format) {
-    bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
-    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
-    return ok;
 }
 
 void StartGraphics(const Options& options) {
@@ -185,7 +178,8 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     }
     if (options.Json) WriteUtf8(FactsJson(path, options.ViewGiven));
     bool ok = true;
-    const std::string title = BaseName(path);
+    // The page's title is UTF-8; a file's name need not be.
+    const std::string title = ValidUtf8(BaseName(path));
     VectorPage = {options.PageA4, title.c_str()};
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
@@ -194,7 +188,7 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         FileId written;
         if (ok && FileIdOf(target, written)) Written[written] = index;
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(*options.Format);
+        ok = WritePictureToStdout(*options.Format, label);
     }
     StopRecording();
     CloseGraph();

@@ -2,11 +2,10 @@
 
 #include "console.h"
 #include "driver_dir.h"
+#include "picture_file.h"
 #include "runerror.h"
-#include "system_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,14 +84,16 @@ const char UsageText[] =
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
     "      --point K=CD:1:2 --plane MNK --info\n";
 
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Where the examples were installed beside the program; run from a build tree, which has
 // none, the source tree's own, from its top.
 std::string ExamplesDir() {
     std::string installed = ProgramExamplesDir();
-    struct stat st;
-    if (!installed.empty() && stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return installed;
-    return "examples";
+    return !installed.empty() && IsDirectory(installed) ? installed : "examples";
 }
 
 std::string Usage() {
@@ -239,27 +240,12 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     options.HasProblem = true;
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // An option getopt_long did not take: an unknown one, or one given a value it has none of.
 [[noreturn]] void RefuseOption(const std::string& word) {
     if (word.starts_with("--") && optopt != 0)
         Refuse("у параметра " + word.substr(0, word.find('=')) + " не бывает значения");
     if (word.starts_with("--") || optopt == 0) Refuse("неизвестный параметр " + word);
     Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
-}
-
-// The folder of -o DIR/, made when it is missing (one level: a missing parent stays missing).
-void MakeOutputDirectory(const std::string& dir) {
-    if (IsDirectory(dir)) return;
-    if (mkdir(dir.c_str(), 0777) == 0) return;
-    int error = errno;
-    if (error == EEXIST) Refuse("«" + dir + "» — не каталог");
-    if (error == ENOENT) Refuse("нет каталога, в котором создать «" + dir + "»");
-    Refuse("не удалось создать каталог «" + dir + "»: " + SystemText(error));
 }
 
 } // namespace
@@ -408,6 +394,7 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
     if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
-    if (options.Output == OutputDir) MakeOutputDirectory(output);
+    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
+    if (options.Output == OutputDir && !MakeOutputFolder(output)) throw QuietExit{OutputFailed};
     return options;
 }
