@@ -3,6 +3,7 @@
 #include "cleanup.h"
 #include "console.h"
 #include "runerror.h"
+#include "term_escapes.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -176,7 +177,8 @@ int EndedWorkerCode(int status) {
 } // namespace
 
 bool BatchProgressWanted() {
-    return isatty(STDERR_FILENO) == 1;
+    // Updated in place by escapes, which a terminal with TERM unset or dumb would show.
+    return isatty(STDERR_FILENO) == 1 && TermTakesEscapes();
 }
 
 int RunInWorkers(const Options& options, const std::vector<int>& groups,
