@@ -190,6 +190,21 @@ class DocumentedExamples(unittest.TestCase):
             with self.subTest(command=command):
                 self.run_example(command, comment, self.elsewhere, environ)
 
+    def test_number_range_as_the_readme_states_it(self):
+        # The exponent's range lets through numbers that the 48-bit type's range refuses.
+        with open(README, encoding="utf-8") as f:
+            text = " ".join(f.read().split())
+        self.assertIn("exponent `E±n` with n in −63 … 63. The value must also lie within the "
+                      "48-bit type's range", text)
+        model = "3\n%s 0 0\n1 0 0\n0 1 0\n0 0 0 1 0 0 0 1 0\n0 1 1\n1 0 1\n1 1 0\n"
+        # Refused by the reader (106), or read (what the run then does with it aside).
+        for number, refused in (("1E63", True), ("1E39", True), ("1.8E38", True),
+                                ("1E64", True), ("1.7E38", False), ("1E-63", False)):
+            with self.subTest(number=number):
+                done = subprocess.run([BINARY, "--info", "-"], input=(model % number).encode(),
+                                      capture_output=True, env=program.env(), timeout=30)
+                self.assertEqual(done.returncode == 106, refused, done.stderr.decode())
+
     def test_every_example_stands_in_a_block(self):
         with open(README, encoding="utf-8") as f:
             text = re.sub(r"^```.*?^```", "", f.read(), flags=re.S | re.M)
