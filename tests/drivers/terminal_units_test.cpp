@@ -111,6 +111,7 @@ TEST(TerminalKeys, RawBytesToKeys) {
         {"a\r\nb\n", "a<E>b<E>"},    // CR LF is one Enter
         {"x\x7F\x08", "x<B><B>"},    // both backspace bytes
         {"\x03", "<C>"},             // Ctrl-C
+        {"ab\x04", "ab<E>"},         // Ctrl-D ends the wait as Enter does
         {"\x1b", "<X>"},             // Esc alone clears the line
         {"a\x1b[A\x1bOPb", "a<U>b"}, // arrows are keys, function keys are swallowed
         {"\x1b[B\x1bOC\x1b[D", "<D><R><L>"},
