@@ -17,8 +17,10 @@
 
 namespace {
 
-// The file being written, removed by the clean-ups if the run ends before it is renamed.
-char PartialFile[4096];
+// The file being written, removed by the clean-ups if the run ends before it is renamed; a
+// worker of -j keeps its name where the parent reads it (KeepPartialFileIn).
+char OwnPartialFile[PartialFileSize];
+char* PartialFile = OwnPartialFile;
 
 std::string Reason(int error) {
     return error == 0 ? std::string() : ": " + SystemText(error);
@@ -143,7 +145,7 @@ bool WriteReplacing(const PictureFormat& format, const std::string& file, const 
     }
     const std::string dir = file.substr(0, file.rfind('/') + 1);
     const std::string temporary = TemporaryTemplate(file);
-    if (temporary.size() >= sizeof PartialFile) {
+    if (temporary.size() >= PartialFileSize) {
         Say(label, "слишком длинный путь «" + target + "»");
         return false;
     }
@@ -256,6 +258,11 @@ bool WritePictureFile(const PictureFormat& format, const std::string& target,
         return false;
     }
     return WriteReplacing(format, file, target, label);
+}
+
+void KeepPartialFileIn(char* place) {
+    place[0] = 0;
+    PartialFile = place;
 }
 
 void RemovePartialFile() {

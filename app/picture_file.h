@@ -32,5 +32,10 @@ std::string TemporaryTemplate(const std::string& file);
 // (": ..."); empty otherwise.
 std::string RecordingFullText();
 
+// The room for a temporary file's name. A worker of -j keeps the name in place, memory its parent
+// reads, so that the parent removes the file should the worker die; empty while none is written.
+constexpr size_t PartialFileSize = 4096;
+void KeepPartialFileIn(char* place);
+
 // Removes the half-written temporary of an interrupted write; a clean-up.
 void RemovePartialFile();
