@@ -1,6 +1,6 @@
 // One model's --json from fork to exit against an empty C program (bench_empty_c, beside
 // this program), in alternation, as a ratio; before that, in the same run, ShortestDecimal
-// against the printf version it replaced, on the numbers of a model's facts.
+// against the tests' printf reference, on the numbers of a model's facts.
 //
 // Usage: bench_json_start POLYSECTION MODEL [OTHER_POLYSECTION ...]
 // Each OTHER is measured in the same rounds (the build before a change, say).

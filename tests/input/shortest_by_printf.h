@@ -1,5 +1,5 @@
-// ShortestDecimal as it was first written, kept as the reference the faster one must equal:
-// for each precision from 1 up, printf's correctly rounded digits, read back by DecimalToReal.
+// The shortest decimal by the plainest rule, the reference ShortestDecimal must equal: for each
+// precision from 1 up, printf's correctly rounded digits, read back by DecimalToReal.
 #pragma once
 
 #include "real.h"
