@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "double_text.h"
 #if POLYSECTION_EXACT
+#include "exact_corners.h"
 #include "exact_section.h"
 #endif
 #include "model.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners };
+enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners, TouchesVertex, TouchesEdge };
 
 struct Vector3 {
     double X, Y, Z;
@@ -40,7 +41,54 @@ int CornerCount() {
     return SectionCount;
 }
 
+bool Named() {
+    const int count = UsedVertexCount();
+    for (int v = 1; v <= count; ++v)
+        if (VertexNames[v][0] == 0) return false;
+    return count > 0;
+}
+
+std::string VertexLabel(int v) {
+    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+}
+
+std::string EdgeLabel(int from, int to) {
+    return Named() ? VertexLabel(from) + VertexLabel(to)
+                   : VertexLabel(from) + "–" + VertexLabel(to);
+}
+
+#if POLYSECTION_EXACT
+// The section was decided exactly: its kind, count and measures are the exact ones.
+bool Decided() {
+    return SectionCut.Known;
+}
+
+// The vertex the plane only touches, or the edge it touches along: 0 when it does not.
+int TouchedVertex() {
+    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+    return corners.size() == 1 ? CornerVertex(corners[0]) : 0;
+}
+
+VertexPair TouchedEdge() {
+    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+    if (corners.size() != 2) return {0, 0};
+    const int a = CornerVertex(corners[0]), b = CornerVertex(corners[1]);
+    for (const VertexPair& e : SectionCut.Cut.Lying)
+        if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return e;
+    return {0, 0};
+}
+#endif
+
 NoSection WhyNoSection() {
+#if POLYSECTION_EXACT
+    if (Decided()) {
+        if (SectionCut.Cut.Kind == CutNoPlane) return NoPlane;
+        if (CornerCount() == 0) return PlaneMisses;
+        if (TouchedVertex() != 0) return TouchesVertex;
+        if (TouchedEdge().first != 0) return TouchesEdge;
+        return CornerCount() < 3 ? FewCorners : HasSection;
+    }
+#endif
     const PlaneCoefficients& p = CuttingPlane;
     if (p.A == Real(0) && p.B == Real(0) && p.C == Real(0)) return NoPlane;
     if (CornerCount() == 0) return PlaneMisses;
@@ -50,7 +98,7 @@ NoSection WhyNoSection() {
 
 // Half the length of the sum of the corners' cross products: the area of a flat polygon in
 // space, whatever plane it lies in.
-double Area() {
+double WalkArea() {
     Vector3 sum{0, 0, 0};
     const Vector3 first = Corner(1);
     for (int n = 2; n < CornerCount(); ++n) {
@@ -62,11 +110,27 @@ double Area() {
     return Length(sum) / 2;
 }
 
-double Perimeter() {
+double WalkPerimeter() {
     double sum = 0;
     for (int n = 1; n <= CornerCount(); ++n)
         sum += Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
     return sum;
+}
+
+// The exact section's measures when it was decided, rounded once; else the walk's corners'.
+double Area() {
+#if POLYSECTION_EXACT
+    if (Decided()) return MeasureCut(SectionCut.Drawn.data(), int(SectionCut.Drawn.size())).Area;
+#endif
+    return WalkArea();
+}
+
+double Perimeter() {
+#if POLYSECTION_EXACT
+    if (Decided())
+        return MeasureCut(SectionCut.Drawn.data(), int(SectionCut.Drawn.size())).Perimeter;
+#endif
+    return WalkPerimeter();
 }
 
 std::string ShapeName(int corners) {
@@ -102,9 +166,21 @@ const char* const NoSectionText[] = {
     "три точки плоскости лежат на одной прямой, плоскость не задана",
     "плоскость не пересекает многогранник",
     "у сечения меньше трёх различных вершин",
+    "плоскость касается многогранника в вершине ",
+    "плоскость касается многогранника по ребру ",
 };
 
-const char* const NoSectionKey[] = {"", "collinear", "misses", "few_corners"};
+const char* const NoSectionKey[] = {
+    "", "collinear", "misses", "few_corners", "touches_vertex", "touches_edge"};
+
+std::string WhyText(NoSection why) {
+    std::string text = NoSectionText[why];
+#if POLYSECTION_EXACT
+    if (why == TouchesVertex) text += VertexLabel(TouchedVertex());
+    if (why == TouchesEdge) text += EdgeLabel(TouchedEdge().first, TouchedEdge().second);
+#endif
+    return text;
+}
 
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
@@ -139,22 +215,6 @@ std::string JsonString(const std::string& text) {
 #if POLYSECTION_EXACT
 // The exact answers: only when asked for, from ExactAnswer.
 
-bool Named() {
-    const int count = UsedVertexCount();
-    for (int v = 1; v <= count; ++v)
-        if (VertexNames[v][0] == 0) return false;
-    return count > 0;
-}
-
-std::string VertexLabel(int v) {
-    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
-}
-
-std::string EdgeLabel(int from, int to) {
-    return Named() ? VertexLabel(from) + VertexLabel(to)
-                   : VertexLabel(from) + "–" + VertexLabel(to);
-}
-
 // The name of a plane point given by name that is exactly this corner, else "".
 std::string CornerName(const ExactCorner& corner) {
     for (int k = 1; k <= 3; ++k)
@@ -164,11 +224,8 @@ std::string CornerName(const ExactCorner& corner) {
     return "";
 }
 
-// 0 when the corner is inside its edge, else the vertex it is at.
 int AtVertex(const ExactCorner& corner) {
-    if (Sign(corner.T) == 0) return corner.From;
-    if (corner.T == MakeSurd(1)) return corner.To;
-    return 0;
+    return CornerVertex(corner);
 }
 
 std::string PointText(const SurdPoint& p) {
@@ -216,6 +273,7 @@ bool ExactShown() {
 }
 
 double SideLength(int n) {
+    if (Decided()) return ToDouble(ExactAnswer.Sides[n]);
     return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
 }
 
@@ -346,6 +404,52 @@ std::string ExactJson(NoSection why) {
 }
 #endif
 
+#if POLYSECTION_EXACT
+// The walk's cut edges say it all when the section is decided, the walk's, and no vertex lies
+// on the plane; else the exact lists are told.
+bool PlaneOnModel() {
+    return Decided() && (SectionCut.Mended || !SectionCut.Cut.OnPlane.empty());
+}
+
+std::string PairsText(const std::vector<VertexPair>& pairs) {
+    std::string out;
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += (n == 0 ? " " : ", ") + EdgeLabel(pairs[n].first, pairs[n].second);
+    return out.empty() ? " нет" : out;
+}
+
+// Edges crossed inside, then the vertices on the plane and the edges lying in it, when any.
+std::string ExactCutEdgesText() {
+    const ExactCut& cut = SectionCut.Cut;
+    std::string out = "Рассечённые рёбра:" + PairsText(cut.Crossed) + "\n";
+    if (!cut.OnPlane.empty()) {
+        out += "Вершины на плоскости:";
+        for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+            out += (n == 0 ? " " : ", ") + VertexLabel(cut.OnPlane[n]);
+        out += "\n";
+    }
+    if (!cut.Lying.empty()) out += "Рёбра в плоскости:" + PairsText(cut.Lying) + "\n";
+    return out;
+}
+
+std::string PairsJson(const std::vector<VertexPair>& pairs) {
+    std::string out = "[";
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += std::string(n == 0 ? "" : ", ") + "[" + std::to_string(pairs[n].first) + ", " +
+               std::to_string(pairs[n].second) + "]";
+    return out + "]";
+}
+
+std::string ExactCutEdgesJson() {
+    const ExactCut& cut = SectionCut.Cut;
+    std::string out = ", \"vertices_on_plane\": [";
+    for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+        out += (n == 0 ? "" : ", ") + std::to_string(cut.OnPlane[n]);
+    out += "], \"edges_in_plane\": " + PairsJson(cut.Lying);
+    return out;
+}
+#endif
+
 } // namespace
 
 std::string FactsText() {
@@ -376,10 +480,13 @@ std::string FactsText() {
 #endif
         out += "\n";
     } else {
-        out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
+        out += "Сечения нет: " + WhyText(why) + ".\n";
     }
 #if POLYSECTION_EXACT
     if (ExactWanted) out += ExactFactsText(why);
+#endif
+#if POLYSECTION_EXACT
+    if (PlaneOnModel()) return out + ExactCutEdgesText();
 #endif
     out += "Рассечённые рёбра:";
     const int cuts = CutCount();
@@ -412,12 +519,20 @@ std::string FactsJson(const std::string& model, bool edges) {
     out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
     out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
     out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
-    out += ", \"cut_edges\": [";
-    const int cuts = CutCount();
-    for (int n = 1; n <= cuts; ++n)
-        out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
-               std::to_string(SectionEdges[n][1]) + "]";
-    out += "]";
+#if POLYSECTION_EXACT
+    if (Decided()) out += ExactCutEdgesJson();
+    if (PlaneOnModel()) {
+        out += ", \"cut_edges\": " + PairsJson(SectionCut.Cut.Crossed);
+    } else
+#endif
+    {
+        out += ", \"cut_edges\": [";
+        const int cuts = CutCount();
+        for (int n = 1; n <= cuts; ++n)
+            out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) +
+                   ", " + std::to_string(SectionEdges[n][1]) + "]";
+        out += "]";
+    }
     if (edges) {
         out += ", \"edges\": [";
         for (int e = 0; e < DrawnEdgeCount; ++e) {
