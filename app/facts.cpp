@@ -5,6 +5,7 @@
 #if POLYSECTION_EXACT
 #include "exact_corners.h"
 #include "exact_section.h"
+#include "given.h"
 #endif
 #include "model.h"
 #include "names.h"
@@ -55,6 +56,15 @@ std::string VertexLabel(int v) {
 std::string EdgeLabel(int from, int to) {
     return Named() ? VertexLabel(from) + VertexLabel(to)
                    : VertexLabel(from) + "–" + VertexLabel(to);
+}
+
+// A pyramid's apex: its edges are told from it (SA, SB).
+bool IsApex(int v) {
+    return Named() && std::strcmp(VertexNames[v], "S") == 0;
+}
+
+std::string ToldEdgeLabel(int a, int b) {
+    return IsApex(b) && !IsApex(a) ? EdgeLabel(b, a) : EdgeLabel(a, b);
 }
 
 #if POLYSECTION_EXACT
@@ -140,6 +150,42 @@ std::string ShapeName(int corners) {
     return std::to_string(corners) + "-угольник";
 }
 
+#if POLYSECTION_EXACT
+// The textbook's finer name of the shape and its key for programs, decided exactly; none
+// when the section was not decided or is no such shape.
+const char* const KindName[] = {"",
+                                "правильный треугольник",
+                                "прямоугольный равнобедренный треугольник",
+                                "прямоугольный треугольник",
+                                "равнобедренный треугольник",
+                                "квадрат",
+                                "прямоугольник",
+                                "ромб",
+                                "параллелограмм",
+                                "равнобедренная трапеция",
+                                "трапеция",
+                                "правильный шестиугольник"};
+const char* const KindKey[] = {"",
+                               "equilateral_triangle",
+                               "right_isosceles_triangle",
+                               "right_triangle",
+                               "isosceles_triangle",
+                               "square",
+                               "rectangle",
+                               "rhombus",
+                               "parallelogram",
+                               "isosceles_trapezoid",
+                               "trapezoid",
+                               "regular_hexagon"};
+static_assert(sizeof KindName / sizeof KindName[0] == ShapeRegularHexagon + 1);
+static_assert(sizeof KindKey / sizeof KindKey[0] == ShapeRegularHexagon + 1);
+
+ShapeKind Kind() {
+    if (!Decided()) return ShapePlain;
+    return DecideShape(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
+}
+#endif
+
 // The shape's name for programs, which stays as it is whatever the language of the words.
 std::string ShapeKey(int corners) {
     static const char* const Keys[] = {"",         "point",  "segment", "triangle", "quadrilateral",
@@ -177,7 +223,7 @@ std::string WhyText(NoSection why) {
     std::string text = NoSectionText[why];
 #if POLYSECTION_EXACT
     if (why == TouchesVertex) text += VertexLabel(TouchedVertex());
-    if (why == TouchesEdge) text += EdgeLabel(TouchedEdge().first, TouchedEdge().second);
+    if (why == TouchesEdge) text += ToldEdgeLabel(TouchedEdge().first, TouchedEdge().second);
 #endif
     return text;
 }
@@ -226,6 +272,29 @@ std::string CornerName(const ExactCorner& corner) {
 
 int AtVertex(const ExactCorner& corner) {
     return CornerVertex(corner);
+}
+
+// The corner on its edge as the book tells it: along the segment its given point was
+// defined on («M=SC:1:2»: from S), else a pyramid's lateral edge from its apex S, else from
+// the lower vertex.
+ExactCorner AsTold(const ExactCorner& corner) {
+    bool turned = IsApex(corner.To) && !IsApex(corner.From);
+    const std::string name = Named() ? CornerName(corner) : "";
+    if (!name.empty() && GivenProblem != nullptr) {
+        const std::vector<GivenPoint>& points = GivenProblem->Points;
+        for (const GivenPoint& g : points) {
+            if (g.Name != name || g.Kind != GivenOnSegment) continue;
+            const GivenPoint &a = points[size_t(g.From)], &b = points[size_t(g.To)];
+            if (a.Kind != GivenVertex || b.Kind != GivenVertex) continue;
+            if (a.Vertex == corner.To && b.Vertex == corner.From) turned = true;
+            if (a.Vertex == corner.From && b.Vertex == corner.To) turned = false;
+        }
+    }
+    if (!turned) return corner;
+    ExactCorner told = corner;
+    std::swap(told.From, told.To);
+    told.T = MakeSurd(1) - corner.T;
+    return told;
 }
 
 std::string PointText(const SurdPoint& p) {
@@ -289,7 +358,7 @@ std::string ExactFactsText(NoSection why) {
     out += "Точно:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
-               WhereText(answer.Corners[n]) + "\n";
+               WhereText(AsTold(answer.Corners[n])) + "\n";
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
@@ -356,7 +425,7 @@ std::string ExactJson(NoSection why) {
         return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
-        const ExactCorner& c = answer.Corners[n];
+        const ExactCorner c = AsTold(answer.Corners[n]);
         const int at = AtVertex(c);
         out += n == 1 ? "{\"x\": " : ", {\"x\": ";
         AddQuoted(out, SurdText(c.Point.X));
@@ -414,7 +483,7 @@ bool PlaneOnModel() {
 std::string PairsText(const std::vector<VertexPair>& pairs) {
     std::string out;
     for (size_t n = 0; n < pairs.size(); ++n)
-        out += (n == 0 ? " " : ", ") + EdgeLabel(pairs[n].first, pairs[n].second);
+        out += (n == 0 ? " " : ", ") + ToldEdgeLabel(pairs[n].first, pairs[n].second);
     return out.empty() ? " нет" : out;
 }
 
@@ -479,6 +548,9 @@ std::string FactsText() {
         if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
 #endif
         out += "\n";
+#if POLYSECTION_EXACT
+        if (Kind() != ShapePlain) out += std::string("Вид: ") + KindName[Kind()] + "\n";
+#endif
     } else {
         out += "Сечения нет: " + WhyText(why) + ".\n";
     }
@@ -517,6 +589,13 @@ std::string FactsJson(const std::string& model, bool edges) {
     out += why == HasSection ? JsonString(ShapeName(CornerCount())) : "null";
     out += ", \"shape_key\": ";
     out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
+#if POLYSECTION_EXACT
+    if (Decided()) {
+        const ShapeKind kind = why == HasSection ? Kind() : ShapePlain;
+        out += ", \"kind\": ";
+        out += kind != ShapePlain ? JsonString(KindKey[kind]) : "null";
+    }
+#endif
     out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
     out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
 #if POLYSECTION_EXACT

@@ -223,3 +223,63 @@ CutMeasure MeasureCut(const ExactCorner* corners, int count) {
     measure.Area = std::sqrt(ToDouble(Dot(sum, sum))) / 2;
     return measure;
 }
+
+namespace {
+
+bool Parallel(const SurdPoint& a, const SurdPoint& b) {
+    const SurdPoint c = Cross(a, b);
+    return Sign(c.X) == 0 && Sign(c.Y) == 0 && Sign(c.Z) == 0;
+}
+
+ShapeKind TriangleKind(const SurdPoint* p) {
+    Surd sides[3];
+    for (int k = 0; k < 3; ++k) {
+        const SurdPoint side = Minus(p[(k + 1) % 3], p[k]);
+        sides[k] = Dot(side, side);
+    }
+    std::sort(sides, sides + 3, [](const Surd& a, const Surd& b) { return Compare(a, b) < 0; });
+    const bool isosceles = sides[0] == sides[1] || sides[1] == sides[2];
+    if (sides[0] == sides[2]) return ShapeEquilateral;
+    if (sides[0] + sides[1] == sides[2]) return isosceles ? ShapeRightIsosceles : ShapeRight;
+    return isosceles ? ShapeIsosceles : ShapePlain;
+}
+
+ShapeKind QuadrilateralKind(const SurdPoint* p) {
+    SurdPoint side[4];
+    Surd length[4];
+    for (int k = 0; k < 4; ++k) {
+        side[k] = Minus(p[(k + 1) % 4], p[k]);
+        length[k] = Dot(side[k], side[k]);
+    }
+    const bool first = Parallel(side[0], side[2]), second = Parallel(side[1], side[3]);
+    if (first && second) {
+        const bool equal = length[0] == length[1], right = Sign(Dot(side[0], side[1])) == 0;
+        if (equal) return right ? ShapeSquare : ShapeRhombus;
+        return right ? ShapeRectangle : ShapeParallelogram;
+    }
+    if (!first && !second) return ShapePlain;
+    // The legs are the sides that are not parallel.
+    const bool equalLegs = first ? length[1] == length[3] : length[0] == length[2];
+    return equalLegs ? ShapeIsoscelesTrapezoid : ShapeTrapezoid;
+}
+
+bool RegularHexagon(const SurdPoint* p) {
+    const SurdPoint first = Minus(p[1], p[0]), across = Minus(p[2], p[0]);
+    const Surd side = Dot(first, first), diagonal = Dot(across, across);
+    for (int k = 0; k < 6; ++k) {
+        const SurdPoint s = Minus(p[(k + 1) % 6], p[k]), d = Minus(p[(k + 2) % 6], p[k]);
+        if (!(Dot(s, s) == side) || !(Dot(d, d) == diagonal)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ShapeKind DecideShape(const ExactCorner* corners, int count) {
+    if (count != 3 && count != 4 && count != 6) return ShapePlain;
+    SurdPoint p[6];
+    for (int k = 0; k < count; ++k) p[k] = corners[k].Point;
+    if (count == 3) return TriangleKind(p);
+    if (count == 4) return QuadrilateralKind(p);
+    return RegularHexagon(p) ? ShapeRegularHexagon : ShapePlain;
+}

@@ -57,3 +57,21 @@ struct CutMeasure {
     double Area = 0, Perimeter = 0;
 };
 CutMeasure MeasureCut(const ExactCorner* corners, int count);
+
+// The polygon's kind as a textbook names it, decided exactly from corners[0 ... count-1] in
+// order; ShapePlain when it is none of these.
+enum ShapeKind : uint8_t {
+    ShapePlain,
+    ShapeEquilateral,        // правильный треугольник
+    ShapeRightIsosceles,     // прямоугольный равнобедренный треугольник
+    ShapeRight,              // прямоугольный треугольник
+    ShapeIsosceles,          // равнобедренный треугольник
+    ShapeSquare,
+    ShapeRectangle,
+    ShapeRhombus,
+    ShapeParallelogram,
+    ShapeIsoscelesTrapezoid,
+    ShapeTrapezoid,
+    ShapeRegularHexagon,
+};
+ShapeKind DecideShape(const ExactCorner* corners, int count);

@@ -92,7 +92,17 @@ class HandWorked(unittest.TestCase):
     def test_lists_of_the_plane(self):
         text = info("--solid", "pyramid:6,2,3", "--plane", "SAC")
         self.assertIn("Рассечённые рёбра: нет\nВершины на плоскости: A, C, S\n", text)
-        self.assertIn("Рёбра в плоскости: AS, CS\n", text)
+        self.assertIn("Рёбра в плоскости: SA, SC\n", text)
+
+    def test_edges_as_given(self):
+        # M on SC with SM : MC = 1 : 2 is told so, from S; N on a lateral edge that no point
+        # was given on is told from the apex too, and A1M : MA as M=A1A gave it.
+        text = info("--exact", "--solid", "pyramid:4,2,2", "--point", "M=SC:1:2", "--point",
+                    "N=SB:1:1", "--plane", "AMN")
+        self.assertIn("на ребре SC, SM : MC = 1 : 2\n", text)
+        self.assertIn("на ребре SD, в отношении 1 : 1, считая от S\n", text)
+        text = info("--exact", "--solid", "cube:2", "--point", "M=A1A:1:3", "--plane", "MB1D1")
+        self.assertIn("на ребре A1A, A1M : MA = 1 : 3\n", text)
 
     def test_model_file(self):
         # The cube from 0.1 to 0.4 through three of its vertices that are not on one face:

@@ -234,6 +234,42 @@ def measures(points):
     return float(area), float(perimeter)
 
 
+def kind(points):
+    """The textbook's finer name: by the squared sides, the parallel sides, the right angles."""
+    n = len(points)
+    side = [sub(points[(k + 1) % n], points[k]) for k in range(n)]
+    length = [dot(v, v) for v in side]
+
+    def parallel(a, b):
+        return all(c.is_zero() for c in cross(a, b))
+
+    if n == 3:
+        a, b, c = sorted(length, key=float)
+        if a == c:
+            return "equilateral_triangle"
+        iso = a == b or b == c
+        if a + b == c:
+            return "right_isosceles_triangle" if iso else "right_triangle"
+        return "isosceles_triangle" if iso else None
+    if n == 4:
+        p1, p2 = parallel(side[0], side[2]), parallel(side[1], side[3])
+        if p1 and p2:
+            right = dot(side[0], side[1]).is_zero()
+            if length[0] == length[1]:
+                return "square" if right else "rhombus"
+            return "rectangle" if right else "parallelogram"
+        if p1 or p2:
+            legs = (length[1], length[3]) if p1 else (length[0], length[2])
+            return "isosceles_trapezoid" if legs[0] == legs[1] else "trapezoid"
+        return None
+    if n == 6:
+        diagonal = [dot(sub(points[(k + 2) % 6], points[k]), sub(points[(k + 2) % 6], points[k]))
+                    for k in range(6)]
+        if all(x == length[0] for x in length) and all(x == diagonal[0] for x in diagonal):
+            return "regular_hexagon"
+    return None
+
+
 SHAPES = {1: "point", 2: "segment", 3: "triangle", 4: "quadrilateral", 5: "pentagon",
           6: "hexagon"}
 
@@ -243,7 +279,7 @@ def expected(vertices, edges, plane):
     cut = section(vertices, edges, plane)
     if cut is None:
         return {"count": 0, "reason": "collinear", "shape_key": None, "area": None,
-                "perimeter": None, "corners": set()}
+                "perimeter": None, "corners": set(), "kind": None}
     normal, corners = cut
     assert corners is not None, "generated solids are convex"
     n = len(corners)
@@ -260,7 +296,8 @@ def expected(vertices, edges, plane):
     area, perimeter = measures([c[1] for c in corners]) if reason is None else (None, None)
     shape = None if reason else SHAPES.get(n, "%d-gon" % n)
     return {"count": n, "reason": reason, "shape_key": shape, "area": area,
-            "perimeter": perimeter, "corners": {key(c[0]) for c in corners}}
+            "perimeter": perimeter, "corners": {key(c[0]) for c in corners},
+            "kind": kind([c[1] for c in corners]) if reason is None else None}
 
 
 def key(corner):
@@ -278,7 +315,10 @@ def program_keys(data):
             continue
         i, j = c["edge"]
         first, second = (float(Q23text(x)) for x in c["ratio"])
-        keys.add(("e", i - 1, j - 1, round(first / (first + second), 9)))
+        t = first / (first + second)
+        if i > j:
+            i, j, t = j, i, 1 - t
+        keys.add(("e", i - 1, j - 1, round(t, 9)))
     return keys
 
 
@@ -312,7 +352,8 @@ def term_value(term):
 
 def differences(want, data):
     out = []
-    got = {"count": data["count"], "reason": data["reason"], "shape_key": data["shape_key"]}
+    got = {"count": data["count"], "reason": data["reason"], "shape_key": data["shape_key"],
+           "kind": data.get("kind")}
     for k in got:
         if got[k] != want[k]:
             out.append("%s %r != %r" % (k, got[k], want[k]))
