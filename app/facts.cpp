@@ -42,6 +42,7 @@ int CornerCount() {
     return SectionCount;
 }
 
+#if POLYSECTION_EXACT
 bool Named() {
     const int count = UsedVertexCount();
     for (int v = 1; v <= count; ++v)
@@ -67,7 +68,6 @@ std::string ToldEdgeLabel(int a, int b) {
     return IsApex(b) && !IsApex(a) ? EdgeLabel(b, a) : EdgeLabel(a, b);
 }
 
-#if POLYSECTION_EXACT
 // The section was decided exactly: its kind, count and measures are the exact ones.
 bool Decided() {
     return SectionCut.Known;
@@ -130,15 +130,14 @@ double WalkPerimeter() {
 // The exact section's measures when it was decided, rounded once; else the walk's corners'.
 double Area() {
 #if POLYSECTION_EXACT
-    if (Decided()) return MeasureCut(SectionCut.Drawn.data(), int(SectionCut.Drawn.size())).Area;
+    if (Decided()) return SectionCut.Measure.Area;
 #endif
     return WalkArea();
 }
 
 double Perimeter() {
 #if POLYSECTION_EXACT
-    if (Decided())
-        return MeasureCut(SectionCut.Drawn.data(), int(SectionCut.Drawn.size())).Perimeter;
+    if (Decided()) return SectionCut.Measure.Perimeter;
 #endif
     return WalkPerimeter();
 }

@@ -6,24 +6,58 @@
 
 namespace {
 
-SurdPoint Minus(const SurdPoint& a, const SurdPoint& b) {
+// A model file's numbers are all rational: its section is decided in rationals alone, which
+// spares the three zero parts of every Surd on the way; a solid's in the whole field.
+using Rational = decltype(Surd::Q);
+
+template <typename Number> struct Point3 { Number X, Y, Z; };
+
+int SignOf(const Rational& value) {
+    return (value > 0) - (value < 0);
+}
+
+int SignOf(const Surd& value) {
+    return Sign(value);
+}
+
+Rational OneOf(const Rational&) {
+    return 1;
+}
+
+Surd OneOf(const Surd&) {
+    return MakeSurd(1);
+}
+
+Surd ToSurd(const Rational& value) {
+    return MakeSurd(value);
+}
+
+Surd ToSurd(const Surd& value) {
+    return value;
+}
+
+template <typename Number> int Order(const Number& a, const Number& b) {
+    return SignOf(a - b);
+}
+
+template <typename Number> Point3<Number> Minus(const Point3<Number>& a, const Point3<Number>& b) {
     return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
 }
 
-SurdPoint Cross(const SurdPoint& a, const SurdPoint& b) {
+template <typename Number> Point3<Number> Cross(const Point3<Number>& a, const Point3<Number>& b) {
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 
-Surd Dot(const SurdPoint& a, const SurdPoint& b) {
+template <typename Number> Number Dot(const Point3<Number>& a, const Point3<Number>& b) {
     return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 
-bool SamePoint(const SurdPoint& a, const SurdPoint& b) {
+template <typename Number> bool SamePoint(const Point3<Number>& a, const Point3<Number>& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
-Surd Magnitude(const Surd& value) {
-    return Sign(value) < 0 ? -value : value;
+template <typename Number> Number Magnitude(const Number& value) {
+    return SignOf(value) < 0 ? -value : value;
 }
 
 bool IsEdge(const uint8_t (*matrix)[MaxVertices + 1], int i, int j) {
@@ -32,55 +66,49 @@ bool IsEdge(const uint8_t (*matrix)[MaxVertices + 1], int i, int j) {
 
 // A corner seen in the plane: two of its coordinates, the axis along which the normal is
 // largest left out, so that distinct points of the plane stay distinct.
-struct Flat {
-    Surd U, V;
+template <typename Number> struct Flat {
+    Number U, V;
     int Found; // its place in the order found
 };
 
-Flat Flatten(const SurdPoint& p, int axis, int found) {
+template <typename Number> Flat<Number> Flatten(const Point3<Number>& p, int axis, int found) {
     if (axis == 0) return {p.Y, p.Z, found};
     if (axis == 1) return {p.X, p.Z, found};
     return {p.X, p.Y, found};
 }
 
-int LargestAxis(const SurdPoint& normal) {
-    const Surd a = Magnitude(normal.X), b = Magnitude(normal.Y), c = Magnitude(normal.Z);
-    if (Compare(a, b) >= 0 && Compare(a, c) >= 0) return 0;
-    return Compare(b, c) >= 0 ? 1 : 2;
+template <typename Number> int LargestAxis(const Point3<Number>& normal) {
+    const Number a = Magnitude(normal.X), b = Magnitude(normal.Y), c = Magnitude(normal.Z);
+    if (Order(a, b) >= 0 && Order(a, c) >= 0) return 0;
+    return Order(b, c) >= 0 ? 1 : 2;
 }
 
 // The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line.
-int Turn(const Flat& o, const Flat& p, const Flat& q) {
-    return Sign((p.U - o.U) * (q.V - o.V) - (p.V - o.V) * (q.U - o.U));
+template <typename Number>
+int Turn(const Flat<Number>& o, const Flat<Number>& p, const Flat<Number>& q) {
+    return SignOf((p.U - o.U) * (q.V - o.V) - (p.V - o.V) * (q.U - o.U));
 }
 
-bool Lower(const Flat& a, const Flat& b) {
-    const int u = Compare(a.U, b.U);
-    return u != 0 ? u < 0 : Compare(a.V, b.V) < 0;
-}
-
-const Surd& Least(const Surd& a, const Surd& b) {
-    return Compare(a, b) <= 0 ? a : b;
-}
-
-const Surd& Most(const Surd& a, const Surd& b) {
-    return Compare(a, b) >= 0 ? a : b;
+template <typename Number> bool Lower(const Flat<Number>& a, const Flat<Number>& b) {
+    const int u = Order(a.U, b.U);
+    return u != 0 ? u < 0 : Order(a.V, b.V) < 0;
 }
 
 // q, in line with o and p, lies between them (or at one of them).
-bool Between(const Flat& o, const Flat& p, const Flat& q) {
-    return Compare(q.U, Least(o.U, p.U)) >= 0 && Compare(q.U, Most(o.U, p.U)) <= 0 &&
-           Compare(q.V, Least(o.V, p.V)) >= 0 && Compare(q.V, Most(o.V, p.V)) <= 0;
+template <typename Number>
+bool Between(const Flat<Number>& o, const Flat<Number>& p, const Flat<Number>& q) {
+    const int u = Order(q.U, o.U) * Order(q.U, p.U), v = Order(q.V, o.V) * Order(q.V, p.V);
+    return u <= 0 && v <= 0;
 }
 
 // The outline of the points, without points inside a side, counter-clockwise from the lowest
 // (Andrew's monotone chain); all of them in line give the two ends.
-std::vector<int> Outline(std::vector<Flat> points) {
-    std::sort(points.begin(), points.end(), Lower);
+template <typename Number> std::vector<int> Outline(std::vector<Flat<Number>> points) {
+    std::sort(points.begin(), points.end(), Lower<Number>);
     const int n = int(points.size());
     std::vector<int> hull;
     if (n <= 1) {
-        for (const Flat& p : points) hull.push_back(p.Found);
+        for (const Flat<Number>& p : points) hull.push_back(p.Found);
         return hull;
     }
     std::vector<int> chain(size_t(2 * n));
@@ -103,22 +131,138 @@ std::vector<int> Outline(std::vector<Flat> points) {
 }
 
 // Each point not on the outline lies inside one of its sides.
-bool AllOnOutline(const std::vector<Flat>& points, const std::vector<int>& hull) {
+template <typename Number>
+bool AllOnOutline(const std::vector<Flat<Number>>& points, const std::vector<int>& hull) {
     const size_t h = hull.size();
     if (h < 2) return true;
     std::vector<bool> corner(points.size(), false);
     for (int c : hull) corner[size_t(c)] = true;
-    for (const Flat& p : points) {
+    for (const Flat<Number>& p : points) {
         if (corner[size_t(p.Found)]) continue;
         bool onSide = false;
         for (size_t s = 0; s < h && !onSide; ++s) {
-            const Flat& a = points[size_t(hull[s])];
-            const Flat& b = points[size_t(hull[(s + 1) % h])];
+            const Flat<Number>& a = points[size_t(hull[s])];
+            const Flat<Number>& b = points[size_t(hull[(s + 1) % h])];
             onSide = Turn(a, b, p) == 0 && Between(a, b, p);
         }
         if (!onSide) return false;
     }
     return true;
+}
+
+template <typename Number> struct Found {
+    Point3<Number> Point;
+    uint8_t From, To;
+    Number T;
+};
+
+template <typename Number>
+ExactCut Decide(const Point3<Number>* vertices, int count, const uint8_t (*matrix)[MaxVertices + 1],
+                const Point3<Number>* plane) {
+    ExactCut cut;
+    const Point3<Number> normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
+    if (SignOf(normal.X) == 0 && SignOf(normal.Y) == 0 && SignOf(normal.Z) == 0) {
+        cut.Kind = CutNoPlane;
+        return cut;
+    }
+    Number value[MaxVertices + 1];
+    for (int v = 1; v <= count; ++v) {
+        value[v] = Dot(normal, Minus(vertices[v], plane[1]));
+        cut.Side[v] = int8_t(SignOf(value[v]));
+    }
+
+    // The corners in the order found: each vertex on the plane, then the edges from it to
+    // higher vertices that cross the plane. Two vertices on one spot give one corner.
+    std::vector<Found<Number>> found;
+    const auto add = [&found](const Found<Number>& corner) {
+        for (const Found<Number>& f : found)
+            if (SamePoint(f.Point, corner.Point)) return;
+        found.push_back(corner);
+    };
+    const Number zero{}, one = OneOf(zero);
+    for (int i = 1; i <= count; ++i) {
+        if (cut.Side[i] == 0) {
+            int joined = 0;
+            for (int j = 1; j <= count && joined == 0; ++j)
+                if (IsEdge(matrix, i, j)) joined = j;
+            if (joined != 0) {
+                cut.OnPlane.push_back(uint8_t(i));
+                add({vertices[i], uint8_t(std::min(i, joined)), uint8_t(std::max(i, joined)),
+                     i < joined ? zero : one});
+            }
+        }
+        for (int j = i + 1; j <= count; ++j) {
+            if (!IsEdge(matrix, i, j)) continue;
+            if (cut.Side[i] == 0 && cut.Side[j] == 0) cut.Lying.push_back({uint8_t(i), uint8_t(j)});
+            if (cut.Side[i] * cut.Side[j] >= 0) continue;
+            cut.Crossed.push_back({uint8_t(i), uint8_t(j)});
+            const Number t = value[i] / (value[i] - value[j]);
+            const Point3<Number> step = Minus(vertices[j], vertices[i]);
+            add({{vertices[i].X + t * step.X, vertices[i].Y + t * step.Y,
+                  vertices[i].Z + t * step.Z},
+                 uint8_t(i),
+                 uint8_t(j),
+                 t});
+        }
+    }
+
+    const int axis = LargestAxis(normal);
+    std::vector<Flat<Number>> flat;
+    for (size_t n = 0; n < found.size(); ++n) flat.push_back(Flatten(found[n].Point, axis, int(n)));
+    std::vector<int> hull = Outline(flat);
+    cut.Convex = AllOnOutline(flat, hull);
+    // From the first found, towards the earlier found of its two neighbours.
+    if (!hull.empty()) {
+        std::rotate(hull.begin(), std::min_element(hull.begin(), hull.end()), hull.end());
+        if (hull.size() > 2 && hull.back() < hull[1]) std::reverse(hull.begin() + 1, hull.end());
+    }
+    for (int c : hull) {
+        const Found<Number>& f = found[size_t(c)];
+        ExactCorner corner;
+        corner.Point = {ToSurd(f.Point.X), ToSurd(f.Point.Y), ToSurd(f.Point.Z)};
+        corner.From = f.From;
+        corner.To = f.To;
+        corner.T = ToSurd(f.T);
+        cut.Corners.push_back(corner);
+    }
+    const size_t corners = cut.Corners.size();
+    cut.Kind = corners == 0   ? CutMisses
+               : corners == 1 ? CutPoint
+               : corners == 2 ? CutSegment
+                              : CutPolygon;
+    return cut;
+}
+
+bool IsRational(const SurdPoint& p) {
+    return IsRational(p.X) && IsRational(p.Y) && IsRational(p.Z);
+}
+
+Point3<Rational> RationalOf(const SurdPoint& p) {
+    return {p.X.Q, p.Y.Q, p.Z.Q};
+}
+
+Point3<Surd> Of(const SurdPoint& p) {
+    return {p.X, p.Y, p.Z};
+}
+
+template <typename Number> CutMeasure Measure(const std::vector<Point3<Number>>& points) {
+    CutMeasure measure;
+    const size_t count = points.size();
+    if (count < 3) return measure;
+    Point3<Number> sum{};
+    const Point3<Number>& first = points[0];
+    for (size_t n = 0; n < count; ++n) {
+        const Point3<Number>& a = points[n];
+        const Point3<Number>& b = points[(n + 1) % count];
+        const Point3<Number> side = Minus(b, a);
+        measure.Perimeter += std::sqrt(ToDouble(ToSurd(Dot(side, side))));
+        if (n >= 1 && n + 1 < count) {
+            const Point3<Number> c = Cross(Minus(a, first), Minus(b, first));
+            sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
+        }
+    }
+    measure.Area = std::sqrt(ToDouble(ToSurd(Dot(sum, sum)))) / 2;
+    return measure;
 }
 
 } // namespace
@@ -132,99 +276,48 @@ int CornerVertex(const ExactCorner& corner) {
 ExactCut DecideSection(const SurdPoint* vertices, int count,
                        const uint8_t (*matrix)[MaxVertices + 1], const SurdPoint* plane) {
     assert(count >= 0 && count <= MaxVertices);
-    ExactCut cut;
-    const SurdPoint normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
-    if (Sign(normal.X) == 0 && Sign(normal.Y) == 0 && Sign(normal.Z) == 0) {
-        cut.Kind = CutNoPlane;
-        return cut;
+    bool rational = IsRational(plane[1]) && IsRational(plane[2]) && IsRational(plane[3]);
+    for (int v = 1; v <= count && rational; ++v) rational = IsRational(vertices[v]);
+    if (rational) {
+        Point3<Rational> model[MaxVertices + 1], points[4];
+        for (int v = 1; v <= count; ++v) model[v] = RationalOf(vertices[v]);
+        for (int k = 1; k <= 3; ++k) points[k] = RationalOf(plane[k]);
+        return Decide(model, count, matrix, points);
     }
-    Surd value[MaxVertices + 1];
-    for (int v = 1; v <= count; ++v) {
-        value[v] = Dot(normal, Minus(vertices[v], plane[1]));
-        cut.Side[v] = int8_t(Sign(value[v]));
-    }
-
-    // The corners in the order found: each vertex on the plane, then the edges from it to
-    // higher vertices that cross the plane.
-    std::vector<ExactCorner> found;
-    for (int i = 1; i <= count; ++i) {
-        if (cut.Side[i] == 0) {
-            int joined = 0;
-            for (int j = 1; j <= count && joined == 0; ++j)
-                if (IsEdge(matrix, i, j)) joined = j;
-            if (joined != 0) {
-                cut.OnPlane.push_back(uint8_t(i));
-                ExactCorner corner;
-                corner.Point = vertices[i];
-                corner.From = uint8_t(std::min(i, joined));
-                corner.To = uint8_t(std::max(i, joined));
-                corner.T = MakeSurd(i == corner.From ? 0 : 1);
-                found.push_back(corner);
-            }
-        }
-        for (int j = i + 1; j <= count; ++j) {
-            if (!IsEdge(matrix, i, j)) continue;
-            if (cut.Side[i] == 0 && cut.Side[j] == 0) cut.Lying.push_back({uint8_t(i), uint8_t(j)});
-            if (cut.Side[i] * cut.Side[j] >= 0) continue;
-            cut.Crossed.push_back({uint8_t(i), uint8_t(j)});
-            ExactCorner corner;
-            corner.From = uint8_t(i);
-            corner.To = uint8_t(j);
-            corner.T = value[i] / (value[i] - value[j]);
-            const SurdPoint step = Minus(vertices[j], vertices[i]);
-            corner.Point = {vertices[i].X + corner.T * step.X, vertices[i].Y + corner.T * step.Y,
-                            vertices[i].Z + corner.T * step.Z};
-            found.push_back(corner);
-        }
-    }
-    // Two vertices on one spot give one corner.
-    std::vector<ExactCorner> distinct;
-    for (const ExactCorner& c : found) {
-        bool seen = false;
-        for (const ExactCorner& d : distinct) seen = seen || SamePoint(c.Point, d.Point);
-        if (!seen) distinct.push_back(c);
-    }
-
-    const int axis = LargestAxis(normal);
-    std::vector<Flat> flat;
-    for (size_t n = 0; n < distinct.size(); ++n)
-        flat.push_back(Flatten(distinct[n].Point, axis, int(n)));
-    std::vector<int> hull = Outline(flat);
-    cut.Convex = AllOnOutline(flat, hull);
-    // From the first found, towards the earlier found of its two neighbours.
-    if (!hull.empty()) {
-        std::rotate(hull.begin(), std::min_element(hull.begin(), hull.end()), hull.end());
-        if (hull.size() > 2 && hull.back() < hull[1]) std::reverse(hull.begin() + 1, hull.end());
-    }
-    for (int c : hull) cut.Corners.push_back(distinct[size_t(c)]);
-    const size_t corners = cut.Corners.size();
-    cut.Kind = corners == 0   ? CutMisses
-               : corners == 1 ? CutPoint
-               : corners == 2 ? CutSegment
-                              : CutPolygon;
-    return cut;
+    Point3<Surd> model[MaxVertices + 1], points[4];
+    for (int v = 1; v <= count; ++v) model[v] = Of(vertices[v]);
+    for (int k = 1; k <= 3; ++k) points[k] = Of(plane[k]);
+    return Decide(model, count, matrix, points);
 }
 
 CutMeasure MeasureCut(const ExactCorner* corners, int count) {
-    CutMeasure measure;
-    if (count < 3) return measure;
-    SurdPoint sum{MakeSurd(0), MakeSurd(0), MakeSurd(0)};
-    const SurdPoint& first = corners[0].Point;
-    for (int n = 0; n < count; ++n) {
-        const SurdPoint& a = corners[n].Point;
-        const SurdPoint& b = corners[(n + 1) % count].Point;
-        const SurdPoint side = Minus(b, a);
-        measure.Perimeter += std::sqrt(ToDouble(Dot(side, side)));
-        if (n >= 1 && n + 1 < count) {
-            const SurdPoint c = Cross(Minus(a, first), Minus(b, first));
-            sum = {sum.X + c.X, sum.Y + c.Y, sum.Z + c.Z};
-        }
+    bool rational = true;
+    for (int n = 0; n < count && rational; ++n) rational = IsRational(corners[n].Point);
+    if (rational) {
+        std::vector<Point3<Rational>> points;
+        for (int n = 0; n < count; ++n) points.push_back(RationalOf(corners[n].Point));
+        return Measure(points);
     }
-    measure.Area = std::sqrt(ToDouble(Dot(sum, sum))) / 2;
-    return measure;
+    std::vector<Point3<Surd>> points;
+    for (int n = 0; n < count; ++n) points.push_back(Of(corners[n].Point));
+    return Measure(points);
 }
 
 namespace {
+
+// Of the shapes: the sides and diagonals of a handful of corners, in the whole field.
+
+SurdPoint Minus(const SurdPoint& a, const SurdPoint& b) {
+    return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
+}
+
+SurdPoint Cross(const SurdPoint& a, const SurdPoint& b) {
+    return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
+
+Surd Dot(const SurdPoint& a, const SurdPoint& b) {
+    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
+}
 
 bool Parallel(const SurdPoint& a, const SurdPoint& b) {
     const SurdPoint c = Cross(a, b);

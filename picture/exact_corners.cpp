@@ -72,10 +72,14 @@ int SettleCorners(int16_t* corners, int count) {
     settled.Cut = DecideSection(ExactVertices, vertices, ModelMatrix, ExactPlanePoints);
     if (!settled.Cut.Convex) return count;
     settled.Known = true;
-    if (Correspond(settled.Cut, corners, count, settled.Drawn)) return count;
+    if (Correspond(settled.Cut, corners, count, settled.Drawn)) {
+        settled.Measure = MeasureCut(settled.Drawn.data(), count);
+        return count;
+    }
 
     settled.Mended = true;
     settled.Drawn = settled.Cut.Corners;
+    settled.Measure = MeasureCut(settled.Drawn.data(), int(settled.Drawn.size()));
     const int n = int(settled.Drawn.size());
     for (int c = 0; c < n; ++c) {
         const ExactCorner& corner = settled.Drawn[size_t(c)];

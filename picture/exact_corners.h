@@ -16,6 +16,7 @@ struct SettledCut {
     bool Mended = false;
     ExactCut Cut;
     std::vector<ExactCorner> Drawn; // with Known, the exact corners in the order drawn
+    CutMeasure Measure;             // with Known, of Drawn
 };
 extern SettledCut SectionCut;
 
