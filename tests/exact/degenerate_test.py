@@ -123,6 +123,27 @@ class HandWorked(unittest.TestCase):
         self.assertEqual(data["exact"]["perimeter"]["text"], "9√2/10")
         self.assertEqual(data["vertices_on_plane"], [2, 4, 5])
 
+    def test_corner_inside_a_side(self):
+        # The unit cube with a ninth vertex M at the middle of AB, the edge AB split into AM and
+        # MB, cut by the plane of its face ABB1A1: the section is that square, M a point of its
+        # side AB and no corner, so the count names the shape.
+        vertices = ["0 0 0", "1 0 0", "1 0 1", "0 0 1", "0 1 0", "1 1 0", "1 1 1", "0 1 1",
+                    "0.5 0 0"]
+        edges = {(0, 8), (8, 1), (1, 2), (2, 3), (3, 0), (4, 5), (5, 6), (6, 7), (7, 4),
+                 (0, 4), (1, 5), (2, 6), (3, 7)}
+        matrix = [" ".join("1" if (i, j) in edges or (j, i) in edges else "0" for j in range(9))
+                  for i in range(9)]
+        text = ("9 cube\n" + "\n".join(vertices) + "\n0 0 0   1 0 0   0 1 0\n" +
+                "\n".join(matrix) + "\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "cube.txt")
+            with open(path, "w") as f:
+                f.write(text)
+            data = run(path)
+        self.assertEqual((data["count"], data["kind"], data["area"], data["perimeter"]),
+                         (4, "square", 1, 4))
+        self.assertEqual(data["vertices_on_plane"], [1, 2, 5, 6, 9])
+
 
 class AgainstTheModel(unittest.TestCase):
     ISSUE = [
