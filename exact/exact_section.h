@@ -26,8 +26,10 @@ struct ExactSection {
 };
 extern ExactSection ExactAnswer;
 
+// For a section the exact decision left to the walk (a model that is no convex polyhedron):
 // corners[1 ... count] are the section points in the order drawn (indices into SectionPoints
-// and SectionEdges); reads ExactKnown, ExactVertices, ExactPlanePoints; writes ExactAnswer.
+// and SectionEdges), each worked out again on its edge; reads ExactKnown, ExactVertices,
+// ExactPlanePoints; writes ExactAnswer.
 void ComputeExactSection(const int16_t* corners, int count);
 // The same for the corners decided exactly, corners[0 ... count-1] in the order drawn.
 void ComputeExactSection(const ExactCorner* corners, int count);

@@ -3,6 +3,7 @@
 #if POLYSECTION_EXACT
 #include "model.h"
 
+#include <algorithm>
 #include <cmath>
 
 SettledCut SectionCut;
