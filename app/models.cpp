@@ -2,6 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "exact_corners.h"
 #include "exact_section.h"
 #include "explain.h"
 #include "export.h"
@@ -161,7 +162,12 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
-    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
+    if (ExactWanted) {
+        if (SectionCut.Known)
+            ComputeExactSection(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
+        else
+            ComputeExactSection(PolygonCorners, SectionCount);
+    }
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);

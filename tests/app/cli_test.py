@@ -26,6 +26,9 @@ COLLINEAR = program.TETRAHEDRON.replace("50 0 0   0 50 0   0 0 50", "0 0 0   1 1
 APEX_ONLY = ("5 pyramid\n0 0 0\n100 0 0\n100 100 0\n0 100 0\n50 50 100\n"
              "0 0 100   1 0 100   0 1 100\n"
              "0 1 0 1 1\n1 0 1 0 1\n0 1 0 1 1\n1 0 1 0 1\n1 1 1 1 0\n")
+# The plane through the lateral edge 1–5 and the base's outer normal at vertex 1: it holds
+# that edge, and every other vertex lies on one side of it.
+APEX_EDGE = APEX_ONLY.replace("0 0 100   1 0 100   0 1 100", "0 0 0   50 50 100   -1 1 0")
 BAD_NUMBER = program.TETRAHEDRON.replace("100 0 0", "1,5 0 0")
 BAD_COUNT = program.TETRAHEDRON.replace("4 tetrahedron", "4,5 tetrahedron")
 
@@ -205,7 +208,8 @@ class Facts(unittest.TestCase):
         cases = [
             (CUBE_FACE_MISS, "misses", "плоскость не пересекает многогранник", 0),
             (COLLINEAR, "collinear", "три точки плоскости лежат на одной прямой", 0),
-            (APEX_ONLY, "few_corners", "у сечения меньше трёх различных вершин", 1),
+            (APEX_ONLY, "touches_vertex", "плоскость касается многогранника в вершине 5", 1),
+            (APEX_EDGE, "touches_edge", "плоскость касается многогранника по ребру 1–5", 2),
         ]
         for text, reason, said, count in cases:
             with self.subTest(reason=reason):
@@ -217,9 +221,15 @@ class Facts(unittest.TestCase):
                                  (None, None, None))
         _, data = self.facts(CUBE_FACE_MISS)
         self.assertEqual((data["corners"], data["cut_edges"]), ([], []))
-        _, data = self.facts(APEX_ONLY)
+        # A vertex the plane only touches is no cut edge's: the four edges at the apex are told
+        # as its vertex on the plane, not as edges cut.
+        info, data = self.facts(APEX_ONLY)
         self.assertEqual(data["corners"][0]["z"], 100)
-        self.assertEqual(len(data["cut_edges"]), 4)
+        self.assertEqual((data["cut_edges"], data["vertices_on_plane"]), ([], [5]))
+        self.assertIn("Рассечённые рёбра: нет\nВершины на плоскости: 5\n", info)
+        info, data = self.facts(APEX_EDGE)
+        self.assertEqual((data["vertices_on_plane"], data["edges_in_plane"]), ([1, 5], [[1, 5]]))
+        self.assertIn("Рёбра в плоскости: 1–5\n", info)
 
     def test_json_of_a_path_that_is_not_utf8(self):
         models = program.ModelDir()
