@@ -1,6 +1,6 @@
 #include "hull.h"
 
-#include "exact.h"
+#include "exact_sign.h"
 #include "model.h"
 #include "view.h"
 
@@ -15,19 +15,10 @@ Face Faces[MaxHullFaces];
 int FaceCount = 0;
 uint64_t FacesOfEdge[MaxVertices + 1][MaxVertices + 1];
 
-void Point(int v, Real out[3]) {
-    out[0] = VertexX[v];
-    out[1] = VertexY[v];
-    out[2] = VertexZ[v];
-}
-
-int Orient(int a, int b, int c, int d) {
-    Real pa[3], pb[3], pc[3], pd[3];
-    Point(a, pa);
-    Point(b, pb);
-    Point(c, pc);
-    Point(d, pd);
-    return OrientSign(pa, pb, pc, pd);
+// Vertex v with its doubles for the signs' filter.
+SignPoint Point(int v) {
+    const Real p[3] = {VertexX[v], VertexY[v], VertexZ[v]};
+    return MakeSignPoint(p);
 }
 
 bool SamePoint(int a, int b) {
@@ -39,31 +30,33 @@ bool ModelEdge(int i, int j) {
 }
 
 // Every plane through three vertices with all the others on one side holds a face: the
-// vertices on that plane. Found once per face, whichever three of it come first.
-void FindFaces(int count) {
+// vertices on that plane. Found once per face, by whichever three of it come first: three of
+// a face already found lie on its plane, or on one line, which holds no face.
+void FindFaces(const SignPoint* points, int count) {
     for (int a = 1; a <= count; ++a)
         for (int b = a + 1; b <= count; ++b)
             for (int c = b + 1; c <= count; ++c) {
-                int positive = 0, negative = 0;
                 uint32_t on = 1u << a | 1u << b | 1u << c;
-                for (int d = 1; d <= count; ++d) {
+                bool known = false;
+                for (int f = 0; f < FaceCount; ++f) known = known || (Faces[f].Vertices & on) == on;
+                if (known || FaceCount == MaxHullFaces) continue;
+                const SignPlane plane = MakeSignPlane(points[a], points[b], points[c]);
+                int positive = 0, negative = 0;
+                for (int d = 1; d <= count && !(positive > 0 && negative > 0); ++d) {
                     if (d == a || d == b || d == c) continue;
-                    const int s = Orient(a, b, c, d);
+                    const int s = OrientSign(plane, points[d]);
                     positive += s > 0;
                     negative += s < 0;
                     if (s == 0) on |= 1u << d;
                 }
                 if ((positive > 0 && negative > 0) || (positive == 0 && negative == 0)) continue;
-                bool known = false;
-                for (int f = 0; f < FaceCount; ++f) known = known || Faces[f].Vertices == on;
-                if (known || FaceCount == MaxHullFaces) continue;
                 Faces[FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
             }
 }
 
 // The pairs of a face's vertices with all its other vertices strictly on one side of them,
 // judged against a vertex off the face.
-void FindFaceEdges(int f, int count) {
+void FindFaceEdges(const SignPoint* points, int f, int count) {
     const Face& face = Faces[f];
     int apex = 1;
     while (face.Vertices & (1u << apex)) ++apex;
@@ -71,10 +64,13 @@ void FindFaceEdges(int f, int count) {
         if (!(face.Vertices & (1u << i))) continue;
         for (int j = i + 1; j <= count; ++j) {
             if (!(face.Vertices & (1u << j))) continue;
+            // The sign of m against i, j and the apex is that of the apex against i, j and m
+            // turned, the same turn for every m.
+            const SignPlane plane = MakeSignPlane(points[i], points[j], points[apex]);
             int positive = 0, negative = 0, zero = 0;
-            for (int m = 1; m <= count; ++m) {
+            for (int m = 1; m <= count && zero == 0 && !(positive > 0 && negative > 0); ++m) {
                 if (m == i || m == j || !(face.Vertices & (1u << m))) continue;
-                const int s = Orient(i, j, m, apex);
+                const int s = OrientSign(plane, points[m]);
                 positive += s > 0;
                 negative += s < 0;
                 zero += s == 0;
@@ -95,12 +91,14 @@ HullResult ComputeHull() {
         for (auto& faces : row) faces = 0;
     const int count = UsedVertexCount();
     if (count < 4) return {HullFewVertices, 0, 0};
+    SignPoint points[MaxVertices + 1];
+    for (int v = 1; v <= count; ++v) points[v] = Point(v);
     for (int i = 1; i <= count; ++i)
         for (int j = i + 1; j <= count; ++j)
             if (SamePoint(i, j)) return {HullSamePoints, i, j};
-    FindFaces(count);
+    FindFaces(points, count);
     if (FaceCount == 0) return {HullFlat, 0, 0};
-    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(f, count);
+    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(points, f, count);
     // A vertex inside the hull, inside a face or on an edge between two others is on no edge.
     for (int i = 1; i <= count; ++i) {
         bool onEdge = false;
@@ -131,12 +129,10 @@ uint64_t EdgeFaces(int i, int j) {
 uint64_t FrontFaces() {
     uint64_t front = 0;
     for (int f = 0; f < FaceCount; ++f) {
-        Real a[3], b[3], c[3];
-        Point(Faces[f].A, a);
-        Point(Faces[f].B, b);
-        Point(Faces[f].C, c);
+        const SignPoint a = Point(Faces[f].A), b = Point(Faces[f].B), c = Point(Faces[f].C);
+        const SignPlane plane = MakeSignPlane(a, b, c);
         // The outward normal is the cross product's opposite when the others lie on its side.
-        if (FacingSign(a, b, c, ViewEye) * Faces[f].Others < 0) front |= uint64_t{1} << f;
+        if (FacingSign(plane, ViewEye) * Faces[f].Others < 0) front |= uint64_t{1} << f;
     }
     return front;
 }
