@@ -122,11 +122,11 @@ void LoadRingSolid() {
         for (int step : {1, 2}) SavedMatrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
 }
 
-void RingPicture(benchmark::State& state, ViewKind view) {
+void RingPicture(benchmark::State& state, ViewKind view, bool judgeHull = true) {
     LoadRingSolid();
     InitMemoryGraph();
     for (auto _ : state) {
-        ResetHidden();
+        if (judgeHull) ResetHidden();
         ChooseView(view, 0, 0, HiddenByView);
         RestoreEdgeMatrix();
         RestoreDrawMatrix();
@@ -143,6 +143,10 @@ void BM_RingStandardPicture(benchmark::State& state) {
 }
 void BM_RingCabinetPicture(benchmark::State& state) {
     RingPicture(state, ViewCabinet);
+}
+// The same picture with the hull judged once before: the view's own drawing, the hull's floor.
+void BM_RingCabinetHullKnown(benchmark::State& state) {
+    RingPicture(state, ViewCabinet, false);
 }
 
 // The floor: the finished picture's 640 x 480 bytes written once, copied from a frame that
@@ -200,6 +204,7 @@ BENCHMARK(BM_WorstCaseFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCaseEdges)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RingStandardPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RingCabinetPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingCabinetHullKnown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPolyWholeScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineAcrossScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineFarOutside)->Unit(benchmark::kMicrosecond);
@@ -268,5 +273,9 @@ int main(int argc, char** argv) {
                     t.at("BM_RingCabinetPicture"),
                     t.at("BM_RingCabinetPicture") / t.at("BM_RingStandardPicture"),
                     t.at("BM_RingStandardPicture"));
+    if (t.contains("BM_RingCabinetPicture") && t.contains("BM_RingCabinetHullKnown"))
+        std::printf("  the hull judged: %5.2fx the same picture with the hull known, %6.1f us\n",
+                    t.at("BM_RingCabinetPicture") / t.at("BM_RingCabinetHullKnown"),
+                    t.at("BM_RingCabinetHullKnown"));
     return 0;
 }

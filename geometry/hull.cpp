@@ -4,6 +4,8 @@
 #include "model.h"
 #include "view.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct Face {
@@ -31,26 +33,37 @@ bool ModelEdge(int i, int j) {
 
 // Every plane through three vertices with all the others on one side holds a face: the
 // vertices on that plane. Found once per face, by whichever three of it come first: three of
-// a face already found lie on its plane, or on one line, which holds no face.
+// a face already found lie on its plane, or on one line, which holds no face. Most planes
+// have vertices on both sides; the last two found on either side are tried first.
 void FindFaces(const SignPoint* points, int count) {
+    int witness[2] = {0, 0}; // the last vertices found above a plane and below one
+    // For a pair of vertices, the vertices of the faces found that hold them both.
+    uint32_t sharing[MaxVertices + 1][MaxVertices + 1] = {};
     for (int a = 1; a <= count; ++a)
         for (int b = a + 1; b <= count; ++b)
             for (int c = b + 1; c <= count; ++c) {
+                if ((sharing[a][b] & (1u << c)) || FaceCount == MaxHullFaces) continue;
                 uint32_t on = 1u << a | 1u << b | 1u << c;
-                bool known = false;
-                for (int f = 0; f < FaceCount; ++f) known = known || (Faces[f].Vertices & on) == on;
-                if (known || FaceCount == MaxHullFaces) continue;
                 const SignPlane plane = MakeSignPlane(points[a], points[b], points[c]);
                 int positive = 0, negative = 0;
-                for (int d = 1; d <= count && !(positive > 0 && negative > 0); ++d) {
-                    if (d == a || d == b || d == c) continue;
+                uint32_t tried = on;
+                auto judge = [&](int d) {
+                    tried |= 1u << d;
                     const int s = OrientSign(plane, points[d]);
                     positive += s > 0;
                     negative += s < 0;
                     if (s == 0) on |= 1u << d;
-                }
+                    if (s != 0) witness[s > 0] = d;
+                };
+                for (int w : {witness[0], witness[1]})
+                    if (w != 0 && !(tried & (1u << w))) judge(w);
+                for (int d = 1; d <= count && !(positive > 0 && negative > 0); ++d)
+                    if (!(tried & (1u << d))) judge(d);
                 if ((positive > 0 && negative > 0) || (positive == 0 && negative == 0)) continue;
                 Faces[FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
+                for (int i = 1; i <= count; ++i)
+                    for (int j = i + 1; j <= count; ++j)
+                        if ((on >> i & 1) && (on >> j & 1)) sharing[i][j] |= on;
             }
 }
 
