@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace {
@@ -115,9 +116,10 @@ struct Centre {
 struct Around {
     double U, V;       // from the centre, times the count of corners, nearly
     double ErrU, ErrV; // bounds on how far U and V lie from the exact values
-    bool Exact = false;
-    WideInt ExactU, ExactV; // the exact values, scaled by the centre's Lowest, once needed
-    bool AtCentre;          // then U, V is (1, 0), exactly
+    // The exact values, scaled by the centre's Lowest, once needed: made only then, as
+    // most orders need none and a WideInt is long to clear.
+    std::optional<WideInt> ExactU, ExactV;
+    bool AtCentre; // then U, V is (1, 0), exactly
     // 0: less than half a turn on (the first corner's ray from the first corner outwards);
     // 1: the other half turn; 2: the first corner's ray short of the first corner, which is
     // passed on the way back to it.
@@ -125,8 +127,7 @@ struct Around {
 };
 
 void MakeExact(Centre& centre, int n, Around& a) {
-    if (a.Exact) return;
-    a.Exact = true;
+    if (a.ExactU) return;
     if (a.AtCentre) {
         a.ExactU = 1, a.ExactV = 0;
         return;
@@ -170,7 +171,7 @@ int Turn(Centre& centre, int an, Around& a, int bn, Around& b) {
     if (sure != 2) return sure;
     MakeExact(centre, an, a);
     MakeExact(centre, bn, b);
-    return Sign(a.ExactU * b.ExactV - a.ExactV * b.ExactU);
+    return Sign(*a.ExactU * *b.ExactV - *a.ExactV * *b.ExactU);
 }
 
 int Ahead(Centre& centre, int an, Around& a, int bn, Around& b) {
@@ -179,7 +180,7 @@ int Ahead(Centre& centre, int an, Around& a, int bn, Around& b) {
     if (sure != 2) return sure;
     MakeExact(centre, an, a);
     MakeExact(centre, bn, b);
-    return Sign(a.ExactU * b.ExactU + a.ExactV * b.ExactV);
+    return Sign(*a.ExactU * *b.ExactU + *a.ExactV * *b.ExactV);
 }
 
 // a is nearer the centre than b: their squared distances compared, which only ties need.
@@ -187,8 +188,8 @@ bool Nearer(Centre& centre, int an, Around& a, int bn, Around& b) {
     if (a.AtCentre || b.AtCentre) return a.AtCentre && !b.AtCentre;
     MakeExact(centre, an, a);
     MakeExact(centre, bn, b);
-    return Sign(a.ExactU * a.ExactU + a.ExactV * a.ExactV -
-                (b.ExactU * b.ExactU + b.ExactV * b.ExactV)) < 0;
+    return Sign(*a.ExactU * *a.ExactU + *a.ExactV * *a.ExactV -
+                (*b.ExactU * *b.ExactU + *b.ExactV * *b.ExactV)) < 0;
 }
 
 // a comes before b: the smaller angle, or the same one nearer the centre; equal in both,
@@ -238,7 +239,7 @@ void OrderCorners(int16_t* corners, int count) {
         a.AtCentre = false;
         if (std::fabs(a.U) <= a.ErrU && std::fabs(a.V) <= a.ErrV) {
             MakeExact(centre, n, a);
-            a.AtCentre = Sign(a.ExactU) == 0 && Sign(a.ExactV) == 0;
+            a.AtCentre = Sign(*a.ExactU) == 0 && Sign(*a.ExactV) == 0;
             if (a.AtCentre) a.U = 1, a.V = 0, a.ErrU = a.ErrV = 0, a.ExactU = 1;
         }
     }
