@@ -3,29 +3,11 @@
 #include "wide_int.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace {
 
 __extension__ typedef __int128 Int128;
-
-// The determinant is evaluated as Shewchuk's orientation filter does: differences, then the
-// cross product's two products and their difference, then the dot product summed in order.
-// Its error then stays below (7 + 56 u) u times the same sum taken in absolute values, for a
-// unit roundoff u of 2^-53; 8 u is taken. Reals neither overflow nor underflow a double here:
-// the differences lie within 2^128 and above 2^-168, a product of three within 2^-504 ...
-// 2^384. Returns 2 when the bound does not separate the value from zero.
-int FilteredSign(const SignPlane& plane, const double w[3]) {
-    const double* n = plane.Normal;
-    const double* s = plane.Scale;
-    const double value = w[0] * n[0] + w[1] * n[1] + w[2] * n[2];
-    const double scale = std::fabs(w[0]) * s[0] + std::fabs(w[1]) * s[1] + std::fabs(w[2]) * s[2];
-    // No product of non-zero doubles underflows here, so a zero scale is every term zero.
-    if (scale == 0) return 0;
-    const double bound = 0x1p-50 * scale;
-    return value > bound ? 1 : -value > bound ? -1 : 2;
-}
 
 // det of rows r[0], r[1], r[2], in integers wide enough for the rows given.
 template <typename Int> int DeterminantSign(const Int r[3][3]) {
@@ -67,6 +49,8 @@ int SmallSign(const Real values[12], bool dIsPoint, bool& small) {
     return RowsSign(integers, dIsPoint);
 }
 
+} // namespace
+
 int ExactSign(const Real a[3], const Real b[3], const Real c[3], const Real d[3], bool dIsPoint) {
     Real values[12];
     std::copy(a, a + 3, values);
@@ -81,8 +65,6 @@ int ExactSign(const Real a[3], const Real b[3], const Real c[3], const Real d[3]
     for (int k = 0; k < 12; ++k) integers[k] = ScaledToExponent(values[k], lowest);
     return RowsSign(integers, dIsPoint);
 }
-
-} // namespace
 
 SignPoint MakeSignPoint(const Real p[3]) {
     return {{p[0], p[1], p[2]}, {ToDouble(p[0]), ToDouble(p[1]), ToDouble(p[2])}};
@@ -102,12 +84,6 @@ SignPlane MakeSignPlane(const SignPoint& a, const SignPoint& b, const SignPoint&
         plane.Scale[k] = std::fabs(l) + std::fabs(r);
     }
     return plane;
-}
-
-int OrientSign(const SignPlane& plane, const SignPoint& d) {
-    const double w[3] = {d.D[0] - plane.A->D[0], d.D[1] - plane.A->D[1], d.D[2] - plane.A->D[2]};
-    const int sure = FilteredSign(plane, w);
-    return sure != 2 ? sure : ExactSign(plane.A->R, plane.B->R, plane.C->R, d.R, true);
 }
 
 int OrientSign(const Real a[3], const Real b[3], const Real c[3], const Real d[3]) {

@@ -27,6 +27,13 @@ bool SamePoint(int a, int b) {
     return VertexX[a] == VertexX[b] && VertexY[a] == VertexY[b] && VertexZ[a] == VertexZ[b];
 }
 
+// The vertices of a bit set, lowest first; returns their count.
+int Members(uint32_t set, int* out) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) out[n++] = __builtin_ctz(set);
+    return n;
+}
+
 bool ModelEdge(int i, int j) {
     return DrawMatrix[i][j] == 1 || DrawMatrix[j][i] == 1;
 }
@@ -35,12 +42,18 @@ bool ModelEdge(int i, int j) {
 // vertices on that plane. Found once per face, by whichever three of it come first: three of
 // a face already found lie on its plane, or on one line, which holds no face. Most planes
 // have vertices on both sides; the last two found on either side are tried first.
+//
+// Seen along the line a-b, a plane through a, b and c is a line through the point a-b, with
+// p on its left and q on its right. When q also lies right of the line through p, the three
+// surround the point a-b: every plane through a and b then has vertices on both sides, and no
+// triple with a and b is tried further. Two such tries a pair: a pair of a face never passes.
 void FindFaces(const SignPoint* points, int count) {
-    int witness[2] = {0, 0}; // the last vertices found above a plane and below one
+    int witness[2] = {0, 0}; // the last vertices found below a plane and above one
     // For a pair of vertices, the vertices of the faces found that hold them both.
     uint32_t sharing[MaxVertices + 1][MaxVertices + 1] = {};
     for (int a = 1; a <= count; ++a)
-        for (int b = a + 1; b <= count; ++b)
+        for (int b = a + 1; b <= count; ++b) {
+            int surroundTries = 2;
             for (int c = b + 1; c <= count; ++c) {
                 if ((sharing[a][b] & (1u << c)) || FaceCount == MaxHullFaces) continue;
                 uint32_t on = 1u << a | 1u << b | 1u << c;
@@ -59,31 +72,40 @@ void FindFaces(const SignPoint* points, int count) {
                     if (w != 0 && !(tried & (1u << w))) judge(w);
                 for (int d = 1; d <= count && !(positive > 0 && negative > 0); ++d)
                     if (!(tried & (1u << d))) judge(d);
-                if ((positive > 0 && negative > 0) || (positive == 0 && negative == 0)) continue;
+                if (positive > 0 && negative > 0) {
+                    if (surroundTries-- <= 0) continue;
+                    const SignPlane along = MakeSignPlane(points[a], points[b], points[witness[1]]);
+                    if (OrientSign(along, points[witness[0]]) > 0) break;
+                    continue;
+                }
+                if (positive == 0 && negative == 0) continue;
                 Faces[FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
-                for (int i = 1; i <= count; ++i)
-                    for (int j = i + 1; j <= count; ++j)
-                        if ((on >> i & 1) && (on >> j & 1)) sharing[i][j] |= on;
+                int members[MaxVertices];
+                const int size = Members(on, members);
+                for (int i = 0; i < size; ++i)
+                    for (int j = i + 1; j < size; ++j) sharing[members[i]][members[j]] |= on;
             }
+        }
 }
 
 // The pairs of a face's vertices with all its other vertices strictly on one side of them,
 // judged against a vertex off the face.
-void FindFaceEdges(const SignPoint* points, int f, int count) {
+void FindFaceEdges(const SignPoint* points, int f) {
     const Face& face = Faces[f];
     int apex = 1;
     while (face.Vertices & (1u << apex)) ++apex;
-    for (int i = 1; i <= count; ++i) {
-        if (!(face.Vertices & (1u << i))) continue;
-        for (int j = i + 1; j <= count; ++j) {
-            if (!(face.Vertices & (1u << j))) continue;
+    int members[MaxVertices];
+    const int size = Members(face.Vertices, members);
+    for (int a = 0; a < size; ++a)
+        for (int b = a + 1; b < size; ++b) {
+            const int i = members[a], j = members[b];
             // The sign of m against i, j and the apex is that of the apex against i, j and m
             // turned, the same turn for every m.
             const SignPlane plane = MakeSignPlane(points[i], points[j], points[apex]);
             int positive = 0, negative = 0, zero = 0;
-            for (int m = 1; m <= count && zero == 0 && !(positive > 0 && negative > 0); ++m) {
-                if (m == i || m == j || !(face.Vertices & (1u << m))) continue;
-                const int s = OrientSign(plane, points[m]);
+            for (int k = 0; k < size && zero == 0 && !(positive > 0 && negative > 0); ++k) {
+                if (k == a || k == b) continue;
+                const int s = OrientSign(plane, points[members[k]]);
                 positive += s > 0;
                 negative += s < 0;
                 zero += s == 0;
@@ -93,7 +115,6 @@ void FindFaceEdges(const SignPoint* points, int f, int count) {
                 FacesOfEdge[j][i] |= uint64_t{1} << f;
             }
         }
-    }
 }
 
 } // namespace
@@ -111,7 +132,7 @@ HullResult ComputeHull() {
             if (SamePoint(i, j)) return {HullSamePoints, i, j};
     FindFaces(points, count);
     if (FaceCount == 0) return {HullFlat, 0, 0};
-    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(points, f, count);
+    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(points, f);
     // A vertex inside the hull, inside a face or on an edge between two others is on no edge.
     for (int i = 1; i <= count; ++i) {
         bool onEdge = false;
