@@ -56,6 +56,16 @@ bool Exactly(double a, double b, double d) {
 // underflow, and the orientation test's bound holds: the rounding of the two differences,
 // the two products and the last difference stays below (3 + 16 u) u (|l| + |r|) for a unit
 // roundoff u of 2^-53; 4 u is taken.
+// Apart from the doubles' quick cases, which then need no room for the wide integers.
+[[gnu::noinline]] int ExactSide(const Flat& o, const Flat& p, const Flat& q) {
+    const Real values[] = {o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV};
+    const int lowest = LowestExponent(values);
+    auto scaled = [&](Real r) { return ScaledToExponent(r, lowest); };
+    const WideInt ou = scaled(o.ExactU), ov = scaled(o.ExactV);
+    return Sign((scaled(p.ExactU) - ou) * (scaled(q.ExactV) - ov) -
+                (scaled(p.ExactV) - ov) * (scaled(q.ExactU) - ou));
+}
+
 int Side(const Flat& o, const Flat& p, const Flat& q) {
     double du = p.U - o.U, dv = p.V - o.V, eu = q.U - o.U, ev = q.V - o.V;
     double l = du * ev, r = dv * eu;
@@ -69,12 +79,7 @@ int Side(const Flat& o, const Flat& p, const Flat& q) {
         double lowL = std::fma(du, ev, -l), lowR = std::fma(dv, eu, -r);
         return lowL > lowR ? 1 : lowL < lowR ? -1 : 0;
     }
-    const Real values[] = {o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV};
-    const int lowest = LowestExponent(values);
-    auto scaled = [&](Real r) { return ScaledToExponent(r, lowest); };
-    const WideInt ou = scaled(o.ExactU), ov = scaled(o.ExactV);
-    return Sign((scaled(p.ExactU) - ou) * (scaled(q.ExactV) - ov) -
-                (scaled(p.ExactV) - ov) * (scaled(q.ExactU) - ou));
+    return ExactSide(o, p, q);
 }
 
 // q lies on the segment o-p, given that the three are collinear; exact on the doubles.
@@ -164,23 +169,27 @@ int SureSum(double x, double ex, double a, double ea, double z, double ez, doubl
     return sum > bound ? 1 : -sum > bound ? -1 : 2;
 }
 
-// The sign of a's direction turned to b's (cross) or the two directions' agreement (dot).
+// The sign of a's direction turned to b's (cross) or the two directions' agreement (dot),
+// worked exactly; apart from the doubles' quick cases, which then need no room for it.
+[[gnu::noinline]] int ExactProducts(Centre& centre, int an, Around& a, int bn, Around& b,
+                                    bool cross) {
+    MakeExact(centre, an, a);
+    MakeExact(centre, bn, b);
+    if (cross) return Sign(*a.ExactU * *b.ExactV - *a.ExactV * *b.ExactU);
+    return Sign(*a.ExactU * *b.ExactU + *a.ExactV * *b.ExactV);
+}
+
+// The same signs, in doubles first.
 int Turn(Centre& centre, int an, Around& a, int bn, Around& b) {
     const double l = a.U * b.V, r = -(a.V * b.U);
     const int sure = SureSum(a.U, a.ErrU, b.V, b.ErrV, a.V, a.ErrV, b.U, b.ErrU, l, r);
-    if (sure != 2) return sure;
-    MakeExact(centre, an, a);
-    MakeExact(centre, bn, b);
-    return Sign(*a.ExactU * *b.ExactV - *a.ExactV * *b.ExactU);
+    return sure != 2 ? sure : ExactProducts(centre, an, a, bn, b, true);
 }
 
 int Ahead(Centre& centre, int an, Around& a, int bn, Around& b) {
     const double l = a.U * b.U, r = a.V * b.V;
     const int sure = SureSum(a.U, a.ErrU, b.U, b.ErrU, a.V, a.ErrV, b.V, b.ErrV, l, r);
-    if (sure != 2) return sure;
-    MakeExact(centre, an, a);
-    MakeExact(centre, bn, b);
-    return Sign(*a.ExactU * *b.ExactU + *a.ExactV * *b.ExactV);
+    return sure != 2 ? sure : ExactProducts(centre, an, a, bn, b, false);
 }
 
 // a is nearer the centre than b: their squared distances compared, which only ties need.
