@@ -51,12 +51,7 @@ bool Exactly(double a, double b, double d) {
     return (a - a2) + (c - c2) == 0;
 }
 
-// The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line. The doubles'
-// differences are within 2^128 and above 2^-168, so their products neither overflow nor
-// underflow, and the orientation test's bound holds: the rounding of the two differences,
-// the two products and the last difference stays below (3 + 16 u) u (|l| + |r|) for a unit
-// roundoff u of 2^-53; 4 u is taken.
-// Apart from the doubles' quick cases, which then need no room for the wide integers.
+// Side's exact case, apart from the doubles' quick cases, which then need no room for it.
 [[gnu::noinline]] int ExactSide(const Flat& o, const Flat& p, const Flat& q) {
     const Real values[] = {o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV};
     const int lowest = LowestExponent(values);
@@ -66,6 +61,11 @@ bool Exactly(double a, double b, double d) {
                 (scaled(p.ExactV) - ov) * (scaled(q.ExactU) - ou));
 }
 
+// The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line. The doubles'
+// differences are within 2^128 and above 2^-168, so their products neither overflow nor
+// underflow, and the orientation test's bound holds: the rounding of the two differences,
+// the two products and the last difference stays below (3 + 16 u) u (|l| + |r|) for a unit
+// roundoff u of 2^-53; 4 u is taken.
 int Side(const Flat& o, const Flat& p, const Flat& q) {
     double du = p.U - o.U, dv = p.V - o.V, eu = q.U - o.U, ev = q.V - o.V;
     double l = du * ev, r = dv * eu;
@@ -156,10 +156,11 @@ void MakeExact(Centre& centre, int n, Around& a) {
     a.ExactV = ScaledToExponent(p.ExactV, centre.Lowest) * centre.Count - centre.SumV;
 }
 
-// The sign of l + r for products l, r of the near values x a, y b (l) and z c, w d (r), when
-// the values' errors and the rounding cannot change it; 2 when they might. An error e of x
-// moves x a by e (|a| + ea) at most; the two products and their sum round by 2^-52 (|l| + |r|)
-// at most; the bound, itself rounded, is taken a little wider.
+// The sign of l + r, for l the product of the near values x and a and r that of z and c (or
+// its negation), when the values' errors ex, ea, ez, ec and the rounding cannot change it; 2
+// when they might. The error of x moves x a by ex (|a| + ea) at most, that of a by |x| ea; the two
+// products and their sum round by 2^-52 (|l| + |r|) at most; the bound, itself rounded, is taken a
+// little wider.
 int SureSum(double x, double ex, double a, double ea, double z, double ez, double c, double ec,
             double l, double r) {
     const double moved =
