@@ -50,7 +50,11 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
     }
     // m is below 2^128 and 10^74 below 2^246: m * 10^38, and m shifted up for a division by
     // 10^74, stay far inside a WideInt.
-    WideInt n = m;
+    // Built from its halves: Boost takes a 128-bit integer only where the compiler's
+    // extensions are on, and the build asks for standard C++.
+    WideInt n = static_cast<uint64_t>(m >> 64);
+    n <<= 64;
+    n |= static_cast<uint64_t>(m);
     int exp2 = 0;
     if (scale >= 0) {
         for (int left = scale; left > 0; left -= 9) n *= Pow10[std::min(left, 9)];
@@ -68,7 +72,9 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
         exp2 += excess;
     }
     // At least 64 bits are left: the bits dropped on the way could not change the rounding.
-    return TryRoundToReal(neg, static_cast<UInt128>(n), exp2, out);
+    const UInt128 sig =
+        UInt128(static_cast<uint64_t>(n >> 64)) << 64 | static_cast<uint64_t>(n & UINT64_MAX);
+    return TryRoundToReal(neg, sig, exp2, out);
 }
 
 std::string ShortestDecimal(Real value) {

@@ -14,7 +14,7 @@ using Integer = boost::multiprecision::cpp_int;
 // m * 10^scale to 40 bits, ties away from zero: Mant and the Exp of a Real (value =
 // Mant * 2^(Exp - 168)), the exponent left unbounded.
 void RoundByHand(UInt128 m, int scale, uint64_t& mant, int& exp) {
-    Integer n = Integer(m), d = 1;
+    Integer n = (Integer(static_cast<uint64_t>(m >> 64)) << 64) | static_cast<uint64_t>(m), d = 1;
     for (int k = 0; k < (scale < 0 ? -scale : scale); ++k) (scale < 0 ? d : n) *= 10;
     int e = int(msb(n)) - int(msb(d)) - 39;
     auto quotient = [&](int shift, Integer& rest, Integer& below) {
