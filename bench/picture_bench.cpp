@@ -1,5 +1,6 @@
 // The worst picture the tables allow, whole and step by step, beside a floor measured in the
-// same run; and the two drawing calls the picture is made of.
+// same run; a convex solid in a view that judges its hull, beside the standard view; and the
+// two drawing calls the picture is made of.
 #include "geometry.h"
 #include "graph.h"
 #include "hidden.h"
