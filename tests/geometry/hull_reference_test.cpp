@@ -281,10 +281,27 @@ TEST(HullReference, SignsAgreeWithUnboundedIntegersAtEveryStage) {
                 r = trial % 7 == 6 ? extremes[random() % 6]
                                    : Coordinate(kind == Ring ? WideGrid : kind, random);
         if (kind == Nudged) p[3][random() % 3] = NextUp(p[3][random() % 3]);
+        if (trial % 7 == 5) {
+            // A parallelogram of whole numbers up to 2^39, the widest the 128-bit integers
+            // take, its fourth corner sometimes a unit off the plane.
+            auto big = [&] {
+                const int64_t v = static_cast<int64_t>(random() % (uint64_t{1} << 39));
+                Real r;
+                EXPECT_TRUE(TryRoundToReal(random() % 2 == 0, UInt128(v), 0, r));
+                return r;
+            };
+            for (int k = 0; k < 3; ++k) {
+                p[0][k] = big(), p[1][k] = big(), p[2][k] = big();
+                p[3][k] = p[1][k] + p[2][k] - p[0][k];
+            }
+            if (random() % 2) p[3][random() % 3] = p[3][random() % 3] + Real(1);
+        }
         const int expected =
             ReferenceSign(Exactly(p[0]), Exactly(p[1]), Exactly(p[2]), Exactly(p[3]), true);
         zeros += expected == 0;
         ASSERT_EQ(OrientSign(p[0], p[1], p[2], p[3]), expected) << "trial " << trial;
+        // The integers alone, on signs the filter would have decided too.
+        ASSERT_EQ(ExactSign(p[0], p[1], p[2], p[3], true), expected) << "trial " << trial;
         ASSERT_EQ(FacingSign(p[0], p[1], p[2], p[3]),
                   ReferenceSign(Exactly(p[0]), Exactly(p[1]), Exactly(p[2]), Exactly(p[3]), false))
             << "trial " << trial;
