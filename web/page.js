@@ -22,6 +22,8 @@ const Page = {
   palette: null,
   // The view the picture was drawn or last turned in, as --view takes it.
   drawnView: "",
+  // Whether the model was drawn, or tried and failed: the controls draw it again then.
+  tried: false,
 };
 
 const $ = (id) => document.getElementById(id);
@@ -327,9 +329,11 @@ function Draw() {
                 "возвышение (от −90 до 90) в градусах, например «30, 20».", "");
     $("note").textContent = "";
     ShowPicture(false);
+    Page.tried = true;
     document.body.dataset.drawn = String(performance.now());
     return;
   }
+  Page.tried = true;
   m.FS.writeFile(ModelFile, ModelBytes());
   const code = m.ccall("PageDraw", "number", ["string", "number", "number", "string", "number"],
                        [ModelFile, $("labels").checked ? 1 : 0, $("fit").checked ? 1 : 0,
@@ -340,9 +344,9 @@ function Draw() {
   document.body.dataset.drawn = String(performance.now());
 }
 
-// Draws again when a picture is shown: what every control of the drawing does once changed.
+// Draws again once the model was drawn or tried: what every control of the drawing does.
 function Redraw() {
-  if (Page.frame !== null) Draw();
+  if (Page.tried) Draw();
 }
 
 // Browsers refuse addresses of about 2 MB; a longer link is not made.
@@ -409,6 +413,7 @@ function ShowBrokenLink(why) {
   $("link-error").textContent = "Ссылка повреждена: " + why + ". Страница открыта пустой.";
   $("link-error").hidden = false;
   SetModel(new Uint8Array(0), "");
+  Page.tried = false;
   ShowFailure("", "");
   $("note").textContent = "";
   ShowPicture(false);

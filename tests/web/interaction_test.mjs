@@ -196,6 +196,19 @@ test("every control redraws alike", async () => {
     await page.keyboard.press("Enter");
   });
   await expect(["--labels", "--fit", "--view=45, 10"]);
+  // Angles refused, then mended: the picture is back at the mended ones.
+  await changed(async () => {
+    await page.$eval("#angles", (box) => (box.value = ""));
+    await page.type("#angles", "45;10");
+    await page.keyboard.press("Enter");
+  });
+  assert.equal((await Shown(page)).pixels, null);
+  await changed(async () => {
+    await page.$eval("#angles", (box) => (box.value = ""));
+    await page.type("#angles", "45,10");
+    await page.keyboard.press("Enter");
+  });
+  await expect(["--labels", "--fit", "--view=45,10"]);
   // Typed, not yet drawn: the arrow turns from the typed angles.
   await page.$eval("#angles", (box) => (box.value = "0,0"));
   await page.focus("#draw");
