@@ -146,3 +146,17 @@ test("on a phone the picture and the failure come into view", async () => {
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
   await page.close();
 });
+
+test("on a laptop a long error stays beside the fields, in view", async () => {
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1366, height: 768 });
+  const model = Buffer.from("4 x\r\n0 0 0\r\n1," + "5".repeat(3000) + " 0 0\r\n");
+  await page.goto(session.server.url + "#" + Fragment(model));
+  await WaitFor(page, () => !!document.body.dataset.drawn);
+  const failure = await Box(page, "#failure"), fields = await Box(page, "#input");
+  assert.ok(failure.x > fields.x + fields.width, "below the fields");
+  assert.ok(failure.y < 768 / 2);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+  assert.match(await page.$eval("#explanation", (p) => p.textContent), /запятая вместо точки/);
+  await page.close();
+});
