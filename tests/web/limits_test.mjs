@@ -113,3 +113,14 @@ test("opened from the disk, the page says to serve its folder", async () => {
   assert.equal(await page.$eval("#draw", (b) => b.disabled), true);
   await page.close();
 });
+
+test("a program that does not load is said so, not left silent", async () => {
+  const page = await session.browser.newPage();
+  await page.setRequestInterception(true);
+  page.on("request", (r) => (r.url().endsWith(".wasm") ? r.abort() : r.continue()));
+  await page.goto(session.server.url);
+  await WaitFor(page, () => !!document.body.dataset.ready);
+  const message = await page.$eval("#no-module", (p) => (p.hidden ? "" : p.textContent));
+  assert.match(message, /^Программа страницы \(polysection\.wasm\) не загрузилась: .*make web-serve/);
+  await page.close();
+});
