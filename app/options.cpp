@@ -60,11 +60,17 @@ const char UsageText[] =
     "                      tetrahedron:A, octahedron:A; размеры — десятичные или p/q;\n"
     "                      вершины A, B, C, ..., A1, B1, ..., S (вершина пирамиды)\n"
     "      --names=ИМЕНА   имена вершин файла модели по порядку: \"A B C D A1 B1 C1 D1\"\n"
-    "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка отрезка\n"
-    "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина) или x,y,z;\n"
-    "                      можно повторять\n"
+    "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка прямой\n"
+    "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина, BC:2:-1 — на\n"
+    "                      продолжении за C), центр mid:AC или mid:ABCD, пересечение\n"
+    "                      прямых AC*BD или x,y,z; можно повторять\n"
     "      --plane=ТОЧКИ   секущая плоскость вместо трёх точек модели: три имени\n"
-    "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
+    "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"; через точку\n"
+    "                      или прямую параллельно (|| или ∥) или перпендикулярно\n"
+    "                      (perp или ⊥) прямой или плоскости: M||A1BD, MN||BD1,\n"
+    "                      \"M perp SC\", MN⊥SCD\n"
+    "                      Имена можно писать как в книге: AA₁, B₁C₁, и русскими\n"
+    "                      буквами А В С Е Н К М О Р Т Х\n"
     "\n"
     "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ\n"
     "требуют -o КАТАЛОГ/ или --info/--json.\n"
@@ -171,10 +177,12 @@ size_t CharactersBefore(const std::string& text, size_t at) {
     return count;
 }
 
-// One line that names the option, its text and the character where it goes wrong.
-[[noreturn]] void RefuseText(const char* option, const std::string& text, const TextFault& fault) {
-    WriteErrorLine("polysection: " + std::string(option) + " «" + text + "», знак " +
-                   std::to_string(CharactersBefore(text, fault.At - 1) + 1) + ": " + fault.Why);
+// One line that names the option, its text as typed and the character where it goes wrong;
+// the fault's place is a byte of the text as read (AsPrinted), which has as many characters.
+[[noreturn]] void RefuseText(const char* option, const std::string& typed, const std::string& read,
+                             const TextFault& fault) {
+    WriteErrorLine("polysection: " + std::string(option) + " «" + typed + "», знак " +
+                   std::to_string(CharactersBefore(read, fault.At - 1) + 1) + ": " + fault.Why);
     throw QuietExit{UsageFailed};
 }
 
@@ -198,7 +206,8 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     std::vector<std::string> names;
     if (!texts.Solid.empty()) {
         const std::string& text = texts.Solid[0];
-        if (!ParseSolid(text, problem.Solid, fault)) RefuseText("--solid", text, fault);
+        if (!ParseSolid(AsPrinted(text), problem.Solid, fault))
+            RefuseText("--solid", text, AsPrinted(text), fault);
         if (!texts.Names.empty())
             RefuseLine("--names и --solid вместе не работают: у тела свои имена вершин");
         if (!options.Models.empty())
@@ -211,15 +220,23 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     }
     if (!texts.Names.empty()) {
         const std::string& text = texts.Names[0];
-        if (!ParseNames(text, names, fault)) RefuseText("--names", text, fault);
+        if (!ParseNames(AsPrinted(text), names, fault))
+            RefuseText("--names", text, AsPrinted(text), fault);
         problem.Names = names;
         problem.NamesText = text;
     }
     AddVertexPoints(problem, names);
-    for (const std::string& text : texts.Points)
-        if (!ParsePoint(text, problem, fault)) RefuseText("--point", text, fault);
-    if (!texts.Plane.empty() && !ParsePlane(texts.Plane[0], problem, fault))
-        RefuseText("--plane", texts.Plane[0], fault);
+    for (const std::string& text : texts.Points) {
+        if (!ParsePoint(AsPrinted(text), problem, fault))
+            RefuseText("--point", text, AsPrinted(text), fault);
+        problem.Points.back().Text = text;
+    }
+    if (!texts.Plane.empty()) {
+        const std::string& text = texts.Plane[0];
+        if (!ParsePlane(AsPrinted(text), problem, fault))
+            RefuseText("--plane", text, AsPrinted(text), fault);
+        problem.PlaneText = text;
+    }
     options.HasProblem = true;
 }
 

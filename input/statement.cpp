@@ -2,6 +2,12 @@
 
 #include "names.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 struct SolidForm {
@@ -121,6 +127,65 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
     return true;
 }
 
+// Names written together, each a point given earlier and each once: least ... most of them,
+// usage saying what is wanted.
+bool NamesTogether(const std::string& text, size_t from, size_t to, const Statement& statement,
+                   std::vector<int>& found, TextFault& fault, size_t least = 2,
+                   size_t most = SIZE_MAX,
+                   const char* usage = "две точки или больше: mid:AC, "
+                                       "mid:ABCD") {
+    found.clear();
+    for (size_t at = from; at < to;) {
+        const size_t length = NameLength(text, at);
+        if (length == 0 || at + length > to)
+            return Fail(fault, at, "«" + text.substr(at, to - at) + "» — не имя точки");
+        const std::string name = text.substr(at, length);
+        const int point = FindPoint(statement, name);
+        if (point < 0) return Fail(fault, at, "нет точки с именем «" + name + "»");
+        if (std::find(found.begin(), found.end(), point) != found.end())
+            return Fail(fault, at, "точка «" + name + "» названа дважды");
+        if (found.size() == most)
+            return Fail(fault, at,
+                        std::string("лишнее «") + text.substr(at, to - at) + "»: нужно " + usage);
+        found.push_back(point);
+        at += length;
+    }
+    if (found.size() < least) return Fail(fault, to, std::string("нужно ") + usage);
+    return true;
+}
+
+// from ... to without the blanks at either end.
+void Trim(const std::string& text, size_t& from, size_t& to) {
+    while (from < to && text[from] == ' ') ++from;
+    while (to > from && text[to - 1] == ' ') --to;
+}
+
+// "M||A1BD", "MN ⊥ SCD": true when text has a sign of the way; the plane's way and points.
+bool ParseWay(const std::string& text, Statement& statement, bool& found, TextFault& fault) {
+    static const struct {
+        const char* Sign;
+        PlaneWay Way;
+    } Signs[] = {{"||", PlaneParallel},
+                 {"∥", PlaneParallel},
+                 {"perp", PlanePerpendicular},
+                 {"⊥", PlanePerpendicular}};
+    found = false;
+    for (const auto& sign : Signs) {
+        const size_t at = text.find(sign.Sign);
+        if (at == std::string::npos) continue;
+        found = true;
+        size_t from = 0, to = at, alongFrom = at + std::strlen(sign.Sign), alongTo = text.size();
+        Trim(text, from, to);
+        Trim(text, alongFrom, alongTo);
+        statement.Way = sign.Way;
+        return NamesTogether(text, from, to, statement, statement.Through, fault, 1, 2,
+                             "до знака точка или прямая: M||A1BD, MN||BD1") &&
+               NamesTogether(text, alongFrom, alongTo, statement, statement.Along, fault, 2, 3,
+                             "после знака прямая или плоскость: M||A1BD, MN||BD1");
+    }
+    return true;
+}
+
 bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
                  TextFault& fault) {
     const std::vector<Piece> parts = Split(text, from, to, ',');
@@ -137,6 +202,38 @@ bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coo
 }
 
 } // namespace
+
+std::string AsPrinted(const std::string& text) {
+    // The Cyrillic capitals U+0410 ... U+042F are D0 90 ... D0 AF in UTF-8.
+    static const std::pair<unsigned char, char> LookAlikes[] = {
+        {0x90, 'A'}, {0x92, 'B'}, {0xA1, 'C'}, {0x95, 'E'}, {0x9D, 'H'}, {0x9A, 'K'},
+        {0x9C, 'M'}, {0x9E, 'O'}, {0xA0, 'P'}, {0xA2, 'T'}, {0xA5, 'X'},
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+        };
+        // ₀ ... ₉ are U+2080 ... U+2089: E2 82 80 ... 89.
+        if (byte(0) == 0xE2 && byte(1) == 0x82 && byte(2) >= 0x80 && byte(2) <= 0x89) {
+            out += char('0' + (byte(2) - 0x80));
+            i += 2;
+            continue;
+        }
+        if (byte(0) == 0xD0) {
+            const auto* found =
+                std::find_if(std::begin(LookAlikes), std::end(LookAlikes),
+                             [&](const auto& pair) { return pair.first == byte(1); });
+            if (found != std::end(LookAlikes)) {
+                out += found->second;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 size_t NameLength(const std::string& text, size_t at) {
     if (at >= text.size() || text[at] < 'A' || text[at] > 'Z') return 0;
@@ -244,12 +341,30 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
                         "» — не имя: нужна латинская заглавная буква и, может быть, цифры");
     GivenPoint point;
     point.Name = text.substr(0, equals);
+    point.Text = text;
     if (FindPoint(statement, point.Name) >= 0)
         return Fail(fault, 0, "имя «" + point.Name + "» уже занято");
     const size_t from = equals + 1, to = text.size();
     if (from == to) return Fail(fault, from, "нет точки после «=»");
     const size_t colon = text.find(':', from);
-    if (colon != std::string::npos) {
+    if (text.compare(from, 4, "mid:") == 0) {
+        if (!NamesTogether(text, from + 4, to, statement, point.Of, fault)) return false;
+        point.Kind = GivenCentroid;
+    } else if (text.find('*', from) != std::string::npos) {
+        // AC*BD
+        const size_t star = text.find('*', from);
+        point.Of.resize(4);
+        if (!NamedPoints(text, from, star, statement, 2, &point.Of[0], fault,
+                         "две точки до «*»: AC*BD") ||
+            !NamedPoints(text, star + 1, to, statement, 2, &point.Of[2], fault,
+                         "две точки после «*»: AC*BD"))
+            return false;
+        for (int k = 0; k < 2; ++k)
+            if (point.Of[size_t(2 * k)] == point.Of[size_t(2 * k + 1)])
+                return Fail(fault, k == 0 ? from : star + 1,
+                            "точка названа дважды: прямую задают две разные точки");
+        point.Kind = GivenMeet;
+    } else if (colon != std::string::npos) {
         // XY:m:n
         int ends[2];
         if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "две точки XY:m:n"))
@@ -259,12 +374,12 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
             return Fail(fault, ratio.size() > 2 ? ratio[2].At - 1 : to,
                         "нужно отношение двумя числами: XY:m:n");
         if (!Number(ratio[0], point.M, fault) || !Number(ratio[1], point.N, fault)) return false;
-        for (int k = 0; k < 2; ++k)
-            if (sgn(k == 0 ? point.M : point.N) < 0)
-                return Fail(fault, ratio[size_t(k)].At,
-                            "часть отношения не может быть меньше нуля");
         if (sgn(point.M) == 0 && sgn(point.N) == 0)
             return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
+        // XM : MY = m : -m would put M at infinity.
+        if (sgn(point.M + point.N) == 0)
+            return Fail(fault, ratio[0].At,
+                        "при m + n = 0 такой точки на прямой нет: она ушла бы в бесконечность");
         point.Kind = GivenOnSegment;
         point.From = ends[0];
         point.To = ends[1];
@@ -282,7 +397,10 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
 }
 
 bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault) {
-    if (text.find(',') == std::string::npos) {
+    bool byWay = false;
+    if (!ParseWay(text, statement, byWay, fault)) return false;
+    if (byWay) {
+    } else if (text.find(',') == std::string::npos) {
         size_t starts[3];
         if (!NamedPoints(text, 0, text.size(), statement, 3, statement.Plane, fault,
                          "три точки, например MNK", starts))

@@ -37,19 +37,31 @@ struct SolidShape {
 enum GivenKind : uint8_t {
     GivenVertex,      // vertex Vertex of the model
     GivenAlias,       // the point From
-    GivenOnSegment,   // on the segment From-To, with From-M : M-To = M : N
+    GivenOnSegment,   // on the line From-To, with From-M : M-To = M : N, signed
     GivenCoordinates, // Coords
+    GivenCentroid,    // the centre of the points Of (two or more)
+    GivenMeet,        // where the lines Of[0]-Of[1] and Of[2]-Of[3] meet
 };
 
 // A point the problem names: the model's vertices, then each --point, then the plane's own
 // points given by coordinates (no name).
 struct GivenPoint {
     std::string Name;
+    std::string Text; // the --point argument as given
     GivenKind Kind = GivenVertex;
     int Vertex = 0;
     int From = 0, To = 0; // indices into Statement::Points, always of earlier points
     mpq_class M, N;
     mpq_class Coords[3];
+    std::vector<int> Of; // indices into Statement::Points, always of earlier points
+};
+
+// How --plane gives the plane: through three points, or through a point or a line parallel
+// or perpendicular to a line or a plane.
+enum PlaneWay : uint8_t {
+    PlaneThrough,
+    PlaneParallel,
+    PlanePerpendicular,
 };
 
 struct Statement {
@@ -60,9 +72,19 @@ struct Statement {
     std::string NamesText;
     std::vector<GivenPoint> Points;
     bool HasPlane = false;
-    int Plane[3] = {};     // indices into Points
+    int Plane[3] = {}; // indices into Points, for PlaneThrough
+    PlaneWay Way = PlaneThrough;
+    // For the other ways, indices into Points: a point or a line (1 or 2) before the sign,
+    // a line or a plane (2 or 3) after it.
+    std::vector<int> Through, Along;
     std::string PlaneText; // the --plane argument as given
 };
+
+// text with names typed as a textbook prints them read as names: the subscript digits ₀ ... ₉
+// as 0 ... 9 and the Cyrillic capitals that look like Latin ones (А В С Е Н К М О Р Т Х) as
+// those letters. Each character replaced is one character, so a place counted in characters
+// is the same in both texts.
+std::string AsPrinted(const std::string& text);
 
 // The length of the name at text[at]: a Latin capital and up to six digits; 0 if there is
 // none there.
@@ -78,8 +100,12 @@ bool ParseNames(const std::string& text, std::vector<std::string>& names, TextFa
 // Adds the model's vertices, by their names, as the first points of statement. Call once the
 // names are known, before any --point.
 void AddVertexPoints(Statement& statement, const std::vector<std::string>& names);
-// "M=A1", "M=AA1:1:1", "M=1,2,3/4": appends the point; names refer to earlier points.
+// "M=A1", "M=AA1:1:1", "K=BC:2:-1", "M=1,2,3/4", "O=mid:ABCD", "O=AC*BD": appends the
+// point; names refer to earlier points.
 bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault);
 // "MNK" (three names of points given earlier, written together) or "x,y,z x,y,z x,y,z":
-// sets the plane, appending coordinate points as nameless points.
+// sets the plane, appending coordinate points as nameless points. "M||A1BD" (or ∥), "MN||BD1",
+// "M perp SC" (or ⊥), "MN perp SCD": through the point or the line, parallel or perpendicular
+// to the line or the plane; whether such a plane exists and is one is known only once the
+// points' coordinates are.
 bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault);

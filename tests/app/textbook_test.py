@@ -168,6 +168,104 @@ PROBLEMS = [
             {(1, 0, 0): ("A",), (4, 0, R3): ("C",), (4, 3, R3): ("C1",), (1, 3, 0): ("A1",)}),
 ]
 
+# Problems of the forms a textbook states beyond three points: names typed as printed,
+# points on an edge's extension, centres, where two lines meet, and planes parallel or
+# perpendicular to a line or a plane. Each worked by hand; the frame as above (y up).
+NEW_PROBLEMS = [
+    # Typed as printed, with Cyrillic capitals: through the midpoint M of AA1 parallel to A1BD.
+    # A1BD is x + y + z = 2 in the cube of edge 2, so the plane is x + y + z = 1 through the
+    # midpoints of the three edges from A: the equilateral triangle of side √2.
+    Problem("the cube's plane through M parallel to A1BD",
+            ["--solid", "cube:2", "--point", "М=АА₁:1:1", "--plane", "М∥А₁ВD"],
+            "треугольник", [(1, 2, 3)], [(3, 1, 2)],
+            {(1, 0, 0): ("AB", 1, 1), (0, 0, 1): ("AD", 1, 1), (0, 1, 0): ("AA1", 1, 1)}),
+    # K on BC's extension beyond C with CK = BC: K = (6, 0, 12) in the cube of edge 6. The
+    # plane AKD1 is 2x + y - z = 0; it meets CD at its midpoint P, so the section is the
+    # triangle APD1 with AP = PD1 = 3√5, AD1 = 6√2 and the height to AD1 √(45 - 18) = 3√3.
+    Problem("the cube's plane through A, D1 and K beyond C",
+            ["--solid", "cube:6", "--point", "K=BC:2:-1", "--plane", "AKD1"],
+            "треугольник", [(9, 1, 6)], [(6, 1, 2), (6, 1, 5)],
+            {(0, 0, 0): ("A",), (3, 0, 6): ("CD", 1, 1), (0, 6, 6): ("D1",)}),
+    # K on AB's extension beyond B with BK = AB/2: AK : KB = 3 : -1, K = (6, 0, 0) in the cube of
+    # edge 4. The plane KDD1 is 2x + 3z = 12, across BC a third of the way from B: the
+    # rectangle of the height 4 and DP = √(16 + 64/9) = 4√13/3.
+    Problem("the cube's plane through D, D1 and K beyond B",
+            ["--solid", "cube:4", "--point", "K=AB:3:-1", "--plane", "KDD1"],
+            "четырёхугольник", [(16, 3, 13)], [(8, 1, 1), (8, 3, 13)],
+            {(0, 0, 4): ("D",), (0, 4, 4): ("D1",), (4, 0, 4 / 3): ("BC", 1, 2),
+             (4, 4, 4 / 3): ("B1C1", 1, 2)}),
+    # O1 where the top face's diagonals meet, (2, 4, 2) in the cube of edge 4; the plane ABO1 is
+    # y = 2z, through the midpoints of A1D1 and B1C1: the rectangle 4 by √(16 + 4) = 2√5.
+    Problem("the cube's plane through AB and the top face's centre",
+            ["--solid", "cube:4", "--point", "O=A1C1*B1D1", "--plane", "ABO"],
+            "четырёхугольник", [(8, 1, 5)], [(8, 1, 1), (4, 1, 5)],
+            {(0, 0, 0): ("A",), (4, 0, 0): ("B",), (4, 4, 2): ("B1C1", 1, 1),
+             (0, 4, 2): ("A1D1", 1, 1)}),
+    # The regular pyramid of base edge 4 and height 4 (S = (2, 4, 2)) through the base's centre
+    # O parallel to the face SCD, y + 2z = 8: y + 2z = 4 through the midpoints of AD, BC, SA and
+    # SB, a trapezoid of bases 4 and 2, legs √6 and height √5.
+    Problem("the pyramid's plane through the base's centre parallel to SCD",
+            ["--solid", "pyramid:4,4,4", "--point", "O=mid:ABCD", "--plane", "O||SCD"],
+            "четырёхугольник", [(3, 1, 5)], [(6, 1, 1), (2, 1, 6)],
+            {(0, 0, 2): ("AD", 1, 1), (4, 0, 2): ("BC", 1, 1), (3, 2, 1): ("BS", 1, 1),
+             (1, 2, 1): ("AS", 1, 1)}),
+    # The cube of edge 2 through MN (the midpoints of AB and BC) parallel to the diagonal BD1:
+    # the normal (1, 0, 1) × (-1, 1, 1) gives x + 2y - z = 1, across CC1, DD1 and AA1 a
+    # quarter of the way from the lower end or the upper; the pentagon's shadow on the xz plane
+    # has area 7/2 and the plane's normal √6 long with y part 2, so the area is 7√6/4. The
+    # sides √2, √5/2, √5, √5, √5/2.
+    Problem("the cube's plane through MN parallel to BD1",
+            ["--solid", "cube:2", "--point", "M=AB:1:1", "--point", "N=BC:1:1",
+             "--plane", "MN||BD1"],
+            "пятиугольник", [(7, 4, 6)], [(1, 1, 2), (3, 1, 5)],
+            {(1, 0, 0): ("AB", 1, 1), (2, 0, 1): ("BC", 1, 1), (2, 0.5, 2): ("CC1", 1, 3),
+             (0, 1.5, 2): ("DD1", 3, 1), (0, 0.5, 0): ("AA1", 1, 3)}),
+    # Through B perpendicular to the cube's diagonal AC1, x + y + z = 2 for the edge 2: the
+    # triangle BDA1 of side 2√2.
+    Problem("the cube's plane through B perpendicular to AC1",
+            ["--solid", "cube:2", "--plane", "B perp AC1"],
+            "треугольник", [(2, 1, 3)], [(6, 1, 2)],
+            {(2, 0, 0): ("B",), (0, 0, 2): ("D",), (0, 2, 0): ("A1",)}),
+    # Through the diagonal's midpoint perpendicular to it, x + y + z = 3: the regular hexagon
+    # through the midpoints of six edges, of side √2.
+    Problem("the cube's plane through the centre perpendicular to AC1",
+            ["--solid", "cube:2", "--point", "O=mid:AC1", "--plane", "O⊥AC1"],
+            "шестиугольник", [(3, 1, 3)], [(6, 1, 2)],
+            {(2, 0, 1): ("BC", 1, 1), (2, 1, 0): ("BB1", 1, 1), (1, 0, 2): ("CD", 1, 1),
+             (0, 1, 2): ("DD1", 1, 1), (1, 2, 0): ("A1B1", 1, 1), (0, 2, 1): ("A1D1", 1, 1)}),
+    # BD is across AC1 ((-1, 0, 1)·(1, 1, 1) = 0), so there is one plane through BD
+    # perpendicular to AC1: the triangle BDA1 of side 4√2 in the cube of edge 4.
+    Problem("the cube's plane through BD perpendicular to AC1",
+            ["--solid", "cube:4", "--plane", "BD ⊥ AC1"],
+            "треугольник", [(8, 1, 3)], [(12, 1, 2)],
+            {(4, 0, 0): ("B",), (0, 0, 4): ("D",), (0, 4, 0): ("A1",)}),
+    # MN joins the midpoints of AA1 and BB1, parallel to the base: the plane through it
+    # parallel to ABC is the square at half the height.
+    Problem("the cube's plane through MN parallel to the base",
+            ["--solid", "cube:4", "--point", "M=AA1:1:1", "--point", "N=BB1:1:1",
+             "--plane", "MN||ABC"],
+            "четырёхугольник", [(16, 1, 1)], [(16, 1, 1)],
+            {(0, 2, 0): ("AA1", 1, 1), (4, 2, 0): ("BB1", 1, 1), (4, 2, 4): ("CC1", 1, 1),
+             (0, 2, 4): ("DD1", 1, 1)}),
+    # The regular pyramid of base edge 4 and height 4 through A perpendicular to SC, whose
+    # direction is (1, -2, 1): x - 2y + z = 0, through the midpoints of SB and SD and a third of
+    # the way down SC from S. The quadrilateral's diagonals, 8√3/3 and 2√2, are perpendicular;
+    # its sides √14, √30/3, √30/3, √14.
+    Problem("the pyramid's plane through A perpendicular to SC",
+            ["--solid", "pyramid:4,4,4", "--plane", "A⊥SC"],
+            "четырёхугольник", [(8, 3, 6)], [(2, 1, 14), (2, 3, 30)],
+            {(0, 0, 0): ("A",), (3, 2, 1): ("BS", 1, 1), (8 / 3, 8 / 3, 8 / 3): ("CS", 2, 1),
+             (1, 2, 3): ("DS", 1, 1)}),
+    # The same pyramid through AB perpendicular to the face SCD (normal (0, 1, 2)): z = 2y,
+    # across SC and SD three fifths of the way down from S; the trapezoid of bases 4 and
+    # 12/5, height 8√5/5 and legs 4√21/5.
+    Problem("the pyramid's plane through AB perpendicular to SCD",
+            ["--solid", "pyramid:4,4,4", "--plane", "AB perp SCD"],
+            "четырёхугольник", [(128, 25, 5)], [(32, 5, 1), (8, 5, 21)],
+            {(0, 0, 0): ("A",), (4, 0, 0): ("B",), (16 / 5, 8 / 5, 16 / 5): ("CS", 2, 3),
+             (4 / 5, 8 / 5, 16 / 5): ("DS", 2, 3)}),
+]
+
 # The cube of edge 6 as a model file, its vertices in the textbook's order.
 CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
              "0 0 0   0 0 0   0 0 0\n"
@@ -211,6 +309,11 @@ class Problems(unittest.TestCase):
 
     def test_textbook_problems(self):
         for problem in PROBLEMS:
+            with self.subTest(problem.title):
+                self.check(problem, facts(*problem.args))
+
+    def test_textbook_problems_of_the_new_forms(self):
+        for problem in NEW_PROBLEMS:
             with self.subTest(problem.title):
                 self.check(problem, facts(*problem.args))
 
@@ -315,7 +418,21 @@ class CommandLineErrors(unittest.TestCase):
             (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
             (solid + ["--point", "M=AQ:1:2"], "--point «M=AQ:1:2»", 4, "«Q»"),
             (solid + ["--point", "M=AB:0:0"], "--point «M=AB:0:0»", 6, "0:0"),
-            (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 8, "меньше нуля"),
+            (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 6, "m + n = 0"),
+            (solid + ["--point", "M=AB:-2:2"], "--point «M=AB:-2:2»", 6, "бесконечность"),
+            # Typed as printed: the place is counted in characters of the text as typed.
+            (solid + ["--point", "М=В₁Q:1:1"], "--point «М=В₁Q:1:1»", 5, "«Q»"),
+            (solid + ["--point", "O=mid:A"], "--point «O=mid:A»", 8, "две точки или больше"),
+            (solid + ["--point", "O=mid:ACA"], "--point «O=mid:ACA»", 9, "дважды"),
+            (solid + ["--point", "O=mid:"], "--point «O=mid:»", 7, "две точки или больше"),
+            (solid + ["--point", "O=AB*C"], "--point «O=AB*C»", 7, "после «*»"),
+            (solid + ["--point", "O=AA*BC"], "--point «O=AA*BC»", 3, "дважды"),
+            (solid + ["--plane", "||ABC"], "--plane «||ABC»", 1, "до знака"),
+            (solid + ["--plane", "A||B"], "--plane «A||B»", 5, "после знака"),
+            (solid + ["--plane", "ABC||A1B1"], "--plane «ABC||A1B1»", 3, "до знака"),
+            (solid + ["--plane", "A||BCDA1"], "--plane «A||BCDA1»", 7, "после знака"),
+            (solid + ["--plane", "A perp BQ"], "--plane «A perp BQ»", 9, "«Q»"),
+            (solid + ["--plane", "AA perp BC"], "--plane «AA perp BC»", 2, "дважды"),
             (solid + ["--point", "M=AB:1"], "--point «M=AB:1»", 7, "XY:m:n"),
             (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
             (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
@@ -346,6 +463,37 @@ class CommandLineErrors(unittest.TestCase):
                 self.assertTrue(lines[0].startswith("polysection: " + named), lines[0])
                 if at is not None:
                     self.assertIn(", знак %d: " % at, lines[0])
+                self.assertIn(why, lines[0])
+
+    def test_a_point_or_plane_that_is_not_there_is_refused_in_words(self):
+        # Known only once the points' coordinates are: (the point or the plane, why).
+        cube = ["--solid", "cube:4"]
+        cases = [
+            (["--point", "O=AB*CD", "--plane", "OB1C"], "--point «O=AB*CD»", "параллельны"),
+            (["--point", "O=AB*BA", "--plane", "OB1C"], "--point «O=AB*BA»", "совпадают"),
+            (["--point", "O=AB*CC1", "--plane", "OB1C"], "--point «O=AB*CC1»", "скрещиваются"),
+            (["--point", "M=AB:1:1", "--point", "O=AM*BA", "--plane", "OB1C"],
+             "--point «O=AM*BA»", "не одна"),
+            (["--plane", "A||BC"], "--plane «A||BC»", "бесконечно много"),
+            (["--plane", "A⊥BCD"], "--plane «A⊥BCD»", "бесконечно много"),
+            (["--plane", "AB||DC"], "--plane «AB||DC»", "параллельны"),
+            (["--plane", "AB||A1B1"], "--plane «AB||A1B1»", "параллельны"),
+            (["--plane", "AB||BCC1"], "--plane «AB||BCC1»", "не параллельна"),
+            (["--plane", "AB perp AC1"], "--plane «AB perp AC1»", "не перпендикулярны"),
+            (["--plane", "AA1 ⊥ ABC"], "--plane «AA1 ⊥ ABC»", "перпендикулярна"),
+            (["--plane", "A||BDB"], "--plane «A||BDB»", "названа дважды"),
+            (["--point", "M=AB:1:1", "--plane", "C||ABM"], "--plane «C||ABM»",
+             "на одной прямой"),
+            (["--point", "M=B", "--plane", "C||BM"], "--plane «C||BM»", "совпадают"),
+        ]
+        for args, named, why in cases:
+            with self.subTest(args=args):
+                done = run("--info", *cube, *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith("polysection: " + named), lines[0])
                 self.assertIn(why, lines[0])
 
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
