@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include "names.h"
+#include "solid.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,8 +21,10 @@ struct SolidForm {
 const SolidForm SolidForms[] = {
     {"cube", SolidCube, 1, "cube:A"},
     {"box", SolidBox, 3, "box:AB,AD,AA1"},
-    {"prism", SolidPrism, 2, "prism:N,A,H"},
-    {"pyramid", SolidPyramid, 2, "pyramid:N,A,H"},
+    {"prism", SolidPrism, 2, "prism:N,A,H или prism:base=u,v;u,v;u,v;h=H"},
+    {"pyramid", SolidPyramid, 2,
+     "pyramid:N,A,H, pyramid:N,A,edge=L, pyramid:N,A,H,apex=A или "
+     "pyramid:base=u,v;u,v;u,v;h=H;apex=u,v"},
     {"tetrahedron", SolidTetrahedron, 1, "tetrahedron:A"},
     {"octahedron", SolidOctahedron, 1, "octahedron:A"},
 };
@@ -186,6 +189,75 @@ bool ParseWay(const std::string& text, Statement& statement, bool& found, TextFa
     return true;
 }
 
+// Whether corners, in order, make a convex polygon: each side has every other corner strictly
+// on one side of it, the same side for all.
+bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
+    const size_t n = corners.size();
+    int side = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto &a = corners[i], &b = corners[(i + 1) % n];
+        for (size_t k = 0; k < n; ++k) {
+            if (k == i || k == (i + 1) % n) continue;
+            const auto& c = corners[k];
+            const int turn = sgn((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+            if (turn == 0 || (side != 0 && turn != side)) return false;
+            side = turn;
+        }
+    }
+    return true;
+}
+
+// u,v: two numbers that a Real holds.
+bool Pair(const Piece& piece, mpq_class* pair, TextFault& fault) {
+    const std::vector<Piece> parts = Split(piece.Text, 0, piece.Text.size(), ',');
+    if (parts.size() != 2)
+        return Fail(fault, piece.At + (parts.size() > 2 ? parts[2].At - 1 : piece.Text.size()),
+                    "нужно два числа u,v");
+    for (int k = 0; k < 2; ++k) {
+        const Piece number{parts[size_t(k)].Text, piece.At + parts[size_t(k)].At};
+        if (!Number(number, pair[k], fault)) return false;
+        if (!FitsReal(pair[k] * 8))
+            return Fail(fault, number.At, "координата вне диапазона чисел программы");
+    }
+    return true;
+}
+
+// "0,0;4,0;0,3;h=5" after "base=" at from, and for a pyramid ";apex=u,v".
+bool CornerBase(const std::string& text, size_t from, SolidShape& solid, TextFault& fault) {
+    bool hasHeight = false;
+    for (const Piece& piece : Split(text, from, text.size(), ';')) {
+        if (piece.Text.starts_with("h=")) {
+            if (hasHeight) return Fail(fault, piece.At, "высота h= уже была");
+            if (!PositiveSize({piece.Text.substr(2), piece.At + 2}, solid.Sizes[1], fault))
+                return false;
+            hasHeight = true;
+        } else if (piece.Text.starts_with("apex=")) {
+            if (solid.Kind != SolidPyramid)
+                return Fail(fault, piece.At, "apex= — только у пирамиды");
+            if (solid.HasApexPoint) return Fail(fault, piece.At, "apex= уже был");
+            if (!Pair({piece.Text.substr(5), piece.At + 5}, solid.ApexPoint, fault)) return false;
+            solid.HasApexPoint = true;
+        } else {
+            if (hasHeight || solid.HasApexPoint)
+                return Fail(fault, piece.At, "вершины основания — до h= и apex=");
+            if (solid.Corners.size() == size_t(MaxSides))
+                return Fail(fault, piece.At, "у основания больше 9 вершин");
+            std::array<mpq_class, 2> corner;
+            if (!Pair(piece, corner.data(), fault)) return false;
+            solid.Corners.push_back(corner);
+        }
+    }
+    if (solid.Corners.size() < size_t(MinSides))
+        return Fail(fault, from, "у основания меньше 3 вершин: нужно base=u,v;u,v;u,v;...");
+    if (!hasHeight) return Fail(fault, text.size(), "нет высоты: нужно ;h=H");
+    if (!IsConvex(solid.Corners))
+        return Fail(fault, from,
+                    "основание — не выпуклый многоугольник: вершины нужны по порядку обхода, "
+                    "никакие три — не на одной прямой");
+    solid.Sides = int(solid.Corners.size());
+    return true;
+}
+
 bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
                  TextFault& fault) {
     const std::vector<Piece> parts = Split(text, from, to, ',');
@@ -257,8 +329,20 @@ bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault) {
     solid = SolidShape();
     solid.Kind = form->Kind;
     solid.Name = form->Name;
-    std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
     const bool hasSides = form->Kind == SolidPrism || form->Kind == SolidPyramid;
+    if (hasSides && text.compare(colon + 1, 5, "base=") == 0)
+        return CornerBase(text, colon + 6, solid, fault);
+    std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
+    Piece apex{"", 0};
+    if (form->Kind == SolidPyramid && parts.size() == 4 && parts[3].Text.starts_with("apex=")) {
+        apex = {parts[3].Text.substr(5), parts[3].At + 5};
+        parts.pop_back();
+    }
+    if (form->Kind == SolidPyramid && parts.size() == 3 && apex.At == 0 &&
+        parts[2].Text.starts_with("edge=")) {
+        solid.ByEdge = true;
+        parts[2] = {parts[2].Text.substr(5), parts[2].At + 5};
+    }
     const size_t wanted = size_t(form->Sizes + (hasSides ? 1 : 0));
     if (parts.size() != wanted)
         return Fail(fault, parts.size() > wanted ? parts[wanted].At - 1 : text.size(),
@@ -276,6 +360,19 @@ bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault) {
     }
     for (size_t k = first; k < parts.size(); ++k)
         if (!PositiveSize(parts[k], solid.Sizes[k - first], fault)) return false;
+    if (apex.At != 0) {
+        const std::string last(1, char('A' + solid.Sides - 1));
+        if (NameLength(apex.Text, 0) != 1 || apex.Text.size() != 1 || apex.Text[0] > last[0])
+            return Fail(fault, apex.At,
+                        "«" + apex.Text + "» — не вершина основания: нужна одна из A ... " + last);
+        solid.ApexOver = apex.Text[0] - 'A';
+    }
+    if (solid.ByEdge) {
+        Surd exact;
+        long double near;
+        std::string why;
+        if (!HeightByEdge(solid, exact, near, why)) return Fail(fault, parts[2].At, why);
+    }
     return true;
 }
 

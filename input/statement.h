@@ -6,6 +6,7 @@
 
 #include "surd.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,16 @@ struct SolidShape {
     // and octahedron A. Positive.
     mpq_class Sizes[3];
     std::string Name; // "cube", "prism", ...: the word before the colon
+    // pyramid:N,A,edge=L: Sizes[1] is the lateral edge L, and the height is worked from it.
+    bool ByEdge = false;
+    // pyramid:N,A,H,apex=NAME: the apex above base vertex ApexOver (0 for A); -1 for none.
+    int ApexOver = -1;
+    // prism:base=u,v;...;h=H and pyramid:base=u,v;...;h=H[;apex=u,v]: the base's corners
+    // in order, x = u and z = v, Sides of them, and the height in Sizes[1]; a pyramid's apex
+    // above ApexPoint when HasApexPoint, else above the mean of the corners.
+    std::vector<std::array<mpq_class, 2>> Corners;
+    bool HasApexPoint = false;
+    mpq_class ApexPoint[2];
 };
 
 enum GivenKind : uint8_t {
@@ -90,7 +101,9 @@ std::string AsPrinted(const std::string& text);
 // none there.
 size_t NameLength(const std::string& text, size_t at);
 
-// "cube:6", "prism:6,2,5", ...; the sizes decimals or p/q.
+// "cube:6", "prism:6,2,5", "pyramid:4,2,edge=2", "pyramid:4,2,3,apex=A",
+// "prism:base=0,0;4,0;0,3;h=5", "pyramid:base=0,0;4,0;4,4;0,4;h=3;apex=0,0", ...; the sizes
+// decimals or p/q.
 bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault);
 // The names a solid gives its vertices, in vertex order.
 std::vector<std::string> SolidNames(const SolidShape& solid);

@@ -42,7 +42,10 @@ def names_of(solid):
         return list("ABCD")
     if kind == "octahedron":
         return list("ABCDEF")
-    sides = int(sizes.split(",")[0])
+    if sizes.startswith("base="):
+        sides = sum(1 for piece in sizes[5:].split(";") if "=" not in piece)
+    else:
+        sides = int(sizes.split(",")[0])
     base = [chr(ord("A") + k) for k in range(sides)]
     return base + ([n + "1" for n in base] if kind == "prism" else ["S"])
 
@@ -266,6 +269,69 @@ NEW_PROBLEMS = [
              (4 / 5, 8 / 5, 16 / 5): ("DS", 2, 3)}),
 ]
 
+# Solids a textbook gives by other data than a regular base and a height: a pyramid by its
+# lateral edge, one whose apex stands above a vertex of the base («SA ⊥ (ABC)»), and prisms and
+# pyramids on a base given by its corners (x = u, z = v, the height along y).
+SOLID_PROBLEMS = [
+    # The right prism on the right triangle of legs 4 and 3, height 5, through B, C and A1:
+    # BC = 5, A1B = √41, A1C = √34; BA1 × BC = (15, 12, 20), √769 long.
+    Problem("the right triangle's prism through B, C and A1",
+            ["--solid", "prism:base=0,0;4,0;0,3;h=5", "--plane", "BCA1"],
+            "треугольник", [(1, 2, 769)], [(5, 1, 1), (1, 1, 34), (1, 1, 41)],
+            {(4, 0, 0): ("B",), (0, 0, 3): ("C",), (0, 5, 0): ("A1",)}),
+    # The prism on the trapezoid A(0,0) B(6,0) C(4,3) D(1,3), height 2, through A, B and C1:
+    # 3y = 2z holds D1 too; the trapezoid ABC1D1 of bases 6 and 3, height √13, legs √14, √17.
+    Problem("the trapezoid's prism through A, B and C1",
+            ["--solid", "prism:base=0,0;6,0;4,3;1,3;h=2", "--plane", "ABC1"],
+            "четырёхугольник", [(9, 2, 13)], [(9, 1, 1), (1, 1, 14), (1, 1, 17)],
+            {(0, 0, 0): ("A",), (6, 0, 0): ("B",), (4, 2, 3): ("C1",), (1, 2, 3): ("D1",)}),
+    # SA ⊥ (ABC), ABCD a square of side 2, SA = 2, through B, D and the midpoint M of SC:
+    # x + z = 2; BD = 2√2, BM = DM = √3, the height to BD 1.
+    Problem("the pyramid with SA across the base through B, D and the midpoint of SC",
+            ["--solid", "pyramid:4,2,2,apex=A", "--point", "M=SC:1:1", "--plane", "BDM"],
+            "треугольник", [(1, 1, 2)], [(2, 1, 2), (2, 1, 3)],
+            {(2, 0, 0): ("B",), (0, 0, 2): ("D",), (1, 1, 1): ("CS", 1, 1)}),
+    # The same by its corners, side 4, SA = 3: the triangle SBD with BD = 4√2, SB = SD = 5 and
+    # the height √(25 - 8) = √17 to BD.
+    Problem("the pyramid on corners with the apex above A through S, B and D",
+            ["--solid", "pyramid:base=0,0;4,0;4,4;0,4;h=3;apex=0,0", "--plane", "SBD"],
+            "треугольник", [(2, 1, 34)], [(10, 1, 1), (4, 1, 2)],
+            {(4, 0, 0): ("B",), (0, 0, 4): ("D",), (0, 3, 0): ("S",)}),
+    # The triangular pyramid with the apex 2 above A of the regular base of side 2 (C = (1,0,√3)),
+    # through A and the midpoints M, N of SB and SC: AM = AN = √2, MN = 1, the height √7/2.
+    Problem("the triangular pyramid with SA across the base through A, M and N",
+            ["--solid", "pyramid:3,2,2,apex=A", "--point", "M=SB:1:1", "--point", "N=SC:1:1",
+             "--plane", "AMN"],
+            "треугольник", [(1, 4, 7)], [(1, 1, 1), (2, 1, 2)],
+            {(0, 0, 0): ("A",), (1, 1, 0): ("BS", 1, 1), (0.5, 1, R3 / 2): ("CS", 1, 1)}),
+    # «Все рёбра правильной четырёхугольной пирамиды равны 2»: the height is √(4 - 2) = √2; the
+    # diagonal section ASC has AC = 2√2 and SA = SC = 2, a right triangle of area 2.
+    Problem("the pyramid of equal edges cut through its diagonal",
+            ["--solid", "pyramid:4,2,edge=2", "--plane", "ACS"],
+            "треугольник", [(2, 1, 1)], [(4, 1, 1), (2, 1, 2)],
+            {(0, 0, 0): ("A",), (2, 0, 2): ("C",), (1, R2, 1): ("S",)}),
+    # The regular hexagonal pyramid of base edge 1 and lateral edge 2 (height √3): the section
+    # through the long diagonal AD = 2 and S is equilateral of side 2.
+    Problem("the hexagonal pyramid by its lateral edge through A, D and S",
+            ["--solid", "pyramid:6,1,edge=2", "--plane", "ADS"],
+            "треугольник", [(1, 1, 3)], [(6, 1, 1)],
+            {(0.5, 0, 0): ("A",), (1.5, 0, R3): ("D",), (1, R3, R3 / 2): ("S",)}),
+    # The regular triangular pyramid of base edge 3 and lateral edge 2: R = √3, the height 1;
+    # through the midpoint of SA parallel to the base, the triangle of side 3/2.
+    Problem("the triangular pyramid by its lateral edge cut halfway up",
+            ["--solid", "pyramid:3,3,edge=2", "--point", "K=mid:SA", "--plane", "K||ABC"],
+            "треугольник", [(9, 16, 3)], [(9, 2, 1)],
+            {(0.75, 0.5, R3 / 4): ("AS", 1, 1), (2.25, 0.5, R3 / 4): ("BS", 1, 1),
+             (1.5, 0.5, R3): ("CS", 1, 1)}),
+    # The pyramid on the right triangle of legs 6, the apex 3 above the centroid (2, 2): halfway
+    # up parallel to the base, the triangle of legs 3 and 3.
+    Problem("the pyramid on a right triangle cut halfway up",
+            ["--solid", "pyramid:base=0,0;6,0;0,6;h=3", "--point", "K=SA:1:1",
+             "--plane", "K∥ABC"],
+            "треугольник", [(9, 2, 1)], [(6, 1, 1), (3, 1, 2)],
+            {(1, 1.5, 1): ("AS", 1, 1), (4, 1.5, 1): ("BS", 1, 1), (1, 1.5, 4): ("CS", 1, 1)}),
+]
+
 # The cube of edge 6 as a model file, its vertices in the textbook's order.
 CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
              "0 0 0   0 0 0   0 0 0\n"
@@ -313,7 +379,7 @@ class Problems(unittest.TestCase):
                 self.check(problem, facts(*problem.args))
 
     def test_textbook_problems_of_the_new_forms(self):
-        for problem in NEW_PROBLEMS:
+        for problem in NEW_PROBLEMS + SOLID_PROBLEMS:
             with self.subTest(problem.title):
                 self.check(problem, facts(*problem.args))
 
@@ -331,7 +397,11 @@ class Problems(unittest.TestCase):
 # and the pyramid take.
 SOLIDS = (["cube:6", "box:3,4,5", "tetrahedron:4", "octahedron:2", "cube:2/3"]
           + ["prism:%d,2,5" % n for n in range(3, 10)]
-          + ["pyramid:%d,2.5,4" % n for n in range(3, 10)])
+          + ["pyramid:%d,2.5,4" % n for n in range(3, 10)]
+          + ["pyramid:4,2,edge=2", "pyramid:6,1,edge=2", "pyramid:8,1,edge=7/4",
+             "pyramid:5,2,edge=3", "pyramid:4,2,3,apex=C", "pyramid:7,2,3,apex=B",
+             "prism:base=0,0;4,0;0,3;h=5", "pyramid:base=0,0;4,0;4,4;0,4;h=3;apex=0,0",
+             "pyramid:base=0,0;6,0;0,6;h=3", "prism:base=0,0;6,0;4,3;1,3;h=2/3"])
 TOP = {"cube": "A1", "box": "A1", "prism": "A1", "pyramid": "S", "tetrahedron": "D",
        "octahedron": "E"}
 
@@ -413,6 +483,39 @@ class CommandLineErrors(unittest.TestCase):
             (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
             (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
             (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "диапазона"),
+            # A pyramid by its lateral edge: R = √2 for the square of side 2.
+            (["--solid", "pyramid:4,2,edge=3"], "--solid «pyramid:4,2,edge=3»", 18,
+             "высота пирамиды √7 не выражается через √2 и √3"),
+            (["--solid", "pyramid:4,2,edge=1"], "--solid «pyramid:4,2,edge=1»", 18,
+             "не длиннее радиуса"),
+            (["--solid", "pyramid:4,2,edge=√2"], "--solid «pyramid:4,2,edge=√2»", 18,
+             "не число"),
+            (["--solid", "pyramid:8,2,edge=5"], "--solid «pyramid:8,2,edge=5»", 18,
+             "√(21 - 2√2)"),
+            (["--solid", "pyramid:4,2,3,apex=S"], "--solid «pyramid:4,2,3,apex=S»", 20,
+             "A ... D"),
+            (["--solid", "prism:4,2,3,apex=A"], "--solid «prism:4,2,3,apex=A»", 12,
+             "prism:N,A,H"),
+            (["--solid", "prism:base=0,0;4,0;4,4;0,4"], "--solid «prism:base=0,0;4,0;4,4;0,4»",
+             27, "h=H"),
+            (["--solid", "prism:base=0,0;4,0;h=1"], "--solid «prism:base=0,0;4,0;h=1»", 12,
+             "меньше 3"),
+            (["--solid", "prism:base=0,0;4,0;4;h=1"], "--solid «prism:base=0,0;4,0;4;h=1»", 21,
+             "u,v"),
+            (["--solid", "prism:base=0,0;4,0;1,1;0,4;h=1"],
+             "--solid «prism:base=0,0;4,0;1,1;0,4;h=1»", 12, "не выпуклый"),
+            (["--solid", "prism:base=0,0;4,0;8,0;h=1"], "--solid «prism:base=0,0;4,0;8,0;h=1»",
+             12, "не выпуклый"),
+            (["--solid", "pyramid:base=0,0;2,0;0,2;2,2;h=1"],
+             "--solid «pyramid:base=0,0;2,0;0,2;2,2;h=1»", 14, "не выпуклый"),
+            (["--solid", "prism:base=0,0;4,0;0,3;h=5;apex=1,1"],
+             "--solid «prism:base=0,0;4,0;0,3;h=5;apex=1,1»", 28, "только у пирамиды"),
+            (["--solid", "pyramid:base=0,0;4,0;0,3;h=0"],
+             "--solid «pyramid:base=0,0;4,0;0,3;h=0»", 28, "больше нуля"),
+            (["--solid", "prism:base=0,0;1,0;1,1;0,1;h=1;h=2"],
+             "--solid «prism:base=0,0;1,0;1,1;0,1;h=1;h=2»", 32, "уже была"),
+            (["--solid", "prism:base=0,0;1E60,0;1,1;h=1"],
+             "--solid «prism:base=0,0;1E60,0;1,1;h=1»", 16, "диапазона"),
             (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
             (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
             (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
