@@ -270,13 +270,14 @@ bool HeightByEdge(const SolidShape& solid, Surd& exact, long double& near, std::
     const RadicalSum root = SquareRoot(square.Exact);
     exact = Surd();
     for (const RadicalTerm& term : root.Terms) {
-        const int radicand = term.Radicand.fits_sint_p() ? int(term.Radicand.get_si()) : 0;
-        if (radicand == 1)
-            exact.Q = term.Coefficient;
-        else if (radicand == 2 || radicand == 3 || radicand == 6)
-            exact = exact + ExactRoot(radicand, term.Coefficient);
-        else
-            exactly = false;
+        bool known = false;
+        for (int radicand : {2, 3, 6})
+            if (term.Radicand == radicand) {
+                exact = exact + ExactRoot(radicand, term.Coefficient);
+                known = true;
+            }
+        if (term.Radicand == 1) exact = exact + MakeSurd(term.Coefficient);
+        exactly = exactly && (known || term.Radicand == 1);
     }
     if (exactly && root.Nested.empty()) return true;
     why = "высота пирамиды " + RadicalText(root) +

@@ -199,7 +199,8 @@ bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
         for (size_t k = 0; k < n; ++k) {
             if (k == i || k == (i + 1) % n) continue;
             const auto& c = corners[k];
-            const int turn = sgn((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+            const mpq_class cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            const int turn = cross > 0 ? 1 : cross < 0 ? -1 : 0;
             if (turn == 0 || (side != 0 && turn != side)) return false;
             side = turn;
         }
@@ -254,6 +255,9 @@ bool CornerBase(const std::string& text, size_t from, SolidShape& solid, TextFau
         return Fail(fault, from,
                     "основание — не выпуклый многоугольник: вершины нужны по порядку обхода, "
                     "никакие три — не на одной прямой");
+    // The book's frame has x along AB.
+    if (solid.Corners[1][1] != solid.Corners[0][1] || solid.Corners[1][0] <= solid.Corners[0][0])
+        return Fail(fault, from, "AB должно идти вдоль u: у B то же v, что у A, и u больше");
     solid.Sides = int(solid.Corners.size());
     return true;
 }
@@ -474,7 +478,7 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
         if (sgn(point.M) == 0 && sgn(point.N) == 0)
             return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
         // XM : MY = m : -m would put M at infinity.
-        if (sgn(point.M + point.N) == 0)
+        if (point.M + point.N == 0)
             return Fail(fault, ratio[0].At,
                         "при m + n = 0 такой точки на прямой нет: она ушла бы в бесконечность");
         point.Kind = GivenOnSegment;

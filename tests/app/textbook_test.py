@@ -12,6 +12,7 @@ import re
 import subprocess
 import tempfile
 import unittest
+from fractions import Fraction
 
 import program
 
@@ -339,6 +340,13 @@ CUBE_FILE = ("8 cube\n0 0 0\n6 0 0\n6 0 6\n0 0 6\n0 6 0\n6 6 0\n6 6 6\n0 6 6\n"
              "1 0 0 0 0 1 0 1\n0 1 0 0 1 0 1 0\n0 0 1 0 0 1 0 1\n0 0 0 1 1 0 1 0\n")
 
 
+def one_term(text):
+    """The value of "-9", "3√3", "√3/2": a rational times an optional root."""
+    sign, whole, root, under = re.fullmatch(r"(-?)(\d*)(?:√(\d+))?(?:/(\d+))?", text).groups()
+    value = int(whole or 1) * math.sqrt(int(root or 1)) / int(under or 1)
+    return -value if sign else value
+
+
 def terms(exact):
     return [(int(n), int(d), int(r)) for n, d, r in exact["terms"]]
 
@@ -382,6 +390,42 @@ class Problems(unittest.TestCase):
         for problem in NEW_PROBLEMS + SOLID_PROBLEMS:
             with self.subTest(problem.title):
                 self.check(problem, facts(*problem.args))
+
+    def test_the_book_frame_has_its_origin_at_a_and_z_up(self):
+        # (arguments, the plane as the book writes it, the corners in the book's frame): each
+        # worked by hand with the origin at A, x along AB, y across the base, z up.
+        cases = [
+            # K = (4, 6, 0) on CD, M = (0, 0, 3), N = (6, 3, 6): 9·4 - 60 + 24 = 0 and so on.
+            (PROBLEMS[0].args, "9x - 10y - 8z + 24 = 0",
+             {(4, 6, 0), (6, 6, 9 / 4), (6, 3, 6), (8 / 3, 0, 6), (0, 0, 3), (0, 12 / 5, 0)}),
+            # x/4 + y/3 + z/5 = 1.
+            (SOLID_PROBLEMS[0].args, "15x + 20y + 12z - 60 = 0", {(4, 0, 0), (0, 3, 0), (0, 0, 5)}),
+            # x/4 + y/4 + z/3 = 1 through B, D and S above A.
+            (SOLID_PROBLEMS[3].args, "3x + 3y + 4z - 12 = 0", {(4, 0, 0), (0, 4, 0), (0, 0, 3)}),
+        ]
+        for args, plane, corners in cases:
+            with self.subTest(args=args):
+                frame = facts(*args)["book_frame"]
+                self.assertEqual((frame["origin"], frame["plane"]["text"]), ("A", plane))
+                got = [tuple(float(Fraction(c[k])) for k in "xyz") for c in frame["corners"]]
+                self.assertEqual(len(got), len(corners))
+                for corner in corners:
+                    self.assertTrue(any(math.dist(g, corner) < 1e-12 for g in got), corner)
+                text = run("--info", *args).stdout.decode()
+                self.assertIn("В системе задачи (начало в A, x вдоль AB, y поперёк основания, "
+                              "z вверх):\n  плоскость " + plane + "\n", text)
+        # A root in the plane's coefficients: the hexagonal prism's ACC1 holds A = (0, 0, 0)
+        # and C = (3, √3, 0), so the plane is a multiple of √3·x - 3y = 0.
+        plane = facts(*PROBLEMS[-1].args)["book_frame"]["plane"]
+        self.assertEqual((plane["c"], plane["d"]), ("0", "0"))
+        self.assertAlmostEqual(one_term(plane["b"]) / one_term(plane["a"]), -3 / R3)
+        # A model file's problem has no book's frame: its vertices have no base to go by.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "cube.txt")
+            with open(path, "w") as out:
+                out.write(CUBE_FILE)
+            done = facts("--names", " ".join(CUBE_NAMES), "--plane", "AB1C1", path)
+            self.assertNotIn("book_frame", done)
 
     def test_a_model_file_with_names_gives_the_same_answer(self):
         problem = PROBLEMS[0]
@@ -498,6 +542,8 @@ class CommandLineErrors(unittest.TestCase):
              "prism:N,A,H"),
             (["--solid", "prism:base=0,0;4,0;4,4;0,4"], "--solid «prism:base=0,0;4,0;4,4;0,4»",
              27, "h=H"),
+            (["--solid", "prism:base=0,0;0,4;4,4;h=1"], "--solid «prism:base=0,0;0,4;4,4;h=1»",
+             12, "AB должно идти вдоль u"),
             (["--solid", "prism:base=0,0;4,0;h=1"], "--solid «prism:base=0,0;4,0;h=1»", 12,
              "меньше 3"),
             (["--solid", "prism:base=0,0;4,0;4;h=1"], "--solid «prism:base=0,0;4,0;4;h=1»", 21,
