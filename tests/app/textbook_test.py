@@ -477,6 +477,61 @@ class ModelWriter(unittest.TestCase):
                     self.assertEqual(done.returncode, 0, done.stderr.decode())
                     self.same_picture(folder, args, written)
 
+    def test_a_solid_read_back_keeps_its_names_and_exact_answers(self):
+        # The file is drawn in the standard view unless told; the solid in the cabinet one.
+        with tempfile.TemporaryDirectory() as folder:
+            written = os.path.join(folder, "model.txt")
+            for solid in SOLIDS:
+                args = cut_solid(solid)
+                with self.subTest(solid=solid):
+                    done = run("-o", written, *args)
+                    self.assertEqual(done.returncode, 0, done.stderr.decode())
+                    direct = facts("--view=cabinet", *args)
+                    back = facts("--exact", "--view=cabinet", written)
+                    for key in ("model", "book_frame"):
+                        direct.pop(key, None)
+                        back.pop(key, None)
+                    self.assertEqual(back, direct)
+
+    def test_after_the_matrix_is_what_a_reader_may_leave(self):
+        with tempfile.TemporaryDirectory() as folder:
+            written = os.path.join(folder, "model.txt")
+            done = run("-o", written, *PROBLEMS[-1].args)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            with open(written, "rb") as f:
+                text = f.read()
+            lines = text.split(b"\r\n")
+            # 12 vertices: the count, the vertices, the plane points and the matrix's 12 rows.
+            matrix_end = 1 + 12 + 1 + 12
+            self.assertEqual(lines[matrix_end], b"names: A B C D E F A1 B1 C1 D1 E1 F1")
+            self.assertEqual(lines[matrix_end + 1], b"plane names: A C C1")
+            self.assertEqual(lines[matrix_end + 2], b"exact:")
+            # C = (4, 0, √3) as the hexagon of edge 2 has it; the plane's A, C and C1 last.
+            self.assertEqual(lines[matrix_end + 3 + 2], b"4; 0; \xe2\x88\x9a3")
+            self.assertEqual(lines[matrix_end + 3 + 12 + 2], b"4; 3; \xe2\x88\x9a3")
+            # What stands before the trailer is the whole model: read alone, the same picture
+            # and the same decimals, the exact answers then those of the decimals.
+            bare = os.path.join(folder, "bare.txt")
+            with open(bare, "wb") as f:
+                f.write(b"\r\n".join(lines[:matrix_end]) + b"\r\n")
+            ModelWriter.same_picture(self, folder, [written], bare)
+            whole, alone = facts(written), facts(bare)
+            whole.pop("model"), alone.pop("model")
+            self.assertEqual(whole, alone)
+            self.assertNotEqual(facts("--exact", bare)["exact"]["area"]["terms"], [["6", "1", "3"]])
+            self.assertEqual(facts("--exact", written)["exact"]["area"]["terms"], [["6", "1", "3"]])
+            # --names wins over the names after the matrix.
+            names = "P Q R S T U P1 Q1 R1 S1 T1 U1"
+            self.assertEqual(facts("--names", names, written)["names"], names.split())
+            # Decimals edited by hand: the exact values no longer fit them and are not taken.
+            edited = os.path.join(folder, "edited.txt")
+            with open(edited, "wb") as f:
+                f.write(text.replace(b"\r\n4 0 1.732050807568\r\n", b"\r\n4 0 1.8\r\n", 1))
+            done = run("--json", "--exact", edited)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            self.assertIn("не сходятся с десятичными: это не взято", done.stderr.decode())
+            self.assertIsNone(json.loads(done.stdout)["names"])
+
     def test_what_the_reader_takes_of_odd_numbers_is_what_is_written(self):
         # A count whose low byte is 4, exponents, matrix entries whose low bytes are 255 and 1
         # (so drawn), one hexadecimal, and a file that ends before its last row: read as zeros.
