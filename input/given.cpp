@@ -116,6 +116,20 @@ bool IsZeroVector(const PointValue& a, long double scale) {
     return IsZero(Dot(a, a), scale * scale);
 }
 
+// w times a power of two, within a factor of two of the length reference: a cross product of
+// two edges is as long as their product, and a plane point that far out would take the plane
+// through it beyond the Real's range on a large solid.
+PointValue Sized(const PointValue& w, long double reference) {
+    long double length = Length(w);
+    Number factor{MakeSurd(mpq_class(1)), 1};
+    const Number half{MakeSurd(mpq_class(1, 2)), 0.5L}, twice{MakeSurd(mpq_class(2)), 2};
+    for (; length > 2 * reference; length /= 2)
+        factor = {ExactKnown ? factor.Exact * half.Exact : Surd(), factor.Near / 2};
+    for (; length > 0 && length < reference / 2; length *= 2)
+        factor = {ExactKnown ? factor.Exact * twice.Exact : Surd(), factor.Near * 2};
+    return Scaled(w, factor);
+}
+
 std::string NameOf(const std::vector<int>& points) {
     std::string name;
     for (int point : points) name += GivenProblem->Points[size_t(point)].Name;
@@ -242,7 +256,7 @@ bool PlaneByWay(const Statement& problem, const std::vector<PointValue>& values,
         unit.Near[axis] = 1;
         const PointValue across = Cross(e, unit);
         out[1] = Sum(m, across);
-        out[2] = Sum(m, Cross(e, across));
+        out[2] = Sum(m, Sized(Cross(e, across), Length(e)));
         return true;
     }
     out[1] = values[size_t(problem.Through[1])];
@@ -263,13 +277,13 @@ bool PlaneByWay(const Statement& problem, const std::vector<PointValue>& values,
     if (problem.Along.size() == 2) {
         if (!IsZero(Dot(d, e), size * size))
             return none("прямые " + through + " и " + along + " не перпендикулярны");
-        out[2] = Sum(m, Cross(d, e));
+        out[2] = Sum(m, Sized(Cross(d, e), Length(d)));
         return true;
     }
     if (IsZeroVector(Cross(d, n), size * size * size))
         return many("прямая " + through + " перпендикулярна плоскости " + along +
                     ", годится любая плоскость через неё");
-    out[2] = Sum(m, n);
+    out[2] = Sum(m, Sized(n, Length(d)));
     return true;
 }
 
