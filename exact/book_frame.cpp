@@ -72,10 +72,11 @@ void AddTerm(std::string& out, const Surd& coefficient, const char* letter) {
     const Surd shown = negative ? -coefficient : coefficient;
     out += out.empty() ? (negative ? "-" : "") : (negative ? " - " : " + ");
     const std::string text = SurdText(shown);
+    const char* times = *letter != 0 ? "·" : "";
     if (!single)
-        out += "(" + text + ")·";
+        out += "(" + text + ")" + times;
     else if (!IsRational(shown))
-        out += text + "·";
+        out += text + times;
     else if (text != "1" || *letter == 0)
         out += text;
     out += letter;

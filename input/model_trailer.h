@@ -17,6 +17,13 @@
 // wants exact answers.
 std::string ModelTrailerText();
 
+// What a run takes from after a model file's matrix, and why what was there was not taken
+// ("" when it was, or when there was nothing).
+struct TrailerTake {
+    bool Names = false, Exact = false;
+    std::string Note;
+};
+
 // Reads what follows the matrix in the open model file, when it is a file that can be read to
 // its end without waiting (not a terminal or a pipe), and takes back the names into
 // VertexNames and PlanePointNames unless takeNames is false, and the exact coordinates into

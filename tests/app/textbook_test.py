@@ -491,6 +491,13 @@ class ModelWriter(unittest.TestCase):
                     for key in ("model", "book_frame"):
                         direct.pop(key, None)
                         back.pop(key, None)
+                    # A corner at a named point is told along the segment the point was given
+                    # on (AK : KS); the file keeps the point, not how it was given.
+                    for answer in (direct, back):
+                        for corner in (answer["exact"] or {}).get("corners", []):
+                            if corner["ratio"] is not None and corner["edge"][0] > corner["edge"][1]:
+                                corner["edge"].reverse()
+                                corner["ratio"].reverse()
                     self.assertEqual(back, direct)
 
     def test_after_the_matrix_is_what_a_reader_may_leave(self):
