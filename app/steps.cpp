@@ -68,7 +68,7 @@ std::string Degrees(double degrees) {
 
 } // namespace
 
-void ReadAndDrawModel(ModelSource source, TrailerTake* trailer) {
+void ReadAndDrawModel(ModelSource source, [[maybe_unused]] TrailerTake* trailer) {
     for (const Step& step : Steps) {
         if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst();
 #if POLYSECTION_EXACT
