@@ -323,7 +323,6 @@ function IntoView() {
 function Draw() {
   const m = Page.module;
   $("link-error").hidden = true;
-  FitCanvas();
   if (ViewKind(ViewText()) < 0) {
     ShowFailure(`Вид «${ViewText()}» не распознан: нужно два числа через запятую, азимут и ` +
                 "возвышение (от −90 до 90) в градусах, например «30, 20».", "");
@@ -463,6 +462,8 @@ async function Start() {
   $("angles").disabled = true;
   FitCanvas();
   $("picture").hidden = true;
+  // The room changes with the window, and with a scroll bar that a taller page brings.
+  new ResizeObserver(FitCanvas).observe($("output"));
   window.addEventListener("resize", FitCanvas);
   if (location.protocol === "file:") {
     NoModule("Страница открыта как файл с диска, и браузер не даёт ей загрузить программу " +
