@@ -21,3 +21,6 @@ extern std::string ModelName;
 
 // Writes every name back to empty (part of ResetModel).
 void ResetNames();
+
+// A name as a book prints it: its digits as subscripts ("A1" is "A₁"), in UTF-8.
+std::string BookName(const std::string& name);

@@ -108,17 +108,7 @@ void DrawViewLabels(const Label* labels, int count) {
 } // namespace
 
 std::string DrawnName(const char* name) {
-    std::string text;
-    for (const char* c = name; *c != 0; ++c) {
-        if (*c >= '0' && *c <= '9') {
-            // U+2080 ... U+2089, the subscript digits
-            text += "\xE2\x82";
-            text += static_cast<char>(0x80 + (*c - '0'));
-        } else {
-            text += *c;
-        }
-    }
-    return text;
+    return BookName(name);
 }
 
 std::string VertexLabel(int i) {
