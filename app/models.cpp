@@ -18,6 +18,7 @@
 #include "report.h"
 #include "runerror.h"
 #include "solid.h"
+#include "task_facts.h"
 #include "steps.h"
 #include "turn.h"
 #include "utf8.h"
@@ -158,6 +159,9 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     ModelName = NameOf(options, path);
     ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
+    // The problem's own points, lettered with the solid whether or not a plane is given.
+    std::vector<SurdPoint> named;
+    if (options.HasProblem) named = PlaceNamedPoints();
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
@@ -174,12 +178,16 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (std::string ended = EarlyEndText(); !ended.empty()) Say(label, ended);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
-        WriteText(FactsText());
+        if (options.Task)
+            WriteText(TaskFactsText(options.StatementText, named.data()));
+        else
+            WriteText((options.StatementText.empty() ? "" : options.StatementText + "\n") +
+                      FactsText());
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
     const std::string title = ValidUtf8(BaseName(path));
-    VectorPage = {options.PageA4, title.c_str()};
+    VectorPage = {options.PageA4, title.c_str(), options.StatementText.c_str()};
     std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         target = TargetPath(options, path);
@@ -192,7 +200,10 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     }
     // Once the picture is in place: no line tells of a picture that is missing.
     if (options.Json) {
-        const std::string facts = FactsJson(path, options.ViewGiven);
+        std::string facts = options.Task ? TaskFactsJson(path, options.StatementText, named.data())
+                                         : FactsJson(path, options.ViewGiven);
+        if (options.HasProblem && !options.Task)
+            facts = WithStatementJson(facts, options.StatementText);
         WriteUtf8(ok ? facts
                      : WithErrorJson(facts, OutputFailed, "Рисунок «" + target + "» не записан."));
     }

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "picture_file.h"
 #include "runerror.h"
+#include "statement_text.h"
 
 #include <algorithm>
 #include <getopt.h>
@@ -65,6 +66,8 @@ const char UsageText[] =
     "                      можно повторять\n"
     "      --plane=ТОЧКИ   секущая плоскость вместо трёх точек модели: три имени\n"
     "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
+    "      --task          только условие задачи с --solid: тело и его точки с именами,\n"
+    "                      без сечения; --info и --json — условие, вершины и точки\n"
     "\n"
     "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ\n"
     "требуют -o КАТАЛОГ/ или --info/--json.\n"
@@ -118,7 +121,8 @@ enum LongOnly {
     OptView,
     OptHidden,
     OptPage,
-    OptWait
+    OptWait,
+    OptTask
 };
 
 const option LongOptions[] = {
@@ -137,6 +141,7 @@ const option LongOptions[] = {
     {"view", required_argument, nullptr, OptView},
     {"hidden", required_argument, nullptr, OptHidden},
     {"page", required_argument, nullptr, OptPage},
+    {"task", no_argument, nullptr, OptTask},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"wait-on-failure", no_argument, nullptr, OptWait},
@@ -221,6 +226,9 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     if (!texts.Plane.empty() && !ParsePlane(texts.Plane[0], problem, fault))
         RefuseText("--plane", texts.Plane[0], fault);
     options.HasProblem = true;
+    options.StatementText = StatementText(problem);
+    // The task's picture and facts never show the plane: only its statement names it.
+    if (options.Task) problem.HasPlane = false;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -326,6 +334,9 @@ Options ParseOptions(int argc, char** argv) {
         case OptWait:
             options.WaitOnFailure = true;
             break;
+        case OptTask:
+            options.Task = true;
+            break;
         case ':':
             Refuse("у параметра " + std::string(argv[optind - 1]) + " нет значения");
         default:
@@ -343,6 +354,10 @@ Options ParseOptions(int argc, char** argv) {
         ReadProblem(problem, options);
     // A solid is drawn as a textbook draws it, unless --view says how.
     if (options.Problem.HasSolid && !options.ViewGiven) options.View = ViewCabinet;
+    if (options.Task && !options.Problem.HasSolid)
+        Refuse("--task — только для задачи с --solid: у неё есть условие");
+    // A task letters its solid and points: that is what it poses.
+    if (options.Task) options.Labels = true;
     if (options.Models.empty()) Refuse("не указан файл модели");
     if (std::count(options.Models.begin(), options.Models.end(), "-") > 1)
         Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");

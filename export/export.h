@@ -48,6 +48,9 @@ bool WritePdf(FILE* out);
 struct PageLayout {
     bool A4 = false;
     const char* Title = "";
+    // A problem's statement, or "": the A4 page's title in place of Title, wrapped to the
+    // page's width, and the PDF's Title.
+    const char* Statement = "";
 };
 extern PageLayout VectorPage;
 

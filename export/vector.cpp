@@ -243,18 +243,51 @@ constexpr double PageWidth = 210 * PointsPerMm, PageHeight = 297 * PointsPerMm;
 constexpr double Margin = 15 * PointsPerMm, TitleSize = 14, TitleGap = 6 * PointsPerMm;
 constexpr double LeastLine = 0.3 * PointsPerMm;
 
+// text in lines no wider than width, broken at blanks (a word wider than the line stands
+// alone on it), the first baseline at top + size; returns the height from top to the last
+// baseline.
+double ShowWrapped(cairo_t* cr, const std::string& text, double left, double top, double width,
+                   double size) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double step = size * 1.3;
+    double y = top + size;
+    std::string line;
+    size_t at = 0;
+    auto show = [&](const std::string& shown) {
+        cairo_move_to(cr, left, y);
+        cairo_show_text(cr, shown.c_str());
+        cairo_new_path(cr);
+        y += step;
+    };
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, longer.c_str(), &extents);
+        if (!line.empty() && extents.x_advance > width) {
+            show(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty() || text.empty()) show(line);
+    return y - step - top;
+}
+
 // The title at the top margin, the picture under it as wide as the margins allow.
 void DrawPage(cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, TitleSize);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, Margin, Margin + TitleSize);
-    cairo_show_text(cr, Page->Title);
-    cairo_new_path(cr);
+    const std::string title = *Page->Statement != 0 ? Page->Statement : Page->Title;
+    const double height = ShowWrapped(cr, title, Margin, Margin, PageWidth - 2 * Margin, TitleSize);
     const double scale = (PageWidth - 2 * Margin) / ScreenWidth;
-    cairo_translate(cr, Margin, Margin + TitleSize + TitleGap);
+    cairo_translate(cr, Margin, Margin + height + TitleGap);
     cairo_scale(cr, scale, scale);
     cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
     cairo_clip(cr);
@@ -300,6 +333,8 @@ bool DrawPdf(FILE* out) {
         cairo_pdf_surface_create_for_stream(WriteData, out, PageWidthNow(), PageHeightNow());
     // An empty date is written as none.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    if (*Page->Statement != 0)
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, Page->Statement);
     return WriteDocument(surface);
 }
 

@@ -97,6 +97,24 @@ int PlaceGivenPoints() {
     return 0;
 }
 
+std::vector<SurdPoint> PlaceNamedPoints() {
+    const Statement& problem = *GivenProblem;
+    std::vector<PointValue> values;
+    std::vector<SurdPoint> exact;
+    ProblemPoints.clear();
+    for (const GivenPoint& point : problem.Points) {
+        values.push_back(Evaluate(point, values));
+        if (point.Kind == GivenVertex || point.Name.empty()) continue;
+        ProblemPoint named{};
+        std::strcpy(named.Name, point.Name.c_str());
+        const PointValue& p = values.back();
+        named.At = {Nearest(p, 0), Nearest(p, 1), Nearest(p, 2)};
+        ProblemPoints.push_back(named);
+        exact.push_back({p.Exact[0], p.Exact[1], p.Exact[2]});
+    }
+    return exact;
+}
+
 void PlaceGivenPlane() {
     const int same = PlaceGivenPoints();
     if (same == 0) return;
