@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "console.h"
+#include "driver_dir.h"
 #include "picture_file.h"
 #include "runerror.h"
 #include "statement_text.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-// "@" stands for the formats' names and "#" for the directory's default format.
+// "@" stands for the formats' names, "#" for the directory's default format and "%" for the
+// examples' folder.
 const char UsageText[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
     "          или: polysection [ПАРАМЕТР]... --solid=ТЕЛО\n"
@@ -76,22 +78,37 @@ const char UsageText[] =
     "2 — неверная командная строка; иначе код ошибки выполнения (первой из моделей,\n"
     "которая не удалась).\n"
     "\n"
-    "Примеры:\n"
-    "  polysection examples/cube.txt\n"
-    "  polysection -o cube.svg --labels examples/cube.txt\n"
-    "  polysection --view=cabinet examples/pyramid.txt\n"
-    "  polysection --info examples/tetrahedron.txt\n"
-    "  polysection -o pictures/ examples/*.txt\n"
+    "Примеры (примеры моделей — в каталоге %):\n"
+    "  polysection %/cube.txt\n"
+    "  polysection -o cube.svg --labels %/cube.txt\n"
+    "  polysection --view=cabinet %/pyramid.txt\n"
+    "  polysection --info %/tetrahedron.txt\n"
+    "  polysection -o pictures/ %/*.txt\n"
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
     "      --point K=CD:1:2 --plane MNK --info\n";
 
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where the examples were installed beside the program; run from a build tree, which has
+// none, the source tree's own, from its top.
+std::string ExamplesDir() {
+    std::string installed = ProgramExamplesDir();
+    return !installed.empty() && IsDirectory(installed) ? installed : "examples";
+}
+
 std::string Usage() {
     std::string text;
+    const std::string examples = ExamplesDir();
     for (const char* c = UsageText; *c != 0; ++c) {
         if (*c == '@')
             text += FormatNames();
         else if (*c == '#')
             text += PictureFormats[0].Name;
+        else if (*c == '%')
+            text += examples;
         else
             text += *c;
     }
@@ -229,11 +246,6 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     options.StatementText = StatementText(problem);
     // The task's picture and facts never show the plane: only its statement names it.
     if (options.Task) problem.HasPlane = false;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // An option getopt_long did not take: an unknown one, or one given a value it has none of.
