@@ -24,6 +24,7 @@
 #include "utf8.h"
 #include "view.h"
 #include "workers.h"
+#include "worksheet.h"
 
 #include <cstdio>
 #include <map>
@@ -134,8 +135,9 @@ bool DataOnStdout(const Options& options) {
     return options.Json || options.Output == OutputStdout;
 }
 
-// One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(const Options& options, int index, const std::string& label) {
+} // namespace
+
+std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std::string& label) {
     const std::string& path = options.Models[index];
     ResetRun();
     FitOn = options.Fit;
@@ -165,6 +167,15 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
+    return named;
+}
+
+namespace {
+
+// One model from its path to its output; raises what the reader and the steps raise.
+bool RunModel(const Options& options, int index, const std::string& label) {
+    const std::string& path = options.Models[index];
+    const std::vector<SurdPoint> named = DrawOneModel(options, index, label);
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);
@@ -306,6 +317,7 @@ std::vector<int> WorkerGroups(const Options& options) {
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (!options.Worksheet.empty()) return RunWorksheet(options);
     if (options.HasProblem) {
         GivenProblem = &options.Problem;
         ExactWanted = true;

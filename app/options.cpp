@@ -70,6 +70,9 @@ const char UsageText[] =
     "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
     "      --task          только условие задачи с --solid: тело и его точки с именами,\n"
     "                      без сечения; --info и --json — условие, вершины и точки\n"
+    "      --worksheet=ФАЙЛ  лист задач в -o ЛИСТ.pdf: по задаче в строке ФАЙЛА (те же\n"
+    "                      параметры, --solid ... --plane ...), по две на странице A4 —\n"
+    "                      условие и рисунок; затем страницы ответов\n"
     "\n"
     "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ\n"
     "требуют -o КАТАЛОГ/ или --info/--json.\n"
@@ -139,7 +142,8 @@ enum LongOnly {
     OptHidden,
     OptPage,
     OptWait,
-    OptTask
+    OptTask,
+    OptWorksheet
 };
 
 const option LongOptions[] = {
@@ -159,6 +163,7 @@ const option LongOptions[] = {
     {"hidden", required_argument, nullptr, OptHidden},
     {"page", required_argument, nullptr, OptPage},
     {"task", no_argument, nullptr, OptTask},
+    {"worksheet", required_argument, nullptr, OptWorksheet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"wait-on-failure", no_argument, nullptr, OptWait},
@@ -349,6 +354,9 @@ Options ParseOptions(int argc, char** argv) {
         case OptTask:
             options.Task = true;
             break;
+        case OptWorksheet:
+            options.Worksheet = optarg;
+            break;
         case ':':
             Refuse("у параметра " + std::string(argv[optind - 1]) + " нет значения");
         default:
@@ -361,9 +369,23 @@ Options ParseOptions(int argc, char** argv) {
         options.Dialogue = true;
         return options;
     }
-    if (!problem.Solid.empty() || !problem.Names.empty() || !problem.Points.empty() ||
-        !problem.Plane.empty())
-        ReadProblem(problem, options);
+    const bool problemGiven = !problem.Solid.empty() || !problem.Names.empty() ||
+                              !problem.Points.empty() || !problem.Plane.empty();
+    if (!options.Worksheet.empty()) {
+        if (!options.Models.empty() || problemGiven)
+            Refuse("--worksheet берёт задачи из файла: МОДЕЛЬ, --solid, --names, --point и "
+                   "--plane тогда не нужны");
+        if (options.Info || options.Json || show || options.Task || options.PageA4)
+            Refuse("--worksheet и --info, --json, --show, --task или --page вместе не работают");
+        const PictureFormat* pdf = FormatFromName("pdf");
+        if (!outputGiven || (formatGiven ? options.Format : FormatFromExtension(output)) != pdf)
+            Refuse("--worksheet пишет лист в pdf: нужен -o ЛИСТ.pdf");
+        options.Format = pdf;
+        options.Output = OutputFile;
+        options.OutputPath = output;
+        return options;
+    }
+    if (problemGiven) ReadProblem(problem, options);
     // A solid is drawn as a textbook draws it, unless --view says how.
     if (options.Problem.HasSolid && !options.ViewGiven) options.View = ViewCabinet;
     if (options.Task && !options.Problem.HasSolid)
