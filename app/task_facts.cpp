@@ -14,9 +14,8 @@ namespace {
 // A statement, a name or an exact number holds no quote, backslash or control character:
 // each goes into a JSON string as it is.
 std::string Quoted(const std::string& text) {
-    assert(std::none_of(text.begin(), text.end(), [](unsigned char c) {
-        return c == '"' || c == '\\' || c < 0x20;
-    }));
+    assert(std::none_of(text.begin(), text.end(),
+                        [](unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }));
     return "\"" + text + "\"";
 }
 

@@ -9,13 +9,14 @@
 #include "picture_file.h"
 #include "record.h"
 #include "runerror.h"
+#include "system_text.h"
 #include "workers.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -65,7 +66,7 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
     std::ifstream in(sheet.Worksheet);
     if (!in) {
         WriteErrorLine("polysection: --worksheet «" + sheet.Worksheet +
-                       "»: файл не прочитан: " + std::strerror(errno));
+                       "»: файл не прочитан: " + SystemText(errno));
         throw QuietExit{UsageFailed};
     }
     std::vector<SheetProblem> problems;
@@ -86,8 +87,9 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
             RefuseLine(sheet, line, "нужна задача с --solid и --plane");
         if (options.Output != OutputWindow || options.Info || options.Json || options.Task ||
             !options.Worksheet.empty())
-            RefuseLine(sheet, line, "в задаче листа не бывает -o, --info, --json, --task и "
-                                    "--worksheet");
+            RefuseLine(sheet, line,
+                       "в задаче листа не бывает -o, --info, --json, --task и "
+                       "--worksheet");
         problems.push_back({line, options});
     }
     if (problems.empty()) {
@@ -141,18 +143,27 @@ bool WriteSheet(FILE* out) {
 // Done so far, on a terminal, as a batch shows it.
 void ShowDone(int done, int count) {
     if (BatchProgressWanted())
-        WriteErrorText("\rГотово задач: " + std::to_string(done) + " из " +
-                       std::to_string(count) + "\033[K");
+        WriteErrorText("\rГотово задач: " + std::to_string(done) + " из " + std::to_string(count) +
+                       "\033[K");
 }
 
 } // namespace
 
 int RunWorksheet(const Options& sheet) {
+    struct stat source, target;
+    if (stat(sheet.Worksheet.c_str(), &source) == 0 &&
+        stat(sheet.OutputPath.c_str(), &target) == 0 && source.st_dev == target.st_dev &&
+        source.st_ino == target.st_ino) {
+        WriteErrorLine("polysection: «" + sheet.OutputPath +
+                       "» — файл задач --worksheet, он не перезаписан");
+        return UsageFailed;
+    }
     const std::vector<SheetProblem> problems = ReadSheet(sheet);
     const size_t count = problems.size();
     // Each part holds a whole recording: on the heap, however many problems there are.
     std::vector<SheetPart> parts(2 * count);
     ExactWanted = true;
+    ShowDone(0, int(count));
     for (size_t k = 0; k < count; ++k) {
         const SheetProblem& p = problems[k];
         const std::string number = std::to_string(k + 1);

@@ -33,7 +33,7 @@ SolidWords WordsOf(const SolidShape& solid) {
 }
 
 // The base's adjective in the feminine, 3 ... 9 sides.
-const char* const BaseWords[] = {"треугольная",  "четырёхугольная", "пятиугольная",
+const char* const BaseWords[] = {"треугольная",   "четырёхугольная", "пятиугольная",
                                  "шестиугольная", "семиугольная",    "восьмиугольная",
                                  "девятиугольная"};
 
@@ -77,8 +77,8 @@ std::string SolidSentence(const SolidShape& solid) {
         break;
     case SolidPrism:
     case SolidPyramid:
-        out += " со стороной основания " + BookNumber(size[0]) + " и высотой " +
-               BookNumber(size[1]);
+        out +=
+            " со стороной основания " + BookNumber(size[0]) + " и высотой " + BookNumber(size[1]);
         break;
     default:
         out += " с ребром " + BookNumber(size[0]);
@@ -132,7 +132,7 @@ enum Group { GroupNone, GroupEdgeMiddle, GroupSegmentMiddle };
 struct Clause {
     Group Kind = GroupNone;
     std::string Object; // of a group: the edge or segment, «AA₁»
-    std::string Alone;  // else: the rest of the sentence, «делит ребро CD в отношении 1 : 2, …»
+    std::string Alone; // else: the rest of the sentence, «делит ребро CD в отношении 1 : 2, …»
 };
 
 Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
@@ -148,7 +148,8 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
         const std::string from = PointName(problem, point.From);
         const std::string segment = from + PointName(problem, point.To);
         if (sgn(point.M) == 0 || sgn(point.N) == 0) {
-            clause.Alone = "совпадает " + SameAs(problem, sgn(point.M) == 0 ? point.From : point.To);
+            clause.Alone =
+                "совпадает " + SameAs(problem, sgn(point.M) == 0 ? point.From : point.To);
         } else if (point.M == point.N) {
             clause.Kind = edge ? GroupEdgeMiddle : GroupSegmentMiddle;
             clause.Object = segment;
@@ -172,8 +173,8 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
 std::string GroupSentence(Group kind, const std::vector<std::string>& points,
                           const std::vector<std::string>& objects) {
     const bool one = points.size() == 1;
-    const char* const noun = kind == GroupEdgeMiddle ? (one ? "ребра" : "рёбер")
-                                                     : (one ? "отрезка" : "отрезков");
+    const char* const noun =
+        kind == GroupEdgeMiddle ? (one ? "ребра" : "рёбер") : (one ? "отрезка" : "отрезков");
     return std::string(one ? "Точка " : "Точки ") + ListText(points) +
            (one ? " — середина " : " — середины ") + noun + " " + ListText(objects) + ".";
 }
