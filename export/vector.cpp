@@ -298,6 +298,17 @@ void DrawPage(cairo_t* cr) {
     DrawRecording(cr, std::max(1.0, LeastLine / scale));
 }
 
+// Ends a document drawn by cr on surface: both destroyed, the surface finished first. False
+// when either failed.
+bool Finish(cairo_t* cr, cairo_surface_t* surface) {
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
 // Draws the recording on surface, on an A4 page or the picture's own, finishes the surface
 // and destroys it.
 bool WriteDocument(cairo_surface_t* surface) {
@@ -306,12 +317,7 @@ bool WriteDocument(cairo_surface_t* surface) {
         DrawPage(cr);
     else
         DrawRecording(cr, 1);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return Finish(cr, surface);
 }
 
 double PageWidthNow() {
@@ -380,12 +386,7 @@ bool DrawSheet(FILE* out, const SheetPart* parts, int count, const char* title) 
         DrawPart(cr, parts[k], Margin + slot * half, half);
         ++slot;
     }
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return Finish(cr, surface);
 }
 
 } // namespace
