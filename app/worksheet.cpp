@@ -99,19 +99,16 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
     return problems;
 }
 
-// The lines of the facts that answer the problem: the shape, the area, the perimeter (or why
-// there is no section).
+// The lines of the facts that answer the problem, in this order: the shape, what kind of
+// it, the area, the perimeter (or why there is no section).
 std::string AnswerLines(const std::string& facts) {
-    static const char* const Kept[] = {"Вершин:", "Площадь:", "Периметр:", "Сечения нет:"};
+    static const char* const Kept[] = {"Вершин:", "Вид:", "Площадь:", "Периметр:", "Сечения нет:"};
     std::string out;
-    size_t at = 0;
-    while (at < facts.size()) {
-        size_t end = facts.find('\n', at);
-        if (end == std::string::npos) end = facts.size();
-        const std::string line = facts.substr(at, end - at);
-        for (const char* kept : Kept)
-            if (line.rfind(kept, 0) == 0) out += "\n" + line;
-        at = end + 1;
+    for (const char* kept : Kept) {
+        const size_t at = facts.find("\n" + std::string(kept));
+        if (at == std::string::npos) continue;
+        const size_t end = facts.find('\n', at + 1);
+        out += facts.substr(at, end == std::string::npos ? std::string::npos : end - at);
     }
     return out;
 }

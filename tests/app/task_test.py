@@ -118,23 +118,23 @@ class Task(unittest.TestCase):
 
 # Three problems, their answers worked out by hand. The cube of edge 4 through the midpoints
 # M, N, K of AA1, BC, C1D1: the regular hexagon through six midpoints, side 2√2, area
-# 6 · (√3/4) · 8 = 12√3, perimeter 12√2. The cube of edge 2 by A1BD: the equilateral triangle of
-# side 2√2, area 2√3, perimeter 6√2. The tetrahedron of edge 2 by M (the midpoint of AB), N (of
-# CD) and D: the plane holds CD, so the triangle CDM with CM = DM = √3 and CD = 2, its height
-# from M √(3 − 1) = √2, area √2, perimeter 2 + 2√3.
+# 6 · (√3/4) · 8 = 12√3, perimeter 12√2. The cube of edge 2 by A1BD: the equilateral triangle
+# of side 2√2, area 2√3, perimeter 6√2. The tetrahedron of edge 2 by M (the midpoint of AB),
+# N (of CD) and D: the plane holds CD, so the isosceles triangle CDM with CM = DM = √3 and
+# CD = 2, its height from M √(3 − 1) = √2, area √2, perimeter 2 + 2√3.
 SHEET = [
     ("--solid cube:4 --point M=AA1:1:1 --point N=BC:1:1 --point K=C1D1:1:1 --plane MNK",
      "Дан куб ABCDA₁B₁C₁D₁ с ребром 4. Точки M, N и K — середины рёбер AA₁, BC и C₁D₁. "
      "Постройте сечение куба плоскостью MNK и найдите его площадь.",
-     "шестиугольник", "12√3", "12√2"),
+     "шестиугольник", "правильный шестиугольник", "12√3", "12√2"),
     ("--solid cube:2 --plane A1BD",
      "Дан куб ABCDA₁B₁C₁D₁ с ребром 2. Постройте сечение куба плоскостью A₁BD и найдите его "
      "площадь.",
-     "треугольник", "2√3", "6√2"),
+     "треугольник", "правильный треугольник", "2√3", "6√2"),
     ("--solid tetrahedron:2 --point M=AB:1:1 --point 'N=CD:1:1' --plane MND",
      "Дан правильный тетраэдр ABCD с ребром 2. Точки M и N — середины рёбер AB и CD. "
      "Постройте сечение тетраэдра плоскостью MND и найдите его площадь.",
-     "треугольник", "√2", "2 + 2√3"),
+     "треугольник", "равнобедренный треугольник", "√2", "2 + 2√3"),
 ]
 
 
@@ -165,12 +165,12 @@ class Worksheet(unittest.TestCase):
             self.assertIn(tasks[2], pages[1])
             self.assertNotIn("Ответ", pages[0] + pages[1])
             # The answers begin a page of their own, two a page.
-            for k, (_, _, shape, area, perimeter) in enumerate(SHEET):
+            for k, (_, _, shape, kind, area, perimeter) in enumerate(SHEET):
                 page = pages[2 + k // 2]
                 answer = page[page.index("Ответ к задаче %d." % (k + 1)):]
-                self.assertRegex(answer, r"^Ответ к задаче %d\. Вершин: \d, %s Площадь: [0-9.]+ = "
-                                 r"%s Периметр: [0-9.]+ = %s\b"
-                                 % (k + 1, shape, re.escape(area), re.escape(perimeter)))
+                self.assertRegex(answer, r"^Ответ к задаче %d\. Вершин: \d, %s Вид: %s Площадь: "
+                                 r"[0-9.]+ = %s Периметр: [0-9.]+ = %s\b"
+                                 % (k + 1, shape, kind, re.escape(area), re.escape(perimeter)))
             self.assertNotIn("Задача", pages[2] + pages[3])
 
     def test_progress_on_a_terminal(self):
