@@ -1,5 +1,6 @@
 #include "worksheet.h"
 
+#include "cleanup.h"
 #include "console.h"
 #include "explain.h"
 #include "facts.h"
@@ -139,9 +140,7 @@ bool WriteSheet(FILE* out) {
 
 // Done so far, on a terminal, as a batch shows it.
 void ShowDone(int done, int count) {
-    if (BatchProgressWanted())
-        WriteErrorText("\rГотово задач: " + std::to_string(done) + " из " + std::to_string(count) +
-                       "\033[K");
+    if (BatchProgressWanted()) ShowDoneCount("Готово задач", done, count);
 }
 
 } // namespace
@@ -160,6 +159,8 @@ int RunWorksheet(const Options& sheet) {
     // Each part holds a whole recording: on the heap, however many problems there are.
     std::vector<SheetPart> parts(2 * count);
     ExactWanted = true;
+    // A sheet stopped half-way leaves no count on the terminal.
+    if (BatchProgressWanted()) AddCleanup(EraseDoneCount);
     ShowDone(0, int(count));
     for (size_t k = 0; k < count; ++k) {
         const SheetProblem& p = problems[k];
@@ -173,13 +174,13 @@ int RunWorksheet(const Options& sheet) {
         } catch (const RuntimeError& error) {
             StopRecording();
             CloseGraph();
-            if (BatchProgressWanted()) WriteErrorText("\r\033[K");
+            EraseDoneCount();
             WriteErrorLine("polysection: " + label + RunErrorExplanation(error));
             return error.Code & 0xFF;
         }
         ShowDone(int(k + 1), int(count));
     }
-    if (BatchProgressWanted()) WriteErrorText("\r\033[K");
+    EraseDoneCount();
     parts[count].NewPage = true;
     SheetParts = &parts;
     const PictureFormat sheetFormat{"pdf", ".pdf", true, WriteSheet};
