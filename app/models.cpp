@@ -145,6 +145,8 @@ std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std
     FitOn = options.Fit;
     ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
     const Statement& problem = options.Problem;
+    // The problem's own points, lettered with the solid.
+    std::vector<SurdPoint> named;
     if (problem.HasSolid) {
         if (!BuildSolid(problem.Solid)) {
             WriteErrorLine("polysection: --solid «" + problem.SolidText +
@@ -154,6 +156,9 @@ std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std
         // A solid's points are known already: two on one spot end the run before a window
         // opens. The run's own placement below gives the same points again.
         if (problem.HasPlane) PlaceGivenPlane();
+        // Its named points too, drawn whether or not there is a plane: one that is nowhere
+        // ends the run here as well.
+        named = PlaceNamedPoints();
     } else {
         OpenModelFile(path == "-" ? "" : path);
         ReadVertexCount();
@@ -161,11 +166,15 @@ std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std
     }
     StartGraphics(options);
     ModelName = NameOf(options, path);
-    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
+    // A model file written from a problem names its vertices and gives their exact values
+    // after the matrix; the run's own --names win, and its own plane was placed from the
+    // decimals already.
+    TrailerTake trailer{problem.Names.empty(), !problem.HasPlane, ""};
+    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile, &trailer);
+    if (!trailer.Note.empty()) Say(label, trailer.Note + ": это не взято");
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
-    // The problem's own points, lettered with the solid whether or not a plane is given.
-    std::vector<SurdPoint> named;
-    if (options.HasProblem) named = PlaceNamedPoints();
+    // A model file's points, once its vertices are read.
+    if (options.HasProblem && !problem.HasSolid) named = PlaceNamedPoints();
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (ExactWanted) {

@@ -3,6 +3,7 @@
 #include "names.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace {
@@ -64,7 +65,50 @@ std::string SolidName(const SolidShape& solid) {
     return out;
 }
 
+// The base as a noun: «квадрат», «правильный шестиугольник»; a base by corners «треугольник».
+std::string BaseNoun(int sides, bool regular) {
+    static const char* const Nouns[] = {"треугольник",   "четырёхугольник", "пятиугольник",
+                                        "шестиугольник", "семиугольник",    "восьмиугольник",
+                                        "девятиугольник"};
+    if (!regular) return Nouns[sides - 3];
+    return sides == 4 ? "квадрат" : std::string("правильный ") + Nouns[sides - 3];
+}
+
+std::string PlaneCorner(const std::array<mpq_class, 2>& corner) {
+    return "(" + BookNumber(corner[0]) + "; " + BookNumber(corner[1]) + ")";
+}
+
+// A prism or a pyramid that is not regular: its base, its height, where its apex stands.
+std::string IrregularSentence(const SolidShape& solid) {
+    const bool prism = solid.Kind == SolidPrism;
+    const std::vector<std::string> names = SolidNames(solid);
+    std::string base;
+    for (int k = 0; k < solid.Sides; ++k) base += BookName(names[size_t(k)]);
+    std::string out = std::string(prism ? "Дана прямая призма " : "Дана пирамида ") +
+                      SolidName(solid) + ", в основании которой лежит ";
+    if (solid.Corners.empty()) {
+        // The regular base, the apex above its vertex: that lateral edge is the height.
+        const std::string edge = "S" + BookName(names[size_t(solid.ApexOver)]);
+        return out + BaseNoun(solid.Sides, true) + " " + base + " со стороной " +
+               BookNumber(solid.Sizes[0]) + ", а ребро " + edge +
+               " перпендикулярно плоскости основания и равно " + BookNumber(solid.Sizes[1]) + ".";
+    }
+    // By corners: the height first, the corners in the base's own plane.
+    std::vector<std::string> corners;
+    for (int k = 0; k < solid.Sides; ++k)
+        corners.push_back(BookName(names[size_t(k)]) + PlaneCorner(solid.Corners[size_t(k)]));
+    out = std::string(prism ? "Дана прямая призма " : "Дана пирамида ") + SolidName(solid) +
+          " с высотой " + BookNumber(solid.Sizes[1]) + ", в основании которой лежит " +
+          BaseNoun(solid.Sides, false) + " " + base + " с вершинами " + ListText(corners);
+    if (!prism)
+        out += solid.HasApexPoint ? "; вершина S проектируется в точку " +
+                                        PlaneCorner({solid.ApexPoint[0], solid.ApexPoint[1]})
+                                  : "; вершина S проектируется в центр основания";
+    return out + ".";
+}
+
 std::string SolidSentence(const SolidShape& solid) {
+    if (!solid.Corners.empty() || solid.ApexOver >= 0) return IrregularSentence(solid);
     std::string given = WordsOf(solid).Given;
     if (const size_t at = given.find('@'); at != std::string::npos)
         given.replace(at, 1, BaseWords[solid.Sides - 3]);
@@ -77,8 +121,8 @@ std::string SolidSentence(const SolidShape& solid) {
         break;
     case SolidPrism:
     case SolidPyramid:
-        out +=
-            " со стороной основания " + BookNumber(size[0]) + " и высотой " + BookNumber(size[1]);
+        out += " со стороной основания " + BookNumber(size[0]) +
+               (solid.ByEdge ? " и боковым ребром " : " и высотой ") + BookNumber(size[1]);
         break;
     default:
         out += " с ребром " + BookNumber(size[0]);
@@ -109,6 +153,15 @@ bool OnEdge(const Statement& problem, int from, int to) {
 std::string SameAs(const Statement& problem, int index) {
     const bool vertex = problem.Points[size_t(index)].Kind == GivenVertex;
     return (vertex ? "с вершиной " : "с точкой ") + PointName(problem, index);
+}
+
+// Whether the points, in order, are the vertices of one face: each next to the one after it
+// along an edge, round to the first (an octahedron's middle square is no face).
+bool IsFace(const Statement& problem, const std::vector<int>& of) {
+    if (problem.Solid.Kind == SolidOctahedron) return false;
+    for (size_t k = 0; k < of.size(); ++k)
+        if (!OnEdge(problem, of[k], of[(k + 1) % of.size()])) return false;
+    return true;
 }
 
 // m : n in the least whole numbers, both non-negative.
@@ -147,7 +200,16 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
         const bool edge = OnEdge(problem, point.From, point.To);
         const std::string from = PointName(problem, point.From);
         const std::string segment = from + PointName(problem, point.To);
-        if (sgn(point.M) == 0 || sgn(point.N) == 0) {
+        const std::string name = BookName(point.Name), to = PointName(problem, point.To);
+        if (sgn(point.M) * sgn(point.N) < 0) {
+            // On the line past the end the larger part reaches: XK : KY in lengths.
+            mpz_class a, b;
+            WholeRatio(abs(point.M), abs(point.N), a, b);
+            const bool pastTo = abs(point.M) > abs(point.N);
+            clause.Alone = std::string("лежит на продолжении ") + (edge ? "ребра " : "отрезка ") +
+                           segment + " за точку " + (pastTo ? to : from) + ", " + from + name +
+                           " : " + name + to + " = " + a.get_str() + " : " + b.get_str();
+        } else if (sgn(point.M) == 0 || sgn(point.N) == 0) {
             clause.Alone =
                 "совпадает " + SameAs(problem, sgn(point.M) == 0 ? point.From : point.To);
         } else if (point.M == point.N) {
@@ -155,7 +217,7 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
             clause.Object = segment;
         } else {
             mpz_class a, b;
-            WholeRatio(point.M, point.N, a, b);
+            WholeRatio(abs(point.M), abs(point.N), a, b);
             clause.Alone = std::string("делит ") + (edge ? "ребро " : "отрезок ") + segment +
                            " в отношении " + a.get_str() + " : " + b.get_str() + ", считая от " +
                            from;
@@ -164,6 +226,26 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
     }
     case GivenCoordinates:
         clause.Alone = "имеет координаты " + CoordinatesText(point.Coords);
+        break;
+    case GivenCentroid: {
+        std::string points;
+        for (int of : point.Of) points += PointName(problem, of);
+        if (point.Of.size() == 2) {
+            clause.Kind =
+                OnEdge(problem, point.Of[0], point.Of[1]) ? GroupEdgeMiddle : GroupSegmentMiddle;
+            clause.Object = points;
+        } else if (point.Of.size() == 3) {
+            clause.Alone = "— точка пересечения медиан треугольника " + points;
+        } else {
+            clause.Alone = std::string("— центр ") +
+                           (IsFace(problem, point.Of) ? "грани " : "многоугольника ") + points;
+        }
+        break;
+    }
+    case GivenMeet:
+        clause.Alone = "— точка пересечения прямых " + PointName(problem, point.Of[0]) +
+                       PointName(problem, point.Of[1]) + " и " + PointName(problem, point.Of[2]) +
+                       PointName(problem, point.Of[3]);
         break;
     }
     return clause;
@@ -215,6 +297,18 @@ std::string PlaneSentence(const Statement& problem) {
     for (int index : problem.Plane) {
         named = named && !problem.Points[size_t(index)].Name.empty();
         points.push_back(PlacedName(problem, index));
+    }
+    if (problem.Way != PlaneThrough) {
+        std::string through, along;
+        for (int index : problem.Through) through += PointName(problem, index);
+        for (int index : problem.Along) along += PointName(problem, index);
+        const bool toLine = problem.Along.size() == 2;
+        const bool edge = toLine && OnEdge(problem, problem.Along[0], problem.Along[1]);
+        return " Постройте сечение " + solid + " плоскостью, проходящей через " +
+               (problem.Through.size() == 1 ? "точку " : "прямую ") + through +
+               (problem.Way == PlaneParallel ? " параллельно " : " перпендикулярно ") +
+               (toLine ? (edge ? "ребру " : "прямой ") : "плоскости ") + along +
+               ", и найдите его площадь.";
     }
     std::string plane = " плоскостью ";
     if (named)
