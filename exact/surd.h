@@ -2,19 +2,18 @@
 // and of the solids built on bases of 3, 4, 6 and 8 sides is one of them.
 #pragma once
 
+#include "numbers.h"
 #include "real.h"
-
-#include <gmpxx.h>
 
 #include <string>
 #include <string_view>
 
 // Q + R2·√2 + R3·√3 + R6·√6.
 struct Surd {
-    mpq_class Q, R2, R3, R6;
+    Rational Q, R2, R3, R6;
 };
 
-Surd MakeSurd(const mpq_class& rational);
+Surd MakeSurd(const Rational& rational);
 
 Surd operator+(const Surd& a, const Surd& b);
 Surd operator-(const Surd& a, const Surd& b);
@@ -40,7 +39,7 @@ enum ExactTextFault : uint8_t {
 
 // A number as the model file writes it ("-1.25", "2.5E-3", "7", ".5") or a fraction "p/q".
 // On a fault, where is the offset of the byte at fault (the text's length when it ends early).
-ExactTextFault ParseExactNumber(std::string_view text, mpq_class& out, size_t* where = nullptr);
+ExactTextFault ParseExactNumber(std::string_view text, Rational& out, size_t* where = nullptr);
 
 // The nearest Real, ties away from zero as every operation of the model rounds; false when
 // the value rounds above the largest Real. Values below the smallest Real become zero.
@@ -52,8 +51,8 @@ double ToDouble(const Surd& value);
 
 // A rational multiple of the square root of a positive integer.
 struct RadicalTerm {
-    mpq_class Coefficient;
-    mpz_class Radicand;
+    Rational Coefficient;
+    Integer Radicand;
 };
 // "27√3", "6√2 + 3√5", "-1/2 + √3/2": the terms in the order given, zero terms left out, "0"
 // when none is left.

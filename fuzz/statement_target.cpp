@@ -29,7 +29,7 @@ void CheckPoints(const Statement& problem) {
         if (refers && (p.From < 0 || size_t(p.From) >= i)) Finding("a point refers forward");
         if (p.Kind == GivenOnSegment && (p.To < 0 || size_t(p.To) >= i))
             Finding("a segment's end refers forward");
-        if (p.Kind == GivenOnSegment && sgn(p.M) == 0 && sgn(p.N) == 0) Finding("0:0 accepted");
+        if (p.Kind == GivenOnSegment && sign(p.M) == 0 && sign(p.N) == 0) Finding("0:0 accepted");
     }
     for (int k = 0; k < 3 && problem.HasPlane; ++k)
         if (problem.Plane[k] < 0 || size_t(problem.Plane[k]) >= problem.Points.size())

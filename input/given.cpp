@@ -22,10 +22,9 @@ struct PointValue {
     long double Near[3] = {};
 };
 
-long double NearOf(const mpq_class& value) {
-    const mpf_class wide(value, 128);
-    const double high = wide.get_d();
-    const double low = mpf_class(wide - high, 128).get_d();
+long double NearOf(const Rational& value) {
+    const double high = value.convert_to<double>();
+    const double low = Rational(value - Rational(high)).convert_to<double>();
     return (long double)high + low;
 }
 
@@ -51,7 +50,7 @@ PointValue Evaluate(const GivenPoint& point, const std::vector<PointValue>& earl
     case GivenOnSegment: {
         // X + (Y - X) * m / (m + n)
         const PointValue &x = earlier[size_t(point.From)], &y = earlier[size_t(point.To)];
-        const mpq_class share = point.M / (point.M + point.N);
+        const Rational share = point.M / (point.M + point.N);
         const long double nearShare = NearOf(share);
         for (int c = 0; c < 3; ++c) {
             p.Exact[c] = x.Exact[c] + (y.Exact[c] - x.Exact[c]) * MakeSurd(share);

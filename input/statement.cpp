@@ -67,7 +67,7 @@ const char* const NumberFaultText[] = {
     "порядок числа вне -63 ... 63",
 };
 
-bool Number(const Piece& piece, mpq_class& value, TextFault& fault) {
+bool Number(const Piece& piece, Rational& value, TextFault& fault) {
     if (piece.Text.empty()) return Fail(fault, piece.At, "не хватает числа");
     size_t where = 0;
     const ExactTextFault why = ParseExactNumber(piece.Text, value, &where);
@@ -78,14 +78,14 @@ bool Number(const Piece& piece, mpq_class& value, TextFault& fault) {
 }
 
 // Within the Real's range, and not so small that it would round to zero.
-bool FitsReal(const mpq_class& value) {
+bool FitsReal(const Rational& value) {
     Real rounded;
-    return TryRoundSurd(MakeSurd(value), rounded) && (sgn(value) == 0 || rounded != Real(0));
+    return TryRoundSurd(MakeSurd(value), rounded) && (sign(value) == 0 || rounded != Real(0));
 }
 
-bool PositiveSize(const Piece& piece, mpq_class& value, TextFault& fault) {
+bool PositiveSize(const Piece& piece, Rational& value, TextFault& fault) {
     if (!Number(piece, value, fault)) return false;
-    if (sgn(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
+    if (sign(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
     // A Real carries about 1.7E38; the largest coordinate of a solid is a few sizes.
     if (!FitsReal(value * 8) || !FitsReal(value / 8))
         return Fail(fault, piece.At, "размер вне диапазона чисел программы");
@@ -121,7 +121,7 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
     return true;
 }
 
-bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
+bool Coordinates(const std::string& text, size_t from, size_t to, Rational* coords,
                  TextFault& fault) {
     const std::vector<Piece> parts = Split(text, from, to, ',');
     if (parts.size() != 3)
@@ -260,10 +260,10 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
                         "нужно отношение двумя числами: XY:m:n");
         if (!Number(ratio[0], point.M, fault) || !Number(ratio[1], point.N, fault)) return false;
         for (int k = 0; k < 2; ++k)
-            if (sgn(k == 0 ? point.M : point.N) < 0)
+            if (sign(k == 0 ? point.M : point.N) < 0)
                 return Fail(fault, ratio[size_t(k)].At,
                             "часть отношения не может быть меньше нуля");
-        if (sgn(point.M) == 0 && sgn(point.N) == 0)
+        if (sign(point.M) == 0 && sign(point.N) == 0)
             return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
         point.Kind = GivenOnSegment;
         point.From = ends[0];

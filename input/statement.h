@@ -30,7 +30,7 @@ struct SolidShape {
     int Sides = 4; // the base's: prism and pyramid, else that of the solid's base
     // As the kind takes them: cube A; box AB, AD, AA1; prism and pyramid A, H; tetrahedron
     // and octahedron A. Positive.
-    mpq_class Sizes[3];
+    Rational Sizes[3];
     std::string Name; // "cube", "prism", ...: the word before the colon
 };
 
@@ -48,8 +48,8 @@ struct GivenPoint {
     GivenKind Kind = GivenVertex;
     int Vertex = 0;
     int From = 0, To = 0; // indices into Statement::Points, always of earlier points
-    mpq_class M, N;
-    mpq_class Coords[3];
+    Rational M, N;
+    Rational Coords[3];
 };
 
 struct Statement {
