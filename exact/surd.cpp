@@ -1,4 +1,5 @@
 #include "surd.h"
+#include "number_text.h"
 #include "runerror.h"
 
 #include <cstdlib>
@@ -60,45 +61,51 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The exponent after E as the model file's reader takes it: [+|-] (digits | $ hexdigits).
-ExactTextFault ParseExponent(std::string_view text, size_t i, long& exponent, size_t& where) {
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    const bool hex = i < text.size() && text[i] == '$';
-    if (hex) ++i;
-    const size_t start = i;
-    long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        int digit = hex ? HexDigit(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) {
-            where = i;
-            return ExactTextForm;
-        }
-        // Past the limit the value no longer matters, only that it is too large.
-        if (magnitude <= 63) magnitude = magnitude * (hex ? 16 : 10) + digit;
-    }
-    if (i == start) {
-        where = i;
+// The model file's faults in its words; a fraction's own are Zero and Length.
+ExactTextFault FromNumberFault(NumberFault fault) {
+    switch (fault) {
+    case NumberOk:
+        return ExactTextOk;
+    case NumberDigits:
+        return ExactTextDigits;
+    case NumberExponent:
+        return ExactTextExponent;
+    case NumberScale:
+        return ExactTextScale;
+    default:
         return ExactTextForm;
     }
-    if (magnitude > 63) {
-        where = start;
-        return ExactTextExponent;
-    }
-    exponent = neg ? -magnitude : magnitude;
-    return ExactTextOk;
 }
 
-Rational PowerOfTen(long exponent) {
-    const Integer power = pow(Integer(10), static_cast<unsigned>(std::labs(exponent)));
-    return exponent >= 0 ? Rational(power) : Rational(Integer(1), power);
+Integer Digits(std::string_view text) {
+    Integer n;
+    for (char c : text) n = n * 10 + (c - '0');
+    return n;
+}
+
+// [+|-] digits / digits: the one form the options add to the model file's numbers.
+bool ParseFraction(std::string_view text, Rational& out, size_t& where, ExactTextFault& fault) {
+    size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const size_t top = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == top || i == text.size() || text[i] != '/') return false;
+    const size_t bottom = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i != text.size() || i == bottom) {
+        where = i;
+        fault = ExactTextForm;
+        return true;
+    }
+    const Integer denominator = Digits(text.substr(bottom));
+    if (denominator == 0) {
+        where = bottom;
+        fault = ExactTextZero;
+        return true;
+    }
+    out = Rational(Digits(text.substr(top, bottom - 1 - top)), denominator);
+    if (text[0] == '-') out = -out;
+    fault = ExactTextOk;
+    return true;
 }
 
 ExactTextFault ParseText(std::string_view text, Rational& out, size_t& where) {
@@ -106,51 +113,13 @@ ExactTextFault ParseText(std::string_view text, Rational& out, size_t& where) {
         where = LongestNumber;
         return ExactTextLength;
     }
-    size_t i = 0;
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    Integer digits;
-    int integerDigits = 0, fractionDigits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++integerDigits)
-        digits = digits * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '/' && integerDigits > 0) {
-        const size_t start = ++i;
-        Integer denominator;
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            denominator = denominator * 10 + (text[i] - '0');
-        if (i != text.size() || i == start) {
-            where = i;
-            return ExactTextForm;
-        }
-        if (denominator == 0) {
-            where = start;
-            return ExactTextZero;
-        }
-        out = Rational(digits, denominator);
-        if (neg) out = -out;
-        return ExactTextOk;
-    }
-    const bool point = i < text.size() && text[i] == '.';
-    if (point)
-        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++fractionDigits)
-            digits = digits * 10 + (text[i] - '0');
-    if (!point && integerDigits == 0) {
-        where = i;
-        return ExactTextForm;
-    }
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ExactTextFault fault = ParseExponent(text, i + 1, exponent, where);
-        if (fault != ExactTextOk) return fault;
-        i = text.size();
-    }
-    if (i != text.size()) {
-        where = i;
-        return ExactTextForm;
-    }
-    out = Rational(digits) * PowerOfTen(exponent - fractionDigits);
-    if (neg) out = -out;
-    return ExactTextOk;
+    ExactTextFault fault;
+    if (ParseFraction(text, out, where, fault)) return fault;
+    ExactDecimal decimal;
+    fault = FromNumberFault(ParseDecimalText(reinterpret_cast<const uint8_t*>(text.data()),
+                                             text.size(), decimal, &where));
+    if (fault == ExactTextOk) out = DecimalValue(decimal);
+    return fault;
 }
 
 } // namespace
@@ -222,6 +191,15 @@ bool operator==(const Surd& a, const Surd& b) {
 
 bool IsRational(const Surd& value) {
     return sign(value.R2) == 0 && sign(value.R3) == 0 && sign(value.R6) == 0;
+}
+
+Rational DecimalValue(const ExactDecimal& decimal) {
+    Integer digits = static_cast<uint64_t>(decimal.Digits >> 64);
+    digits <<= 64;
+    digits |= static_cast<uint64_t>(decimal.Digits);
+    if (decimal.Neg) digits = -digits;
+    const Integer power = pow(Integer(10), static_cast<unsigned>(std::abs(decimal.Scale)));
+    return decimal.Scale >= 0 ? Rational(digits * power) : Rational(digits, power);
 }
 
 ExactTextFault ParseExactNumber(std::string_view text, Rational& out, size_t* where) {

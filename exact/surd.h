@@ -2,9 +2,11 @@
 // and of the solids built on bases of 3, 4, 6 and 8 sides is one of them.
 #pragma once
 
+#include "number_text.h"
 #include "numbers.h"
 #include "real.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,15 +33,20 @@ bool IsRational(const Surd& value);
 // Why a number's text was refused.
 enum ExactTextFault : uint8_t {
     ExactTextOk,
-    ExactTextForm,     // not [+|-] digits [. digits] [E exponent], nor [+|-] digits / digits
+    ExactTextForm,     // not a model file's real (number_text.h), nor [+|-] digits / digits
     ExactTextZero,     // a fraction's denominator is 0
     ExactTextLength,   // longer than the reader's longest number (64 bytes)
     ExactTextExponent, // an exponent outside -63 ... 63
+    ExactTextDigits,   // more digits than a Real counts
+    ExactTextScale,    // the exponent less the fraction's digits outside -74 ... 38
 };
 
-// A number as the model file writes it ("-1.25", "2.5E-3", "7", ".5") or a fraction "p/q".
-// On a fault, where is the offset of the byte at fault (the text's length when it ends early).
+// A number as the model file writes it ("-1.25", "2.5E-3", "7", ".5"), under the model file's
+// rules (ParseDecimalText), or a fraction "p/q". On a fault, where is the offset of the byte
+// at fault (the text's length when it ends early).
 ExactTextFault ParseExactNumber(std::string_view text, Rational& out, size_t* where = nullptr);
+// The value of a model file's real as read.
+Rational DecimalValue(const ExactDecimal& decimal);
 
 // The nearest Real, ties away from zero as every operation of the model rounds; false when
 // the value rounds above the largest Real. Values below the smallest Real become zero.

@@ -23,15 +23,7 @@ constexpr int BadVertexCount = 201;
 #if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
-    Integer digits = static_cast<uint64_t>(decimal.Digits >> 64);
-    digits <<= 64;
-    digits += static_cast<uint64_t>(decimal.Digits);
-    if (decimal.Neg) digits = -digits;
-    const Integer power = pow(Integer(10), static_cast<unsigned>(std::abs(decimal.Scale)));
-    if (decimal.Scale >= 0)
-        out.Q = digits * power;
-    else
-        out.Q = Rational(digits, power);
+    out.Q = DecimalValue(decimal);
     out.R2 = 0;
     out.R3 = 0;
     out.R6 = 0;

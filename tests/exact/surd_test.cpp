@@ -66,13 +66,14 @@ TEST(Surd, ParsesTheModelFilesNumbersAndFractions) {
     EXPECT_EQ(Parsed("5."), 5);
     EXPECT_EQ(Parsed("2.5E-3"), Rational(1, 400));
     EXPECT_EQ(Parsed("1e$A"), Rational(10000000000));
+    EXPECT_EQ(Parsed("1E$FFFFFFFF"), Rational(1, 10)); // a 32-bit pattern, as in a model file
     EXPECT_EQ(Parsed("0.1"), Rational(1, 10));
     EXPECT_EQ(Parsed("6/4"), Rational(3, 2));
     EXPECT_EQ(Parsed("-1/3"), Rational(-1, 3));
     EXPECT_EQ(Parsed("."), 0);
 
     const struct {
-        const char* Text;
+        std::string Text;
         ExactTextFault Fault;
         size_t Where;
     } bad[] = {
@@ -87,6 +88,10 @@ TEST(Surd, ParsesTheModelFilesNumbersAndFractions) {
         {"1E", ExactTextForm, 2},
         {"1E64", ExactTextExponent, 2},
         {"1E-99999999999999999999", ExactTextExponent, 3},
+        {"0.000000000001E-63", ExactTextScale, 0},
+        {"1E60", ExactTextScale, 0},
+        {"1" + std::string(39, '0'), ExactTextDigits, 39},
+        {"-" + std::string(40, '9'), ExactTextDigits, 39},
         {"1 ", ExactTextForm, 1},
         {"11111111111111111111111111111111111111111111111111111111111111111", ExactTextLength, 64}};
     for (const auto& c : bad) {
