@@ -20,6 +20,7 @@
 #include "solid.h"
 #include "steps.h"
 #include "turn.h"
+#include "utf8.h"
 #include "view.h"
 #include "workers.h"
 
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int OutputFailed = 1;
 
 // "examples/cube.txt" -> "cube"; the standard input is "stdin".
 std::string BaseName(const std::string& path) {
@@ -102,12 +101,6 @@ bool MayWrite(const Options& options, const std::string& target, int model,
         return false;
     }
     return true;
-}
-
-bool WriteStdout(const PictureFormat& format) {
-    bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
-    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
-    return ok;
 }
 
 void StartGraphics(const Options& options) {
@@ -183,18 +176,25 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         WriteText(FactsText());
     }
-    if (options.Json) WriteUtf8(FactsJson(path, options.ViewGiven));
     bool ok = true;
-    const std::string title = BaseName(path);
+    // The page's title is UTF-8; a file's name need not be.
+    const std::string title = ValidUtf8(BaseName(path));
     VectorPage = {options.PageA4, title.c_str()};
+    std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
-        const std::string target = TargetPath(options, path);
+        target = TargetPath(options, path);
         ok = MayWrite(options, target, index, label) &&
              WritePictureFile(*options.Format, target, label);
         FileId written;
         if (ok && FileIdOf(target, written)) Written[written] = index;
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(*options.Format);
+        ok = WritePictureToStdout(*options.Format, label);
+    }
+    // Once the picture is in place: no line tells of a picture that is missing.
+    if (options.Json) {
+        const std::string facts = FactsJson(path, options.ViewGiven);
+        WriteUtf8(ok ? facts
+                     : WithErrorJson(facts, OutputFailed, "Рисунок «" + target + "» не записан."));
     }
     StopRecording();
     CloseGraph();
@@ -231,6 +231,15 @@ void ReportFailure(const Options& options, const RuntimeError& error, const std:
     } catch (const RuntimeError& closed) {
         EndOnClosedOutput(closed);
     }
+}
+
+// A model whose worker of -j was killed on it: a failure of its own, told as the others are.
+int ReportLost(const Options& options, int index, const std::string& why, bool wrote) {
+    const std::string& path = options.Models[index];
+    Say(path + ": ", why);
+    // The worker got as far as the model's object: it stands.
+    if (options.Json && !wrote) WriteUtf8(FailureJson(path, OutputFailed, why));
+    return OutputFailed;
 }
 
 // One model's exit code: 0, OutputFailed, or its run-time error's.
@@ -295,7 +304,7 @@ int RunModels(const Options& options) {
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {
         try {
-            return RunInWorkers(options, WorkerGroups(options), RunAndReport);
+            return RunInWorkers(options, WorkerGroups(options), {RunAndReport, ReportLost});
         } catch (const RuntimeError& error) {
             // The workers' output is copied out by this process: its standard output closed.
             if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);

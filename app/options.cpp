@@ -1,11 +1,10 @@
 #include "options.h"
 
 #include "console.h"
+#include "picture_file.h"
 #include "runerror.h"
-#include "system_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,16 +236,6 @@ bool IsDirectory(const std::string& path) {
     Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
 }
 
-// The folder of -o DIR/, made when it is missing (one level: a missing parent stays missing).
-void MakeOutputDirectory(const std::string& dir) {
-    if (IsDirectory(dir)) return;
-    if (mkdir(dir.c_str(), 0777) == 0) return;
-    int error = errno;
-    if (error == EEXIST) Refuse("«" + dir + "» — не каталог");
-    if (error == ENOENT) Refuse("нет каталога, в котором создать «" + dir + "»");
-    Refuse("не удалось создать каталог «" + dir + "»: " + SystemText(error));
-}
-
 } // namespace
 
 Options ParseOptions(int argc, char** argv) {
@@ -393,6 +382,7 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
     if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
-    if (options.Output == OutputDir) MakeOutputDirectory(output);
+    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
+    if (options.Output == OutputDir && !MakeOutputFolder(output)) throw QuietExit{OutputFailed};
     return options;
 }
