@@ -7,30 +7,6 @@
 
 namespace {
 
-// The product of the primes below 10^6: for a number too large for a machine word, one gcd
-// with it finds every one of them that divides it, as trial division by each would.
-const Integer& SmallPrimes() {
-    static const Integer product = [] {
-        constexpr uint32_t limit = 1000000;
-        std::vector<bool> composite(limit);
-        std::vector<Integer> level;
-        for (uint32_t p = 2; p < limit; ++p) {
-            if (composite[p]) continue;
-            level.push_back(p);
-            for (uint64_t q = uint64_t(p) * p; q < limit; q += p) composite[q] = true;
-        }
-        // Pairs of like length, level by level, as a product tree: far fewer long products.
-        while (level.size() > 1) {
-            std::vector<Integer> next((level.size() + 1) / 2);
-            for (size_t k = 0; k < next.size(); ++k)
-                next[k] = 2 * k + 1 < level.size() ? level[2 * k] * level[2 * k + 1] : level[2 * k];
-            level = std::move(next);
-        }
-        return level[0];
-    }();
-    return product;
-}
-
 // The primes below 2^15, in order: trial division goes no further (SplitWord).
 const std::vector<uint32_t>& Primes() {
     static const std::vector<uint32_t> primes = [] {
@@ -218,19 +194,15 @@ void AddNested(std::vector<NestedTerm>& nested, const NestedTerm& term) {
 
 namespace {
 
-// The primes below 1000 out of rest, into split; what is left stays in rest.
-void SplitTinyPrimes(Integer& rest, SquareSplit& split) {
-    const std::vector<uint32_t>& primes = Primes();
-    for (size_t next = 0; next < primes.size() && primes[next] < 1000; ++next) {
-        const unsigned long p = primes[next];
-        int power = 0;
-        while (Divisible(rest, p)) {
-            rest /= p;
-            ++power;
-        }
-        for (int k = 0; k < power / 2; ++k) split.Square *= p;
-        if (power % 2 != 0) split.Free *= p;
+// p out of rest as often as it divides it, into split.
+void TakeOut(Integer& rest, uint32_t p, SquareSplit& split) {
+    int power = 0;
+    while (Divisible(rest, p)) {
+        rest /= p;
+        ++power;
     }
+    for (int k = 0; k < power / 2; ++k) split.Square *= p;
+    if (power % 2 != 0) split.Free *= p;
 }
 
 size_t TinyPrimeCount() {
@@ -238,70 +210,64 @@ size_t TinyPrimeCount() {
     return size_t(std::lower_bound(primes.begin(), primes.end(), 1000u) - primes.begin());
 }
 
-// rest free of primes below 1000; g the product of the primes below 10^6 that divide it.
-void SplitByGcd(Integer& rest, Integer g, SquareSplit& split) {
-    Integer odd = 1, even = 1;
-    // g is the product of the small primes whose power in rest is at least k.
-    for (int k = 1; g != 1; ++k) {
-        rest /= g;
-        (k % 2 == 0 ? even : odd) *= g;
-        g = gcd(rest, g);
-    }
-    split.Square *= even;
-    split.Free *= odd / even;
-    Integer root;
-    if (IsSquare(rest, root)) {
-        split.Square *= root;
-    } else {
-        split.Free *= rest;
-    }
+// The primes from 1000 on in groups whose product fits a word: a long number's remainder for
+// each group, then that word's remainder for each of its primes, finds the primes that divide.
+struct PrimeGroup {
+    uint64_t Product = 1;
+    size_t First = 0, End = 0; // Primes()[First ... End - 1]
+};
+
+const std::vector<PrimeGroup>& Groups() {
+    static const std::vector<PrimeGroup> groups = [] {
+        const std::vector<uint32_t>& primes = Primes();
+        std::vector<PrimeGroup> found;
+        for (size_t k = TinyPrimeCount(); k < primes.size(); ++k) {
+            if (found.empty() || found.back().Product > UINT64_MAX / primes[k])
+                found.push_back({1, k, k});
+            found.back().Product *= primes[k];
+            found.back().End = k + 1;
+        }
+        return found;
+    }();
+    return groups;
 }
 
 } // namespace
 
-void SplitSquares(const Integer* numbers, SquareSplit* splits, int count) {
-    std::vector<Integer> rests;
-    std::vector<int> pending;
-    for (int k = 0; k < count; ++k) {
-        SquareSplit& split = splits[k];
-        split = {1, 1};
-        Integer root;
-        if (IsSquare(numbers[k], root)) {
-            split.Square = root;
-            continue;
-        }
-        Integer rest = numbers[k];
-        SplitTinyPrimes(rest, split);
-        // Up to 2^45 trial division stops by 2^15 (p³ past what is left); above, the gcd.
+// Trial division by the primes below 2^15, then the root test: what is left has no prime
+// factor below 2^15, so below 2^45 it is a prime, a product of two or a prime's square.
+SquareSplit SplitSquare(const Integer& n) {
+    SquareSplit split{1, 1};
+    Integer root;
+    if (IsSquare(n, root)) {
+        split.Square = root;
+        return split;
+    }
+    Integer rest = n;
+    const std::vector<uint32_t>& primes = Primes();
+    for (size_t k = 0; k < TinyPrimeCount(); ++k) TakeOut(rest, primes[k], split);
+    for (const PrimeGroup& group : Groups()) {
+        // Below 2^45 the trial division of a word takes over, and it ends by 2^15 (SplitWord).
         if (rest < (uint64_t(1) << 45)) {
             uint64_t square = 1, free = 1;
-            SplitWord(static_cast<uint64_t>(rest), TinyPrimeCount(), square, free);
+            SplitWord(static_cast<uint64_t>(rest), group.First, square, free);
             split.Square *= square;
             split.Free *= free;
-            continue;
+            return split;
         }
-        rests.push_back(rest);
-        pending.push_back(k);
+        const uint64_t remainder = static_cast<uint64_t>(integer_modulus(rest, group.Product));
+        for (size_t k = group.First; k < group.End; ++k)
+            if (remainder % primes[k] == 0) TakeOut(rest, primes[k], split);
     }
-    if (pending.empty()) return;
-    if (pending.size() == 1 && rests[0] <= UINT64_MAX) {
-        // Against a word the gcd reduces the product itself, fast.
-        SplitByGcd(rests[0], gcd(rests[0], SmallPrimes()), splits[pending[0]]);
-        return;
-    }
-    // One remainder of the product for all of them: the product's cost grows with each
-    // number's length far more slowly than a remainder for each.
-    Integer product = 1;
-    for (const Integer& rest : rests) product *= rest;
-    const Integer remainder = SmallPrimes() % product;
-    for (size_t k = 0; k < pending.size(); ++k)
-        SplitByGcd(rests[k], gcd(Integer(remainder % rests[k]), rests[k]), splits[pending[k]]);
+    if (IsSquare(rest, root))
+        split.Square *= root;
+    else
+        split.Free *= rest;
+    return split;
 }
 
-SquareSplit SplitSquare(const Integer& n) {
-    SquareSplit split;
-    SplitSquares(&n, &split, 1);
-    return split;
+void SplitSquares(const Integer* numbers, SquareSplit* splits, int count) {
+    for (int k = 0; k < count; ++k) splits[k] = SplitSquare(numbers[k]);
 }
 
 RadicalSum RootOfSplit(const SquareSplit& split, const Rational& factor) {

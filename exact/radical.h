@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-// n = Square² · Free for n > 0: every prime below 10^6 whose square divides n is moved out, and
-// a remaining part that is a perfect square too; what else remains stays in Free.
+// n = Square² · Free for n > 0: every prime below 2^15 whose square divides n is moved out, and
+// a remaining part that is a perfect square too; what else remains stays in Free. Below 2^45
+// after the primes below 2^15, what remains is square-free or a square: Free is square-free.
 struct SquareSplit {
     Integer Square, Free;
 };
 SquareSplit SplitSquare(const Integer& n);
-// SplitSquare of each of numbers[0 ... count-1], into splits: the same splits, in less time
-// for several long numbers than one by one.
+// SplitSquare of each of numbers[0 ... count-1], into splits.
 void SplitSquares(const Integer* numbers, SquareSplit* splits, int count);
 
 // Coefficient · √Inner, Inner in Q(√2, √3) with integer coefficients and no square root there.

@@ -13,7 +13,8 @@ Surd S(Rational q, Rational r2, Rational r3, Rational r6) {
 }
 
 TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
-    const Integer big("1000003"), largestSmall("999983");
+    // The largest prime that trial division tries, and the two after it.
+    const Integer largestSmall(32749), big(32771), next(32779);
     const struct {
         Integer N, Square, Free;
     } cases[] = {
@@ -25,10 +26,11 @@ TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
         {9 * largestSmall * largestSmall * largestSmall, 3 * largestSmall, largestSmall},
         // A rough remainder that is a square comes out whole; one that is not stays under the root.
         {8 * big * big, 2 * big, 2},
-        {5 * big * big * Integer("1000033"), 1, 5 * big * big * Integer("1000033")},
-        // Past a machine word: the primes found through their product.
-        {72 * largestSmall * largestSmall * big * Integer("1000033"), 6 * largestSmall,
-         2 * big * Integer("1000033")},
+        {5 * big * big * next, 1, 5 * big * big * next},
+        // Past 2^45: the primes found through remainders by their products.
+        {72 * largestSmall * largestSmall * big * next, 6 * largestSmall, 2 * big * next},
+        {largestSmall * largestSmall * largestSmall * largestSmall * 1009 * big * next,
+         largestSmall * largestSmall, 1009 * big * next},
         {(Integer(1) << 101) * 7 * 7 * 7 * Integer(104729) * 104729,
          (Integer(1) << 50) * 7 * 104729, 14},
     };
@@ -39,7 +41,7 @@ TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
         EXPECT_EQ(split.Free, c.Free) << c.N.str();
         numbers.push_back(c.N);
     }
-    // All at once, through one remainder of the product, the same.
+    // All at once, the same.
     std::vector<SquareSplit> splits(numbers.size());
     SplitSquares(numbers.data(), splits.data(), int(numbers.size()));
     for (size_t k = 0; k < numbers.size(); ++k) {
