@@ -173,7 +173,9 @@ TEST_F(ScanTest, TheOptionsJudgeRealsAsTheModelFileDoes) {
         const bool taken =
             ParseExactNumber(text, exact) == ExactTextOk && TryRoundSurd(MakeSurd(exact), rounded);
         EXPECT_EQ(taken, readOk);
-        if (taken && readOk) EXPECT_EQ(rounded, read);
+        if (taken && readOk) {
+            EXPECT_EQ(rounded, read);
+        }
     }
 }
 
