@@ -2,7 +2,7 @@
 # `make asan` runs every test in a build with the address and undefined-behaviour sanitizers,
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks,
 # `make package` builds the Debian package in $(BUILD). `make web` puts the web page together in
-# $(BUILD)/web, `make web-serve` serves it on http://127.0.0.1:8000/.
+# $(BUILD)/web, `make web-serve` serves it on http://127.0.0.1:8000/ (another port: PORT=8080).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -12,6 +12,7 @@ BENCH_BOOST_BUILD ?= build-bench-boost
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PORT ?= 8000
 
 PAGE = $(BUILD)/web
 # Debian's Emscripten finds its Node.js modules there, whichever Node.js runs it.
@@ -56,7 +57,7 @@ web: web-deps web/node_modules/.package-lock.json
 	$(EMSDK_ENV) cmake --build $(BUILD)/web-module -j $(JOBS)
 
 web-serve: web
-	cd $(PAGE) && python3 -m http.server 8000 --bind 127.0.0.1
+	cd $(PAGE) && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # Configured again, so that a build folder made before the test libraries were installed
 # gets its tests.
@@ -85,8 +86,8 @@ bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
-	    bench_empty bench_png_settings bench_exact polysection driver_x11 driver_window \
-	    driver_terminal
+	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start polysection \
+	    driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
@@ -96,6 +97,7 @@ bench: test-deps
 	cmake --build $(BENCH_BOOST_BUILD) -j $(JOBS) --target polysection
 	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection 1000 \
 	    $(BENCH_BOOST_BUILD)/bin/polysection
+	$(BENCH_BUILD)/bin/bench_json_start $(BENCH_BUILD)/bin/polysection examples/cube.txt
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
 	$(MAKE) web

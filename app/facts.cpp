@@ -3,7 +3,9 @@
 #include "decimal.h"
 #include "double_text.h"
 #if POLYSECTION_EXACT
+#include "exact_corners.h"
 #include "exact_section.h"
+#include "given.h"
 #endif
 #include "model.h"
 #include "names.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners };
+enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners, TouchesVertex, TouchesEdge };
 
 struct Vector3 {
     double X, Y, Z;
@@ -41,7 +43,63 @@ int CornerCount() {
     return SectionCount;
 }
 
+#if POLYSECTION_EXACT
+bool Named() {
+    const int count = UsedVertexCount();
+    for (int v = 1; v <= count; ++v)
+        if (VertexNames[v][0] == 0) return false;
+    return count > 0;
+}
+
+std::string VertexLabel(int v) {
+    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+}
+
+std::string EdgeLabel(int from, int to) {
+    return Named() ? VertexLabel(from) + VertexLabel(to)
+                   : VertexLabel(from) + "–" + VertexLabel(to);
+}
+
+// A pyramid's apex: its edges are told from it (SA, SB).
+bool IsApex(int v) {
+    return Named() && std::strcmp(VertexNames[v], "S") == 0;
+}
+
+std::string ToldEdgeLabel(int a, int b) {
+    return IsApex(b) && !IsApex(a) ? EdgeLabel(b, a) : EdgeLabel(a, b);
+}
+
+// The section was decided exactly: its kind, count and measures are the exact ones.
+bool Decided() {
+    return SectionCut.Known;
+}
+
+// The vertex the plane only touches, or the edge it touches along: 0 when it does not.
+int TouchedVertex() {
+    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+    return corners.size() == 1 ? CornerVertex(corners[0]) : 0;
+}
+
+VertexPair TouchedEdge() {
+    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+    if (corners.size() != 2) return {0, 0};
+    const int a = CornerVertex(corners[0]), b = CornerVertex(corners[1]);
+    for (const VertexPair& e : SectionCut.Cut.Lying)
+        if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return e;
+    return {0, 0};
+}
+#endif
+
 NoSection WhyNoSection() {
+#if POLYSECTION_EXACT
+    if (Decided()) {
+        if (SectionCut.Cut.Kind == CutNoPlane) return NoPlane;
+        if (CornerCount() == 0) return PlaneMisses;
+        if (TouchedVertex() != 0) return TouchesVertex;
+        if (TouchedEdge().first != 0) return TouchesEdge;
+        return CornerCount() < 3 ? FewCorners : HasSection;
+    }
+#endif
     const PlaneCoefficients& p = CuttingPlane;
     if (p.A == Real(0) && p.B == Real(0) && p.C == Real(0)) return NoPlane;
     if (CornerCount() == 0) return PlaneMisses;
@@ -51,7 +109,7 @@ NoSection WhyNoSection() {
 
 // Half the length of the sum of the corners' cross products: the area of a flat polygon in
 // space, whatever plane it lies in.
-double Area() {
+double WalkArea() {
     Vector3 sum{0, 0, 0};
     const Vector3 first = Corner(1);
     for (int n = 2; n < CornerCount(); ++n) {
@@ -63,11 +121,26 @@ double Area() {
     return Length(sum) / 2;
 }
 
-double Perimeter() {
+double WalkPerimeter() {
     double sum = 0;
     for (int n = 1; n <= CornerCount(); ++n)
         sum += Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
     return sum;
+}
+
+// The exact section's measures when it was decided, rounded once; else the walk's corners'.
+double Area() {
+#if POLYSECTION_EXACT
+    if (Decided()) return SectionCut.Measure.Area;
+#endif
+    return WalkArea();
+}
+
+double Perimeter() {
+#if POLYSECTION_EXACT
+    if (Decided()) return SectionCut.Measure.Perimeter;
+#endif
+    return WalkPerimeter();
 }
 
 std::string ShapeName(int corners) {
@@ -76,6 +149,42 @@ std::string ShapeName(int corners) {
     if (corners < 7) return Names[corners];
     return std::to_string(corners) + "-угольник";
 }
+
+#if POLYSECTION_EXACT
+// The textbook's finer name of the shape and its key for programs, decided exactly; none
+// when the section was not decided or is no such shape.
+const char* const KindName[] = {"",
+                                "правильный треугольник",
+                                "прямоугольный равнобедренный треугольник",
+                                "прямоугольный треугольник",
+                                "равнобедренный треугольник",
+                                "квадрат",
+                                "прямоугольник",
+                                "ромб",
+                                "параллелограмм",
+                                "равнобедренная трапеция",
+                                "трапеция",
+                                "правильный шестиугольник"};
+const char* const KindKey[] = {"",
+                               "equilateral_triangle",
+                               "right_isosceles_triangle",
+                               "right_triangle",
+                               "isosceles_triangle",
+                               "square",
+                               "rectangle",
+                               "rhombus",
+                               "parallelogram",
+                               "isosceles_trapezoid",
+                               "trapezoid",
+                               "regular_hexagon"};
+static_assert(sizeof KindName / sizeof KindName[0] == ShapeRegularHexagon + 1);
+static_assert(sizeof KindKey / sizeof KindKey[0] == ShapeRegularHexagon + 1);
+
+ShapeKind Kind() {
+    if (!Decided()) return ShapePlain;
+    return DecideShape(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
+}
+#endif
 
 // The shape's name for programs, which stays as it is whatever the language of the words.
 std::string ShapeKey(int corners) {
@@ -103,9 +212,21 @@ const char* const NoSectionText[] = {
     "три точки плоскости лежат на одной прямой, плоскость не задана",
     "плоскость не пересекает многогранник",
     "у сечения меньше трёх различных вершин",
+    "плоскость касается многогранника в вершине ",
+    "плоскость касается многогранника по ребру ",
 };
 
-const char* const NoSectionKey[] = {"", "collinear", "misses", "few_corners"};
+const char* const NoSectionKey[] = {
+    "", "collinear", "misses", "few_corners", "touches_vertex", "touches_edge"};
+
+std::string WhyText(NoSection why) {
+    std::string text = NoSectionText[why];
+#if POLYSECTION_EXACT
+    if (why == TouchesVertex) text += VertexLabel(TouchedVertex());
+    if (why == TouchesEdge) text += ToldEdgeLabel(TouchedEdge().first, TouchedEdge().second);
+#endif
+    return text;
+}
 
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
@@ -140,22 +261,6 @@ std::string JsonString(const std::string& text) {
 #if POLYSECTION_EXACT
 // The exact answers: only when asked for, from ExactAnswer.
 
-bool Named() {
-    const int count = UsedVertexCount();
-    for (int v = 1; v <= count; ++v)
-        if (VertexNames[v][0] == 0) return false;
-    return count > 0;
-}
-
-std::string VertexLabel(int v) {
-    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
-}
-
-std::string EdgeLabel(int from, int to) {
-    return Named() ? VertexLabel(from) + VertexLabel(to)
-                   : VertexLabel(from) + "–" + VertexLabel(to);
-}
-
 // The name of a plane point given by name that is exactly this corner, else "".
 std::string CornerName(const ExactCorner& corner) {
     for (int k = 1; k <= 3; ++k)
@@ -165,11 +270,31 @@ std::string CornerName(const ExactCorner& corner) {
     return "";
 }
 
-// 0 when the corner is inside its edge, else the vertex it is at.
 int AtVertex(const ExactCorner& corner) {
-    if (Sign(corner.T) == 0) return corner.From;
-    if (corner.T == MakeSurd(1)) return corner.To;
-    return 0;
+    return CornerVertex(corner);
+}
+
+// The corner on its edge as the book tells it: along the segment its given point was
+// defined on («M=SC:1:2»: from S), else a pyramid's lateral edge from its apex S, else from
+// the lower vertex.
+ExactCorner AsTold(const ExactCorner& corner) {
+    bool turned = IsApex(corner.To) && !IsApex(corner.From);
+    const std::string name = Named() ? CornerName(corner) : "";
+    if (!name.empty() && GivenProblem != nullptr) {
+        const std::vector<GivenPoint>& points = GivenProblem->Points;
+        for (const GivenPoint& g : points) {
+            if (g.Name != name || g.Kind != GivenOnSegment) continue;
+            const GivenPoint &a = points[size_t(g.From)], &b = points[size_t(g.To)];
+            if (a.Kind != GivenVertex || b.Kind != GivenVertex) continue;
+            if (a.Vertex == corner.To && b.Vertex == corner.From) turned = true;
+            if (a.Vertex == corner.From && b.Vertex == corner.To) turned = false;
+        }
+    }
+    if (!turned) return corner;
+    ExactCorner told = corner;
+    std::swap(told.From, told.To);
+    told.T = MakeSurd(1) - corner.T;
+    return told;
 }
 
 std::string PointText(const SurdPoint& p) {
@@ -217,6 +342,7 @@ bool ExactShown() {
 }
 
 double SideLength(int n) {
+    if (Decided()) return ToDouble(ExactAnswer.Sides[n]);
     return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
 }
 
@@ -232,7 +358,7 @@ std::string ExactFactsText(NoSection why) {
     out += "Точно:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
-               WhereText(answer.Corners[n]) + "\n";
+               WhereText(AsTold(answer.Corners[n])) + "\n";
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
@@ -296,7 +422,7 @@ std::string ExactJson(NoSection why) {
         return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
-        const ExactCorner& c = answer.Corners[n];
+        const ExactCorner c = AsTold(answer.Corners[n]);
         const int at = AtVertex(c);
         out += n == 1 ? "{\"x\": " : ", {\"x\": ";
         AddQuoted(out, SurdText(c.Point.X));
@@ -344,6 +470,52 @@ std::string ExactJson(NoSection why) {
 }
 #endif
 
+#if POLYSECTION_EXACT
+// The walk's cut edges say it all when the section is decided, the walk's, and no vertex lies
+// on the plane; else the exact lists are told.
+bool PlaneOnModel() {
+    return Decided() && (SectionCut.Mended || !SectionCut.Cut.OnPlane.empty());
+}
+
+std::string PairsText(const std::vector<VertexPair>& pairs) {
+    std::string out;
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += (n == 0 ? " " : ", ") + ToldEdgeLabel(pairs[n].first, pairs[n].second);
+    return out.empty() ? " нет" : out;
+}
+
+// Edges crossed inside, then the vertices on the plane and the edges lying in it, when any.
+std::string ExactCutEdgesText() {
+    const ExactCut& cut = SectionCut.Cut;
+    std::string out = "Рассечённые рёбра:" + PairsText(cut.Crossed) + "\n";
+    if (!cut.OnPlane.empty()) {
+        out += "Вершины на плоскости:";
+        for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+            out += (n == 0 ? " " : ", ") + VertexLabel(cut.OnPlane[n]);
+        out += "\n";
+    }
+    if (!cut.Lying.empty()) out += "Рёбра в плоскости:" + PairsText(cut.Lying) + "\n";
+    return out;
+}
+
+std::string PairsJson(const std::vector<VertexPair>& pairs) {
+    std::string out = "[";
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += std::string(n == 0 ? "" : ", ") + "[" + std::to_string(pairs[n].first) + ", " +
+               std::to_string(pairs[n].second) + "]";
+    return out + "]";
+}
+
+std::string ExactCutEdgesJson() {
+    const ExactCut& cut = SectionCut.Cut;
+    std::string out = ", \"vertices_on_plane\": [";
+    for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+        out += (n == 0 ? "" : ", ") + std::to_string(cut.OnPlane[n]);
+    out += "], \"edges_in_plane\": " + PairsJson(cut.Lying);
+    return out;
+}
+#endif
+
 } // namespace
 
 std::string FactsText() {
@@ -373,11 +545,17 @@ std::string FactsText() {
         if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
 #endif
         out += "\n";
+#if POLYSECTION_EXACT
+        if (Kind() != ShapePlain) out += std::string("Вид: ") + KindName[Kind()] + "\n";
+#endif
     } else {
-        out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
+        out += "Сечения нет: " + WhyText(why) + ".\n";
     }
 #if POLYSECTION_EXACT
     if (ExactWanted) out += ExactFactsText(why);
+#endif
+#if POLYSECTION_EXACT
+    if (PlaneOnModel()) return out + ExactCutEdgesText();
 #endif
     out += "Рассечённые рёбра:";
     const int cuts = CutCount();
@@ -408,14 +586,29 @@ std::string FactsJson(const std::string& model, bool edges) {
     out += why == HasSection ? JsonString(ShapeName(CornerCount())) : "null";
     out += ", \"shape_key\": ";
     out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
+#if POLYSECTION_EXACT
+    if (Decided()) {
+        const ShapeKind kind = why == HasSection ? Kind() : ShapePlain;
+        out += ", \"kind\": ";
+        out += kind != ShapePlain ? JsonString(KindKey[kind]) : "null";
+    }
+#endif
     out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
     out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
-    out += ", \"cut_edges\": [";
-    const int cuts = CutCount();
-    for (int n = 1; n <= cuts; ++n)
-        out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
-               std::to_string(SectionEdges[n][1]) + "]";
-    out += "]";
+#if POLYSECTION_EXACT
+    if (Decided()) out += ExactCutEdgesJson();
+    if (PlaneOnModel()) {
+        out += ", \"cut_edges\": " + PairsJson(SectionCut.Cut.Crossed);
+    } else
+#endif
+    {
+        out += ", \"cut_edges\": [";
+        const int cuts = CutCount();
+        for (int n = 1; n <= cuts; ++n)
+            out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) +
+                   ", " + std::to_string(SectionEdges[n][1]) + "]";
+        out += "]";
+    }
     if (edges) {
         out += ", \"edges\": [";
         for (int e = 0; e < DrawnEdgeCount; ++e) {

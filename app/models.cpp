@@ -2,6 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "exact_corners.h"
 #include "exact_section.h"
 #include "explain.h"
 #include "export.h"
@@ -103,16 +104,17 @@ bool MayWrite(const Options& options, const std::string& target, int model,
     return true;
 }
 
+// With --info or --json alone nothing shows the picture: the surface stays off, so that the
+// drawing calls return at once, while every step still projects, judges the hidden edges and
+// raises what it raises (205, 207) exactly where a drawn picture does.
 void StartGraphics(const Options& options) {
-    if (options.Output != OutputWindow) {
-        InitMemoryGraph();
-        if (options.Output == OutputFile || options.Output == OutputDir ||
-            options.Output == OutputStdout) {
-            if (options.Format->NeedsRecording) StartRecording();
-        }
+    if (options.Output == OutputNone) return;
+    if (options.Output == OutputWindow) {
+        StartDisplay();
         return;
     }
-    StartDisplay();
+    InitMemoryGraph();
+    if (options.Format->NeedsRecording) StartRecording();
 }
 
 // The names of --names for a model file's vertices, one a vertex.
@@ -160,7 +162,12 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
-    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
+    if (ExactWanted) {
+        if (SectionCut.Known)
+            ComputeExactSection(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
+        else
+            ComputeExactSection(PolygonCorners, SectionCount);
+    }
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "console.h"
+#include "driver_dir.h"
 #include "picture_file.h"
 #include "runerror.h"
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-// "@" stands for the formats' names and "#" for the directory's default format.
+// "@" stands for the formats' names, "#" for the directory's default format and "%" for the
+// examples' folder.
 const char UsageText[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
     "          или: polysection [ПАРАМЕТР]... --solid=ТЕЛО\n"
@@ -57,12 +59,14 @@ const char UsageText[] =
     "Задача, как её пишет учебник (с любым из этих параметров ответы ещё и точные):\n"
     "      --solid=ТЕЛО    модель по имени вместо МОДЕЛИ: cube:A, box:AB,AD,AA1,\n"
     "                      prism:N,A,H, pyramid:N,A,H (правильные, 3 <= N <= 9),\n"
-    "                      tetrahedron:A, octahedron:A; размеры — десятичные или p/q;\n"
-    "                      вершины A, B, C, ..., A1, B1, ..., S (вершина пирамиды)\n"
+    "                      tetrahedron:A, octahedron:A; размеры — десятичные или p/q\n"
+    "                      не больше 1E11; вершины A, B, C, ..., A1, B1, ..., S\n"
+    "                      (вершина пирамиды)\n"
     "      --names=ИМЕНА   имена вершин файла модели по порядку: \"A B C D A1 B1 C1 D1\"\n"
     "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка отрезка\n"
     "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина) или x,y,z;\n"
-    "                      можно повторять\n"
+    "                      можно повторять до 100 раз, в числах всех точек вместе\n"
+    "                      не больше 1000 цифр\n"
     "      --plane=ТОЧКИ   секущая плоскость вместо трёх точек модели: три имени\n"
     "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
     "\n"
@@ -73,22 +77,37 @@ const char UsageText[] =
     "2 — неверная командная строка; иначе код ошибки выполнения (первой из моделей,\n"
     "которая не удалась).\n"
     "\n"
-    "Примеры:\n"
-    "  polysection examples/cube.txt\n"
-    "  polysection -o cube.svg --labels examples/cube.txt\n"
-    "  polysection --view=cabinet examples/pyramid.txt\n"
-    "  polysection --info examples/tetrahedron.txt\n"
-    "  polysection -o pictures/ examples/*.txt\n"
+    "Примеры (примеры моделей — в каталоге %):\n"
+    "  polysection %/cube.txt\n"
+    "  polysection -o cube.svg --labels %/cube.txt\n"
+    "  polysection --view=cabinet %/pyramid.txt\n"
+    "  polysection --info %/tetrahedron.txt\n"
+    "  polysection -o pictures/ %/*.txt\n"
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
     "      --point K=CD:1:2 --plane MNK --info\n";
 
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where the examples were installed beside the program; run from a build tree, which has
+// none, the source tree's own, from its top.
+std::string ExamplesDir() {
+    std::string installed = ProgramExamplesDir();
+    return !installed.empty() && IsDirectory(installed) ? installed : "examples";
+}
+
 std::string Usage() {
     std::string text;
+    const std::string examples = ExamplesDir();
     for (const char* c = UsageText; *c != 0; ++c) {
         if (*c == '@')
             text += FormatNames();
         else if (*c == '#')
             text += PictureFormats[0].Name;
+        else if (*c == '%')
+            text += examples;
         else
             text += *c;
     }
@@ -221,11 +240,6 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     if (!texts.Plane.empty() && !ParsePlane(texts.Plane[0], problem, fault))
         RefuseText("--plane", texts.Plane[0], fault);
     options.HasProblem = true;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // An option getopt_long did not take: an unknown one, or one given a value it has none of.

@@ -26,8 +26,9 @@ enum ModelSource {
 // Reads the rest of the model (vertices, plane points, matrix) with the steps between the
 // reads, in the run's order: the scale before the plane points are read, the plane before the
 // matrix. With GivenProblem's plane, that plane replaces the plane points just after they are
-// read (PlaceGivenPlane). Needs the graphics on. Writes what the reader and every step write;
-// raises what they raise.
+// read (PlaceGivenPlane). Draws while the surface is on; with it off (nothing shows the
+// picture) each step still computes, projects and raises all the same. Writes what the reader
+// and every step write; raises what they raise.
 void ReadAndDrawModel(ModelSource source = ModelFromFile);
 
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).

@@ -5,6 +5,7 @@
 #include "picture_file.h"
 #include "runerror.h"
 #include "system_text.h"
+#include "term_escapes.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -377,7 +378,8 @@ int ExitedCode(int status) {
 } // namespace
 
 bool BatchProgressWanted() {
-    return isatty(STDERR_FILENO) == 1;
+    // Updated in place by escapes, which a terminal with TERM unset or dumb would show.
+    return isatty(STDERR_FILENO) == 1 && TermTakesEscapes();
 }
 
 int RunInWorkers(const Options& options, const std::vector<int>& groups, const BatchSteps& steps) {

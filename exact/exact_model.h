@@ -1,7 +1,7 @@
 // The exact values of the model of the run, beside its Real tables: whoever fills VertexX ...
-// and PlanePoints fills these too when ExactWanted is set (the model file's reader keeps each
-// number's decimal; a solid built by name its coordinates in Q(√2, √3)), or leaves
-// ExactKnown false, and then no exact answer is given.
+// and PlanePoints fills these too (the model file's reader keeps each number's decimal; a solid
+// built by name its coordinates in Q(√2, √3)), or leaves ExactKnown false, and then the
+// section is the walk's and no exact answer is given.
 #pragma once
 
 #include "model.h"
@@ -11,7 +11,8 @@ struct SurdPoint {
     Surd X, Y, Z;
 };
 
-// Set once from the command line, before the first model: the exact values are to be kept.
+// Set once from the command line, before the first model: the exact answers (radicals, the
+// corners on their edges) are to be given.
 extern bool ExactWanted;
 // ExactVertices 1 ... VertexCount and ExactPlanePoints 1 ... 3 are the model's exact values,
 // the Real tables their roundings.

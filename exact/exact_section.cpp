@@ -107,44 +107,12 @@ void OffEdge(int n) {
     ExactAnswer.OffEdge = n;
 }
 
-// The corners on their edges, then the sides and the area, in the numbers of Point.
-template <typename Point>
-void Solve(const Point* vertices, const Point* plane, const int16_t* corners, int count) {
+// The sides, then the area's vector: twice the area along the plane's normal, in the
+// numbers of Point, from points[1 ... count].
+template <typename Point> void Measure(const std::vector<Point>& points, int count) {
     ExactSection& answer = ExactAnswer;
-    using Number = decltype(Point::X);
-    const Number one = One(Number{});
-    const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
-    // Kept from one model to the next, with the room of their numbers.
-    static std::vector<Point> points, vectors;
-    if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
-    for (int n = 1; n <= count; ++n) {
-        ExactCorner& corner = answer.Corners[n];
-        corner.From = SectionEdges[corners[n]][0];
-        corner.To = SectionEdges[corners[n]][1];
-        const Point& from = vertices[corner.From];
-        const Point& to = vertices[corner.To];
-        const Number den = Dot(normal, Minus(from, to));
-        if (SignOf(den) == 0) return OffEdge(n);
-        Number t = Dot(normal, Minus(from, plane[1])) / den;
-        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
-        const Point step = Minus(to, from);
-        Point& p = points[size_t(n)];
-        p.X = from.X + t * step.X;
-        p.Y = from.Y + t * step.Y;
-        p.Z = from.Z + t * step.Z;
-        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
-        if (corner.From > corner.To) {
-            std::swap(corner.From, corner.To);
-            t = one - t;
-        }
-        SetSurd(corner.Point.X, p.X);
-        SetSurd(corner.Point.Y, p.Y);
-        SetSurd(corner.Point.Z, p.Z);
-        SetSurd(corner.T, t);
-    }
     if (count < 3) return;
-
-    // The sides, then the area's vector: twice the area along the plane's normal.
+    static std::vector<Point> vectors;
     vectors.resize(size_t(count) + 1);
     Point& sum = vectors[size_t(count)];
     Zero(sum.X);
@@ -174,6 +142,53 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
     answer.Area = Scaled(lengths[size_t(count)], Rational(1, 2));
 }
 
+// The corners on their edges, then the sides and the area, in the numbers of Point.
+template <typename Point>
+void Solve(const Point* vertices, const Point* plane, const int16_t* corners, int count) {
+    ExactSection& answer = ExactAnswer;
+    using Number = decltype(Point::X);
+    const Number one = One(Number{});
+    const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
+    // Kept from one model to the next, with the room of their numbers.
+    static std::vector<Point> points;
+    if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
+    for (int n = 1; n <= count; ++n) {
+        ExactCorner& corner = answer.Corners[n];
+        corner.From = SectionEdges[corners[n]][0];
+        corner.To = SectionEdges[corners[n]][1];
+        const Point& from = vertices[corner.From];
+        const Point& to = vertices[corner.To];
+        const Number den = Dot(normal, Minus(from, to));
+        if (SignOf(den) == 0) return OffEdge(n);
+        Number t = Dot(normal, Minus(from, plane[1])) / den;
+        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
+        const Point step = Minus(to, from);
+        Point& p = points[size_t(n)];
+        p.X = from.X + t * step.X;
+        p.Y = from.Y + t * step.Y;
+        p.Z = from.Z + t * step.Z;
+        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
+        if (corner.From > corner.To) {
+            std::swap(corner.From, corner.To);
+            t = one - t;
+        }
+        SetSurd(corner.Point.X, p.X);
+        SetSurd(corner.Point.Y, p.Y);
+        SetSurd(corner.Point.Z, p.Z);
+        SetSurd(corner.T, t);
+    }
+    Measure(points, count);
+}
+
+void Clear(int count) {
+    ExactSection& answer = ExactAnswer;
+    answer.Outcome = ExactKnown ? ExactGiven : ExactUnknown;
+    answer.Count = count;
+    answer.OffEdge = 0;
+    answer.Perimeter = answer.Area = {};
+    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+}
+
 // Text of a ratio's part: parentheses round a sum.
 std::string Part(const Surd& value) {
     std::string text = SurdText(value);
@@ -186,12 +201,7 @@ std::string Part(const Surd& value) {
 } // namespace
 
 void ComputeExactSection(const int16_t* corners, int count) {
-    ExactSection& answer = ExactAnswer;
-    answer.Outcome = ExactKnown ? ExactGiven : ExactUnknown;
-    answer.Count = count;
-    answer.OffEdge = 0;
-    answer.Perimeter = answer.Area = {};
-    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+    Clear(count);
     if (!ExactKnown) return;
 
     const int vertices = UsedVertexCount();
@@ -205,6 +215,26 @@ void ComputeExactSection(const int16_t* corners, int count) {
     for (int k = 1; k <= 3; ++k)
         plane[k] = {ExactPlanePoints[k].X.Q, ExactPlanePoints[k].Y.Q, ExactPlanePoints[k].Z.Q};
     Solve(model, plane, corners, count);
+}
+
+void ComputeExactSection(const ExactCorner* corners, int count) {
+    Clear(count);
+    bool rational = true;
+    for (int n = 0; n < count; ++n) {
+        ExactAnswer.Corners[n + 1] = corners[n];
+        rational = rational && IsRational(corners[n].Point);
+    }
+    if (!rational) {
+        static std::vector<SurdPoint> points;
+        points.resize(size_t(count) + 1);
+        for (int n = 0; n < count; ++n) points[size_t(n + 1)] = corners[n].Point;
+        return Measure(points, count);
+    }
+    static std::vector<RationalPoint> points;
+    points.resize(size_t(count) + 1);
+    for (int n = 0; n < count; ++n)
+        points[size_t(n + 1)] = {corners[n].Point.X.Q, corners[n].Point.Y.Q, corners[n].Point.Z.Q};
+    Measure(points, count);
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {

@@ -83,12 +83,22 @@ Integer Digits(std::string_view text) {
     return n;
 }
 
-// [+|-] digits / digits: the one form the options add to the model file's numbers.
+// [+|-] digits [/ digits]: the one form the options add to the model file's numbers, a fraction
+// whose denominator 1 may be left out. A whole number is exact with any number of digits, as
+// its value is (a ratio's part); where a Real must hold it, the caller's range check refuses
+// it as the model file's reader does. False for any other text.
 bool ParseFraction(std::string_view text, Rational& out, size_t& where, ExactTextFault& fault) {
     size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
     const size_t top = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == top || i == text.size() || text[i] != '/') return false;
+    if (i == top) return false;
+    if (i == text.size()) {
+        out = Digits(text.substr(top));
+        if (text[0] == '-') out = -out;
+        fault = ExactTextOk;
+        return true;
+    }
+    if (text[i] != '/') return false;
     const size_t bottom = ++i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     if (i != text.size() || i == bottom) {

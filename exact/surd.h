@@ -33,7 +33,7 @@ bool IsRational(const Surd& value);
 // Why a number's text was refused.
 enum ExactTextFault : uint8_t {
     ExactTextOk,
-    ExactTextForm,     // not a model file's real (number_text.h), nor [+|-] digits / digits
+    ExactTextForm,     // not a model file's real (number_text.h), nor [+|-] digits [/ digits]
     ExactTextZero,     // a fraction's denominator is 0
     ExactTextLength,   // longer than the reader's longest number (64 bytes)
     ExactTextExponent, // an exponent outside -63 ... 63
@@ -42,8 +42,9 @@ enum ExactTextFault : uint8_t {
 };
 
 // A number as the model file writes it ("-1.25", "2.5E-3", "7", ".5"), under the model file's
-// rules (ParseDecimalText), or a fraction "p/q". On a fault, where is the offset of the byte
-// at fault (the text's length when it ends early).
+// rules (ParseDecimalText), or a fraction "p/q"; a whole number "p" is p/1, of any number of
+// digits. On a fault, where is the offset of the byte at fault (the text's length when it
+// ends early).
 ExactTextFault ParseExactNumber(std::string_view text, Rational& out, size_t* where = nullptr);
 // The value of a model file's real as read.
 Rational DecimalValue(const ExactDecimal& decimal);

@@ -8,6 +8,9 @@
 #ifndef POLYSECTION_LIB_SUBDIR
 #define POLYSECTION_LIB_SUBDIR "lib/polysection"
 #endif
+#ifndef POLYSECTION_EXAMPLES_SUBDIR
+#define POLYSECTION_EXAMPLES_SUBDIR "share/polysection/examples"
+#endif
 // The drivers' folder inside it.
 #define POLYSECTION_DRIVER_LEAF "bgi"
 
@@ -36,6 +39,16 @@ std::string CurrentDir() {
     return dir;
 }
 
+// "<prefix>/" of the running program, empty when its own path is not known.
+std::string ProgramPrefix() {
+    char exe[PATH_MAX];
+    ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (len <= 0) return std::string();
+    std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
+    if (prefix != "/") prefix += '/';
+    return prefix;
+}
+
 } // namespace
 
 bool IsProgramDriverDir(const std::string& dir) {
@@ -44,12 +57,13 @@ bool IsProgramDriverDir(const std::string& dir) {
 }
 
 std::string ProgramLibDir() {
-    char exe[PATH_MAX];
-    ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (len <= 0) return std::string();
-    std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
-    if (prefix != "/") prefix += '/';
-    return prefix + POLYSECTION_LIB_SUBDIR "/";
+    std::string prefix = ProgramPrefix();
+    return prefix.empty() ? prefix : prefix + POLYSECTION_LIB_SUBDIR "/";
+}
+
+std::string ProgramExamplesDir() {
+    std::string prefix = ProgramPrefix();
+    return prefix.empty() ? prefix : prefix + POLYSECTION_EXAMPLES_SUBDIR;
 }
 
 std::string ProgramDriverDir() {

@@ -83,18 +83,15 @@ void ReadVertices() {
     NumberSite = SiteVertexNumber;
     NumberIndex = 0;
 #if POLYSECTION_EXACT
-    if (ExactWanted) {
-        for (int8_t i = 1; i <= VertexCount; ++i)
-            ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
-        NumberSite = 0;
-        return;
-    }
-#endif
+    for (int8_t i = 1; i <= VertexCount; ++i)
+        ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
+#else
     for (int8_t i = 1; i <= VertexCount; ++i) {
         VertexX[i] = ReadReal();
         VertexY[i] = ReadReal();
         VertexZ[i] = ReadReal();
     }
+#endif
     NumberSite = 0;
 }
 
@@ -102,20 +99,16 @@ void ReadPlanePoints() {
     NumberSite = SitePlaneNumber;
     NumberIndex = 0;
 #if POLYSECTION_EXACT
-    if (ExactWanted) {
-        for (int i = 1; i <= 3; ++i)
-            ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z,
-                           ExactPlanePoints[i]);
-        ExactKnown = true;
-        NumberSite = 0;
-        return;
-    }
-#endif
+    for (int i = 1; i <= 3; ++i)
+        ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z, ExactPlanePoints[i]);
+    ExactKnown = true;
+#else
     for (int i = 1; i <= 3; ++i) {
         PlanePoints[i].X = ReadReal();
         PlanePoints[i].Y = ReadReal();
         PlanePoints[i].Z = ReadReal();
     }
+#endif
     NumberSite = 0;
 }
 

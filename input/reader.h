@@ -17,10 +17,10 @@ void OpenModelFile(const std::string& path);
 // SiteCountNumber, 201 at SiteVertexCount for a count outside 0 ... 20.
 void ReadVertexCount();
 // Reads VertexCount and 3 numbers per vertex; writes VertexX, VertexY, VertexZ 1 ... count,
-// and when ExactWanted, ExactVertices too. Raises 106 at SiteVertexNumber.
+// and in a build with exact numbers ExactVertices too. Raises 106 at SiteVertexNumber.
 void ReadVertices();
-// Reads 9 numbers; writes PlanePoints 1 ... 3, and when ExactWanted, ExactPlanePoints and
-// ExactKnown (true). Raises 106 at SitePlaneNumber.
+// Reads 9 numbers; writes PlanePoints 1 ... 3, and in a build with exact numbers
+// ExactPlanePoints and ExactKnown (true). Raises 106 at SitePlaneNumber.
 void ReadPlanePoints();
 // Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
 // EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.

@@ -85,12 +85,22 @@ bool FitsReal(const Rational& value) {
     return TryRoundSurd(MakeSurd(value), rounded) && (sign(value) == 0 || rounded != Real(0));
 }
 
+// The largest size of a solid. Its coordinates are then at most 2.92E11 (a base of nine sides
+// across), and a plane through three points of the solid and its value at a vertex add up at
+// most twelve products of three coordinates: 3E35, far below the largest Real, 1.7E38, so no
+// run on the solid's own points overflows. 3E12 does, through a prism of eight sides.
+const char* const MaxSizeText = "1E11";
+const Rational MaxSize(100000000000LL);
+
 bool PositiveSize(const Piece& piece, Rational& value, TextFault& fault) {
     if (!Number(piece, value, fault)) return false;
     if (sign(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
-    // A Real carries about 1.7E38; the largest coordinate of a solid is a few sizes.
-    if (!FitsReal(value * 8) || !FitsReal(value / 8))
-        return Fail(fault, piece.At, "размер вне диапазона чисел программы");
+    if (value > MaxSize)
+        return Fail(fault, piece.At,
+                    "«" + piece.Text + "» — размер больше " + MaxSizeText +
+                        ": плоскость через точки тела вышла бы за диапазон чисел программы");
+    // A size so small that an eighth of it rounds to zero.
+    if (!FitsReal(value / 8)) return Fail(fault, piece.At, "размер вне диапазона чисел программы");
     return true;
 }
 
@@ -100,7 +110,8 @@ int FindPoint(const Statement& statement, const std::string& name) {
     return -1;
 }
 
-// Names written together ("AB1C1"), each a point given earlier; count of them.
+// Names written together ("AB1C1"), each a point given earlier; count of them. what says what
+// is wanted, as a sentence of the refusal ("нужна одна точка").
 bool NamedPoints(const std::string& text, size_t from, size_t to, const Statement& statement,
                  int count, int* found, TextFault& fault, const char* what,
                  size_t* starts = nullptr) {
@@ -109,7 +120,7 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
         if (starts != nullptr) starts[k] = at;
         const size_t length = at < to ? NameLength(text, at) : 0;
         if (length == 0 || at + length > to) {
-            if (at >= to) return Fail(fault, at, std::string("не хватает имени: нужно ") + what);
+            if (at >= to) return Fail(fault, at, std::string("не хватает имени: ") + what);
             return Fail(fault, at, "«" + text.substr(at, to - at) + "» — не имя точки");
         }
         const std::string name = text.substr(at, length);
@@ -118,8 +129,7 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
         at += length;
     }
     if (at < to)
-        return Fail(fault, at,
-                    std::string("лишнее «") + text.substr(at, to - at) + "»: нужно " + what);
+        return Fail(fault, at, std::string("лишнее «") + text.substr(at, to - at) + "»: " + what);
     return true;
 }
 
@@ -236,7 +246,17 @@ void AddVertexPoints(Statement& statement, const std::vector<std::string>& names
     }
 }
 
+size_t FractionDigits(const Rational& value) {
+    size_t digits = Integer(abs(numerator(value))).str().size();
+    if (denominator(value) != 1) digits += denominator(value).str().size();
+    return digits;
+}
+
 bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault) {
+    if (statement.NamedPoints == MaxNamedPoints)
+        return Fail(fault, 0,
+                    "точек --point больше " + std::to_string(MaxNamedPoints) +
+                        ": столько задача не называет");
     const size_t equals = text.find('=');
     if (equals == std::string::npos) return Fail(fault, 0, "нужно ИМЯ=ТОЧКА, например M=AA1:1:1");
     const size_t length = NameLength(text, 0);
@@ -254,7 +274,7 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
     if (colon != std::string::npos) {
         // XY:m:n
         int ends[2];
-        if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "две точки XY:m:n"))
+        if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "нужны две точки XY:m:n"))
             return false;
         const std::vector<Piece> ratio = Split(text, colon + 1, to, ':');
         if (ratio.size() != 2)
@@ -275,10 +295,22 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
         point.Kind = GivenCoordinates;
     } else {
         int same;
-        if (!NamedPoints(text, from, to, statement, 1, &same, fault, "одна точка")) return false;
+        if (!NamedPoints(text, from, to, statement, 1, &same, fault, "нужна одна точка"))
+            return false;
         point.Kind = GivenAlias;
         point.From = same;
     }
+    size_t digits = 0;
+    if (point.Kind == GivenOnSegment) digits = FractionDigits(point.M) + FractionDigits(point.N);
+    if (point.Kind == GivenCoordinates)
+        for (const Rational& c : point.Coords) digits += FractionDigits(c);
+    if (statement.PointDigits + digits > MaxPointDigits)
+        return Fail(fault, from,
+                    "в числах всех --point вместе больше " + std::to_string(MaxPointDigits) +
+                        " цифр (с этой точкой " + std::to_string(statement.PointDigits + digits) +
+                        "): точные координаты точек стали бы слишком длинными");
+    statement.PointDigits += digits;
+    ++statement.NamedPoints;
     statement.Points.push_back(point);
     return true;
 }
@@ -287,7 +319,7 @@ bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault)
     if (text.find(',') == std::string::npos) {
         size_t starts[3];
         if (!NamedPoints(text, 0, text.size(), statement, 3, statement.Plane, fault,
-                         "три точки, например MNK", starts))
+                         "нужны три точки, например MNK", starts))
             return false;
         for (int k = 1; k < 3; ++k)
             for (int e = 0; e < k; ++e)

@@ -1,4 +1,5 @@
 #include "corner_order.h"
+#include "exact_corners.h"
 #include "geometry.h"
 #include "hidden.h"
 #include "picture.h"
@@ -70,6 +71,9 @@ void BuildSectionPolygon() {
             corners[cornerCount++] = i;
     }
     OrderCorners(corners, cornerCount);
+#if POLYSECTION_EXACT
+    cornerCount = SettleCorners(corners, cornerCount);
+#endif
     for (int c = 0; c < cornerCount; ++c) PolygonCorners[c + 1] = corners[c];
 
     // The first slot is filled even with no section: the zero point, off the bottom edge.
@@ -95,6 +99,9 @@ void ResetPicture() {
     for (auto& c : PolygonCorners) c = 0;
     ResetHidden();
     DrawnEdgeCount = 0;
+#if POLYSECTION_EXACT
+    ResetSectionCut();
+#endif
 }
 
 namespace {

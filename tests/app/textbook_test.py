@@ -297,6 +297,13 @@ class CommandLineErrors(unittest.TestCase):
     def test_each_error_names_its_option_and_where(self):
         cube = os.path.join(EXAMPLES, "cube.txt")
         solid = ["--solid", "cube:6"]
+        # Each point on the segment from the one before to C1, in a ratio of 64 digits a part:
+        # the eighth brings the digits of all the points' numbers to 1024.
+        part = "1" + "0" * 62 + "7"
+        chain = ["--point", "P1=AC1:%s:%s" % (part, part)]
+        for k in range(2, 9):
+            chain += ["--point", "P%d=P%dC1:%s:%s" % (k, k - 1, part, part)]
+        many = [word for k in range(1, 102) for word in ("--point", "P%d=A" % k)]
         # (arguments, the option named, the character, a word of the reason)
         cases = [
             (["--solid", "sphere:1"], "--solid «sphere:1»", 1, "неизвестное тело"),
@@ -310,7 +317,12 @@ class CommandLineErrors(unittest.TestCase):
             (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
             (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
             (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "-74 ... 38"),
-            (["--solid", "cube:1E38"], "--solid «cube:1E38»", 6, "диапазона"),
+            (["--solid", "octahedron:1E30"], "--solid «octahedron:1E30»", 12, "больше 1E11"),
+            (["--solid", "cube:99999999999999999999/3"], "--solid «cube:99999999999999999999/3»",
+             6, "больше 1E11"),
+            (["--solid", "prism:8,1,100000000001"], "--solid «prism:8,1,100000000001»", 11,
+             "больше 1E11"),
+            (["--solid", "cube:1E-60"], "--solid «cube:1E-60»", 6, "диапазона"),
             (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
             (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
             (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
@@ -318,14 +330,21 @@ class CommandLineErrors(unittest.TestCase):
             (solid + ["--point", "M=AB:0:0"], "--point «M=AB:0:0»", 6, "0:0"),
             (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 8, "меньше нуля"),
             (solid + ["--point", "M=AB:1"], "--point «M=AB:1»", 7, "XY:m:n"),
+            (solid + ["--point", "M=ABC:1:1"], "--point «M=ABC:1:1»", 5,
+             "лишнее «C»: нужны две точки XY:m:n"),
+            (solid + ["--point", "M=A:1:1"], "--point «M=A:1:1»", 4,
+             "не хватает имени: нужны две точки"),
+            (solid + ["--point", "M=AB"], "--point «M=AB»", 4, "лишнее «B»: нужна одна точка"),
             (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
             (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
             (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
             (solid + ["--point", "M=1,2E50,3"], "--point «M=1,2E50,3»", 5, "-74 ... 38"),
             (solid + ["--point", "M=1,2E38,3"], "--point «M=1,2E38,3»", 5, "диапазона"),
             (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
+            (solid + chain, "--point «P8=P7C1:", 4, "больше 1000 цифр (с этой точкой 1024)"),
+            (solid + many, "--point «P101=A»", 1, "больше 100"),
             (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
-            (solid + ["--plane", "AB"], "--plane «AB»", 3, "три точки"),
+            (solid + ["--plane", "AB"], "--plane «AB»", 3, "не хватает имени: нужны три точки"),
             (solid + ["--plane", "ABX"], "--plane «ABX»", 3, "«X»"),
             (solid + ["--plane", "ABA"], "--plane «ABA»", 3, "дважды"),
             (solid + ["--plane", "1,2,3 1,2,3 0,0,0"], "--plane «1,2,3 1,2,3 0,0,0»", 7,
@@ -350,6 +369,32 @@ class CommandLineErrors(unittest.TestCase):
                     self.assertIn(", знак %d: " % at, lines[0])
                 self.assertIn(why, lines[0])
 
+    def test_the_largest_solids_cut_within_the_numbers(self):
+        """At the largest size a plane through any three points of the solid stays within the
+        Real's range: the plane through F, E1 and H1 of the octagonal prism overflows at
+        3E12."""
+        for solid, plane in (("prism:8,1E11,1E11", "FE1H1"), ("prism:9,1E11,1E11", "AE1F"),
+                             ("pyramid:9,1E11,1E11", "AES"), ("cube:1E11", "A1BD"),
+                             ("octahedron:1E11", "AEC"), ("tetrahedron:1E11", "ABD"),
+                             ("box:1E11,1E11,1E11", "B1CD1")):
+            with self.subTest(solid=solid), tempfile.TemporaryDirectory() as folder:
+                png = os.path.join(folder, "largest.png")
+                done = run("--json", "-o", png, "--solid", solid, "--plane", plane)
+                self.assertEqual(done.returncode, 0, done.stderr.decode())
+                self.assertTrue(json.loads(done.stdout)["section"])
+
+    def test_points_up_to_the_bounds_are_taken(self):
+        """A hundred points and a thousand digits: seven links of a chain to C1 in ratios of
+        64-digit parts, an eighth in parts of 52 digits, the rest names of A."""
+        part = "1" + "0" * 62 + "7"
+        args = ["--solid", "cube:6", "--point", "P1=AC1:%s:%s" % (part, part)]
+        for k in range(2, 8):
+            args += ["--point", "P%d=P%dC1:%s:%s" % (k, k - 1, part, part)]
+        args += ["--point", "P8=P7B:%s:%s" % ("3" * 52, "4" * 52)]
+        args += [word for k in range(9, 101) for word in ("--point", "P%d=A" % k)]
+        answer = facts("--plane", "P8BD", *args)
+        self.assertTrue(answer["section"])
+
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
         done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")
         self.assertEqual((done["section"], done["reason"]), (False, "collinear"))
@@ -369,6 +414,28 @@ class Readme(unittest.TestCase):
         done = run(*command.split())
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertEqual(done.stdout.decode(), shown)
+
+    def test_the_first_screens_answer_is_what_the_program_prints(self):
+        # Some of the lines, "…" for the rest: those shown stand in the output in their order.
+        readme = os.path.join(EXAMPLES, "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        head = text[:text.index("\n## ")]
+        command = re.search(r"```sh\nbuild/bin/polysection (.*?--info)   #", head).group(1)
+        shown = re.search(r"--info   #.*?```\n\n```\n(.*?)```", head, re.S).group(1)
+        done = run(*command.split())
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        printed = done.stdout.decode().splitlines()
+        at = 0
+        for line in shown.splitlines():
+            if line.strip() == "…":
+                continue
+            self.assertIn(line, printed[at:])
+            at = printed.index(line, at) + 1
+        # The answer itself, worked out by hand: the regular hexagon through the midpoints of
+        # six edges of the cube of edge 4 has side 2√2, so area 6·(√3/4)·8 and perimeter 12√2.
+        self.assertIn("Площадь: 20.78460969 = 12√3", printed)
+        self.assertIn("Периметр: 16.97056275 = 12√2", printed)
 
 
 def EdgeNames(names, edge):

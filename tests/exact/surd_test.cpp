@@ -61,6 +61,9 @@ TEST(Surd, SignOfNearCancellations) {
 
 TEST(Surd, ParsesTheModelFilesNumbersAndFractions) {
     EXPECT_EQ(Parsed("7"), 7);
+    // A whole number is a fraction over 1, exact however long.
+    const std::string whole = "1" + std::string(63, '0');
+    EXPECT_EQ(Parsed(whole.c_str()), Rational(pow(Integer(10), 63)));
     EXPECT_EQ(Parsed("-1.25"), Rational(-5, 4));
     EXPECT_EQ(Parsed("+.5"), Rational(1, 2));
     EXPECT_EQ(Parsed("5."), 5);
@@ -90,8 +93,8 @@ TEST(Surd, ParsesTheModelFilesNumbersAndFractions) {
         {"1E-99999999999999999999", ExactTextExponent, 3},
         {"0.000000000001E-63", ExactTextScale, 0},
         {"1E60", ExactTextScale, 0},
-        {"1" + std::string(39, '0'), ExactTextDigits, 39},
-        {"-" + std::string(40, '9'), ExactTextDigits, 39},
+        {"1" + std::string(39, '0') + ".", ExactTextDigits, 39},
+        {"-." + std::string(40, '9'), ExactTextDigits, 40},
         {"1 ", ExactTextForm, 1},
         {"11111111111111111111111111111111111111111111111111111111111111111", ExactTextLength, 64}};
     for (const auto& c : bad) {

@@ -16,6 +16,7 @@ import tempfile
 import unittest
 
 import program
+from installed import check_names_its_examples
 from xvfb import check_opens_its_x_driver
 
 CPACK, BUILD_DIR, BINARY, WORK = program.arguments(4)
@@ -80,8 +81,12 @@ class PackageTest(unittest.TestCase):
         for elf in elves:
             dynamic = run(["readelf", "-d", elf], check=True).stdout.decode()
             needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", dynamic)
-            found = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", elf]).stdout.decode(),
-                                    re.M))
+            listed = run(["ldd", elf]).stdout.decode()
+            found = dict(re.findall(r"^\s*(\S+) => (/\S+)", listed, re.M))
+            # The dynamic loader stands by its path alone: the program, which carries its own
+            # C++ runtime, names it for the unwinder's _dl_find_object and __tls_get_addr.
+            found.update((os.path.basename(path), path)
+                         for path in re.findall(r"^\s*(/\S+) \(0x", listed, re.M))
             self.assertTrue(needed, elf)
             for soname in needed:
                 self.assertIn(soname, found, "%s: %s not found" % (elf, soname))
@@ -107,6 +112,9 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertEqual(checked.stdout + checked.stderr, b"")
 
+    def test_man_page_menu_entry_and_help_name_the_installed_examples(self):
+        check_names_its_examples(self, self.path(), "/usr")
+
     def test_metadata_is_valid(self):
         found = os.listdir(self.path("share", "metainfo"))
         self.assertEqual(len(found), 1, found)
@@ -117,6 +125,11 @@ class PackageTest(unittest.TestCase):
         with open(metainfo, "rb") as f:
             text = f.read()
         self.assertIn(b"<project_license>MIT</project_license>", text)
+        # Both ways in are described, here and in the package: a textbook's problem and a
+        # model file.
+        for described in (text.decode(), self.field("Description")):
+            self.assertIn("problem as the textbook states it", " ".join(described.split()))
+            self.assertIn("text file that gives a polyhedron", " ".join(described.split()))
         self.assertNotIn(b"://", text.replace(b"http://www.w3.org", b""))
 
     def test_completion(self):
