@@ -377,7 +377,7 @@ void AddQuoted(std::string& out, const std::string& text) {
 
 void AddNumberText(std::string& out, const Integer& value) {
     out += '"';
-    out += value.str();
+    out += IntegerText(value);
     out += '"';
 }
 

@@ -241,8 +241,8 @@ void RatioParts(const Surd& t, std::string& first, std::string& second) {
     const Surd rest = MakeSurd(1) - t;
     if (IsRational(t)) {
         const Rational ratio = t.Q / rest.Q;
-        first = numerator(ratio).str();
-        second = denominator(ratio).str();
+        first = IntegerText(numerator(ratio));
+        second = IntegerText(denominator(ratio));
         return;
     }
     first = Part(t / rest);

@@ -320,13 +320,13 @@ std::string RadicalText(const RadicalSum& value) {
         const bool neg = sign(t.Coefficient) < 0;
         out += out.empty() ? (neg ? "-" : "") : (neg ? " - " : " + ");
         const Integer top = abs(numerator(t.Coefficient));
-        if (top != 1) out += top.str();
+        if (top != 1) out += IntegerText(top);
         out += "√(";
         out += SurdText(t.Inner);
         out += ')';
         if (denominator(t.Coefficient) != 1) {
             out += '/';
-            out += denominator(t.Coefficient).str();
+            out += IntegerText(denominator(t.Coefficient));
         }
     }
     return out.empty() ? "0" : out;

@@ -3,6 +3,8 @@
 #include "runerror.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -268,6 +270,30 @@ double ToDouble(const Surd& value) {
     }
 }
 
+std::string IntegerText(const Integer& value) {
+    // 19 digits at a time from the low end, one division of the long number for each.
+    constexpr uint64_t Chunk = 10000000000000000000u;
+    Integer rest = abs(value);
+    std::vector<uint64_t> chunks;
+    while (rest >= Chunk) {
+        chunks.push_back(static_cast<uint64_t>(integer_modulus(rest, Chunk)));
+        rest /= Chunk;
+    }
+    std::string out = sign(value) < 0 ? "-" : "";
+    out += std::to_string(static_cast<uint64_t>(rest));
+    for (size_t k = chunks.size(); k-- > 0;) {
+        const std::string digits = std::to_string(chunks[k]);
+        out.append(19 - digits.size(), '0');
+        out += digits;
+    }
+    return out;
+}
+
+std::string RationalText(const Rational& value) {
+    if (denominator(value) == 1) return IntegerText(numerator(value));
+    return IntegerText(numerator(value)) + "/" + IntegerText(denominator(value));
+}
+
 std::string RadicalTermsText(const RadicalTerm* terms, int count) {
     std::string out;
     bool first = true;
@@ -280,23 +306,22 @@ std::string RadicalTermsText(const RadicalTerm* terms, int count) {
         const Integer top = abs(numerator(t.Coefficient));
         const Integer& bottom = denominator(t.Coefficient);
         if (t.Radicand == 1) {
-            out += top.str();
+            out += IntegerText(top);
         } else {
-            if (top != 1) out += top.str();
+            if (top != 1) out += IntegerText(top);
             out += "√";
-            out += t.Radicand.str();
+            out += IntegerText(t.Radicand);
         }
         if (bottom != 1) {
             out += '/';
-            out += bottom.str();
+            out += IntegerText(bottom);
         }
     }
     return first ? "0" : out;
 }
 
 std::string SurdText(const Surd& value) {
-    // A rational's own text is this form: "-3/4", "7", "0".
-    if (IsRational(value)) return value.Q.str();
+    if (IsRational(value)) return RationalText(value.Q);
     const RadicalTerm terms[] = {{value.Q, 1}, {value.R2, 2}, {value.R3, 3}, {value.R6, 6}};
     return RadicalTermsText(terms, 4);
 }

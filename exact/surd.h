@@ -57,6 +57,12 @@ Real RoundToReal(const Surd& value);
 
 double ToDouble(const Surd& value);
 
+// Decimal digits, "-" first for a negative value. Boost's own text goes through the C++
+// locales, which would double the web page's size.
+std::string IntegerText(const Integer& value);
+// "-3/4", "7", "0".
+std::string RationalText(const Rational& value);
+
 // A rational multiple of the square root of a positive integer.
 struct RadicalTerm {
     Rational Coefficient;

@@ -247,8 +247,8 @@ void AddVertexPoints(Statement& statement, const std::vector<std::string>& names
 }
 
 size_t FractionDigits(const Rational& value) {
-    size_t digits = Integer(abs(numerator(value))).str().size();
-    if (denominator(value) != 1) digits += denominator(value).str().size();
+    size_t digits = IntegerText(abs(numerator(value))).size();
+    if (denominator(value) != 1) digits += IntegerText(denominator(value)).size();
     return digits;
 }
 

@@ -147,3 +147,27 @@ TEST(Surd, TextInSimplestForm) {
 }
 
 } // namespace
+
+namespace {
+
+// Against Boost's own text, at the edges of the 19-digit pieces and past them.
+TEST(Surd, IntegerAndRationalTexts) {
+    const Integer ten19 = pow(Integer(10), 19);
+    const Integer values[] = {0,
+                              7,
+                              ten19 - 1,
+                              ten19,
+                              ten19 + 1,
+                              ten19 * ten19,
+                              ten19 * ten19 - 1,
+                              ten19 * 5 + 3,
+                              pow(Integer(3), 200)};
+    for (const Integer& n : values) {
+        EXPECT_EQ(IntegerText(n), n.str());
+        EXPECT_EQ(IntegerText(-n), Integer(-n).str());
+    }
+    EXPECT_EQ(RationalText(Rational(-6, 8)), "-3/4");
+    EXPECT_EQ(RationalText(Rational(ten19 * 2, 2)), ten19.str());
+}
+
+} // namespace
