@@ -226,7 +226,7 @@ std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
     if (walk.size() < 4 || SimpleInPlane(walk)) return walk;
     const int n = static_cast<int>(walk.size());
     std::vector<InPlane> d;
-    mpq_class sumU = 0, sumV = 0;
+    Rational sumU = 0, sumV = 0;
     for (int16_t c : walk) {
         d.push_back(Seen(SectionPoints[c]));
         sumU += d.back().U, sumV += d.back().V;
@@ -236,8 +236,8 @@ std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
         d[k].U -= sumU / n, d[k].V -= sumV / n;
         if (d[k].U == 0 && d[k].V == 0) atCentre[k] = true, d[k].U = 1;
     }
-    auto cross = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].V - d[a].V * d[b].U)); };
-    auto dot = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].U + d[a].V * d[b].V)); };
+    auto cross = [&](int a, int b) { return sign(Rational(d[a].U * d[b].V - d[a].V * d[b].U)); };
+    auto dot = [&](int a, int b) { return sign(Rational(d[a].U * d[b].U + d[a].V * d[b].V)); };
     auto nearer = [&](int a, int b) {
         if (atCentre[a] || atCentre[b]) return atCentre[a] && !atCentre[b];
         return d[a].U * d[a].U + d[a].V * d[a].V < d[b].U * d[b].U + d[b].V * d[b].V;
