@@ -335,10 +335,10 @@ std::string RadicalText(const RadicalSum& value) {
 double ToDouble(const RadicalSum& value) {
     long double sum = 0;
     for (const RadicalTerm& t : value.Terms)
-        sum += static_cast<long double>(t.Coefficient.convert_to<double>()) *
-               std::sqrt(static_cast<long double>(t.Radicand.convert_to<double>()));
+        sum += static_cast<long double>(RationalToDouble(t.Coefficient)) *
+               std::sqrt(static_cast<long double>(RationalToDouble(Rational(t.Radicand))));
     for (const NestedTerm& t : value.Nested)
-        sum += static_cast<long double>(t.Coefficient.convert_to<double>()) *
+        sum += static_cast<long double>(RationalToDouble(t.Coefficient)) *
                std::sqrt(static_cast<long double>(ToDouble(t.Inner)));
     return static_cast<double>(sum);
 }

@@ -2,6 +2,7 @@
 #include "number_text.h"
 #include "runerror.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -266,7 +267,7 @@ double ToDouble(const Surd& value) {
     if (sign == 0) return 0;
     for (unsigned bits = 256;; bits *= 4) {
         const Rational approx = Approximate(value, bits);
-        if (SignOf(approx) == sign) return approx.convert_to<double>();
+        if (SignOf(approx) == sign) return RationalToDouble(approx);
     }
 }
 
@@ -287,6 +288,24 @@ std::string IntegerText(const Integer& value) {
         out += digits;
     }
     return out;
+}
+
+double RationalToDouble(const Rational& value) {
+    if (sign(value) == 0) return 0;
+    const Integer top = abs(numerator(value));
+    const Integer& bottom = denominator(value);
+    // floor(|value| · 2^shift) with 53 or 54 bits, then 53: each floor keeps it toward zero.
+    const long shift = 53 - (long(msb(top)) - long(msb(bottom)));
+    Integer whole = shift >= 0 ? Integer((top << unsigned(shift)) / bottom)
+                               : Integer(top / (bottom << unsigned(-shift)));
+    int drop = 0;
+    if (msb(whole) >= 53) {
+        whole >>= 1;
+        drop = 1;
+    }
+    const double magnitude =
+        std::ldexp(static_cast<double>(static_cast<uint64_t>(whole)), int(drop - shift));
+    return sign(value) < 0 ? -magnitude : magnitude;
 }
 
 std::string RationalText(const Rational& value) {

@@ -62,6 +62,9 @@ double ToDouble(const Surd& value);
 std::string IntegerText(const Integer& value);
 // "-3/4", "7", "0".
 std::string RationalText(const Rational& value);
+// The double next to value toward zero, as GMP's own conversion gives it: Boost's rounds to
+// nearest, and the facts' decimals would move in their last digit.
+double RationalToDouble(const Rational& value);
 
 // A rational multiple of the square root of a positive integer.
 struct RadicalTerm {

@@ -25,8 +25,8 @@ struct PointValue {
 };
 
 long double NearOf(const Rational& value) {
-    const double high = value.convert_to<double>();
-    const double low = Rational(value - Rational(high)).convert_to<double>();
+    const double high = RationalToDouble(value);
+    const double low = RationalToDouble(value - Rational(high));
     return (long double)high + low;
 }
 

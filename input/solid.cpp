@@ -25,7 +25,7 @@ struct Vertex {
 };
 
 Coordinate FromRational(const Rational& value) {
-    return {MakeSurd(value), value.convert_to<double>()};
+    return {MakeSurd(value), RationalToDouble(value)};
 }
 
 Coordinate Plus(const Coordinate& a, const Coordinate& b) {
@@ -49,7 +49,7 @@ Surd ExactRoot(int radicand, const Rational& factor) {
 
 Coordinate Root(int radicand, const Rational& factor) {
     return {ExactRoot(radicand, factor),
-            std::sqrt((long double)radicand) * factor.convert_to<double>()};
+            std::sqrt((long double)radicand) * RationalToDouble(factor)};
 }
 
 // cos of degrees, for the angles of bases of 3, 4, 6 and 8 sides: multiples of 45 and 60.

@@ -171,3 +171,26 @@ TEST(Surd, IntegerAndRationalTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// Toward zero: the double itself is at most the value, the next one away from zero above it.
+TEST(Surd, RationalsToDoublesTowardZero) {
+    const Rational values[] = {Rational(1, 3),
+                               Rational(-2, 3),
+                               Rational(1, 10),
+                               Rational(7),
+                               Rational(22, 7),
+                               Rational(-1, 1000003),
+                               Rational(pow(Integer(10), 30) + 1, 3)};
+    for (const Rational& v : values) {
+        const double d = RationalToDouble(v);
+        const double next = std::nextafter(d, d < 0 ? -INFINITY : INFINITY);
+        EXPECT_LE(abs(Rational(d)), abs(v)) << RationalText(v);
+        EXPECT_GT(abs(Rational(next)), abs(v)) << RationalText(v);
+    }
+    EXPECT_EQ(RationalToDouble(Rational(0)), 0);
+    EXPECT_EQ(RationalToDouble(Rational(-3, 4)), -0.75);
+}
+
+} // namespace
