@@ -86,7 +86,7 @@ bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
-	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start polysection \
+	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start bench_view_run polysection \
 	    driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
@@ -98,6 +98,7 @@ bench: test-deps
 	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection 1000 \
 	    $(BENCH_BOOST_BUILD)/bin/polysection
 	$(BENCH_BUILD)/bin/bench_json_start $(BENCH_BUILD)/bin/polysection examples/cube.txt
+	$(BENCH_BUILD)/bin/bench_view_run $(BENCH_BUILD)/bin/polysection
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
 	$(MAKE) web

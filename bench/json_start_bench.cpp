@@ -5,17 +5,15 @@
 // Usage: bench_json_start POLYSECTION MODEL [OTHER_POLYSECTION ...]
 // Each OTHER is measured in the same rounds (the build before a change, say).
 #include "decimal.h"
+#include "run_timing.h"
 #include "shortest_by_printf.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,48 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// One process of args, its standard output into out; wall seconds from fork to exit.
-double RunSeconds(std::vector<std::string> args, const std::string& out) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(file, STDOUT_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double seconds = Seconds(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed: status %d\n", argv[0], status);
-        std::exit(1);
-    }
-    return seconds;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Nanoseconds a number, the best of five passes over values.
 double NanosecondsEach(std::string (*shortest)(Real), const std::vector<Real>& values) {
     double best = 1e9;
     size_t length = 0;
     for (int pass = 0; pass < 5; ++pass) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         for (Real value : values) length += shortest(value).size();
-        best = std::min(best, Seconds(start) / double(values.size()) * 1e9);
+        best = std::min(best, SecondsSince(start) / double(values.size()) * 1e9);
     }
     if (length == 0) std::abort();
     return best;
@@ -114,7 +78,7 @@ int main(int argc, char** argv) {
         const double run = Median(runs[p]) * 1e3;
         std::printf("%s --json %s: %.2f ms, %.2fx the empty C program (target 2x or less: %s)\n",
                     programs[p].c_str(), model.c_str(), run, run / floor,
-                    run / floor <= 2 ? "met" : "not met");
+                    TargetVerdict(run / floor, 2));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "hidden.h"
 #include "model.h"
 #include "picture.h"
+#include "ring_solid.h"
 #include "steps.h"
 
 #include <benchmark/benchmark.h>
@@ -30,10 +31,10 @@ void LoadWorstCase() {
     ResetRun();
     VertexCount = MaxVertices;
     for (int i = 1; i <= MaxVertices; ++i) {
-        double a = 2 * M_PI * i / MaxVertices;
-        VertexX[i] = Real(static_cast<int32_t>(320 + 300 * std::cos(a)));
-        VertexY[i] = Real(static_cast<int32_t>(240 + 220 * std::sin(a)));
-        VertexZ[i] = Real(i % 2 == 0 ? 10 : 190);
+        const RingPoint p = RingVertex(i, MaxVertices);
+        VertexX[i] = Real(p.X);
+        VertexY[i] = Real(p.Y);
+        VertexZ[i] = Real(p.Z);
     }
     PlanePoints[1] = {Real(0), Real(0), Real(100)};
     PlanePoints[2] = {Real(100), Real(0), Real(101)};
