@@ -28,7 +28,7 @@ const PictureFormat* FormatFromName(const char* name);
 // The format whose extension the file name path ends with (any case), or nullptr.
 const PictureFormat* FormatFromExtension(const std::string& path);
 
-// "png, svg или pdf": every format's name, for a message or the help.
+// Every format's name in the table's order, the last after «или», for a message or the help.
 std::string FormatNames();
 
 // Writes the framebuffer through the palette as shown now, 4 bits per pixel with a

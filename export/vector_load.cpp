@@ -2,7 +2,7 @@
 #include "export.h"
 
 #include "console.h"
-#include "driver_dir.h"
+#include "lib_dir.h"
 #include "vector_module.h"
 
 #include <dlfcn.h>

@@ -2,12 +2,11 @@
 // installed beside the program.
 #include "driver_dir.h"
 
+#include "lib_dir.h"
+
 #include <climits>
 #include <unistd.h>
 
-#ifndef POLYSECTION_LIB_SUBDIR
-#define POLYSECTION_LIB_SUBDIR "lib/polysection"
-#endif
 // The drivers' folder inside it.
 #define POLYSECTION_DRIVER_LEAF "bgi"
 
@@ -20,12 +19,6 @@ std::string LowerAscii(const std::string& text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-std::string Parent(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string CurrentDir() {
@@ -41,15 +34,6 @@ std::string CurrentDir() {
 bool IsProgramDriverDir(const std::string& dir) {
     std::string d = LowerAscii(dir);
     return d == "c:\\bp\\bgi" || d == "c:\\bp\\bgi\\";
-}
-
-std::string ProgramLibDir() {
-    char exe[PATH_MAX];
-    ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (len <= 0) return std::string();
-    std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
-    if (prefix != "/") prefix += '/';
-    return prefix + POLYSECTION_LIB_SUBDIR "/";
 }
 
 std::string ProgramDriverDir() {

@@ -4,6 +4,7 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -59,6 +60,7 @@ void NextRow(Crossing& c) {
         ++c.Q;
         c.R += c.D;
     }
+    assert(c.R >= 0 && c.R < c.D);
 }
 
 // The eight rows of the pattern, each repeated across the screen in the fill colour and
@@ -139,6 +141,9 @@ void FillInside(uint16_t n, const PointType* p) {
                 FillCrossings[m] = FillCrossings[m - 1];
             FillCrossings[m] = c;
         }
+        // A closed outline crosses every row an even number of times; an odd count would pair
+        // each crossing with the wrong one and fill the outside.
+        assert(FillCrossings.size() % 2 == 0);
         const uint8_t* pattern = PatternRows[y & 7];
         // Pixel x is inside when its centre x + 1/2 lies in [left, right).
         for (size_t k = 0; k + 1 < FillCrossings.size(); k += 2) {
