@@ -6,8 +6,8 @@
 #include "exact_section.h"
 #endif
 #include "model.h"
-#include "names.h"
 #include "picture.h"
+#include "steps.h"
 #include "utf8.h"
 
 #include <charconv>
@@ -22,8 +22,8 @@ struct Vector3 {
     double X, Y, Z;
 };
 
-Vector3 Corner(int n) {
-    const ModelPoint& p = SectionPoints[PolygonCorners[n]];
+Vector3 Corner(const Run& run, int n) {
+    const ModelPoint& p = run.Section.Points[run.Picture.Polygon.Corners[n]];
     return {ToDouble(p.X), ToDouble(p.Y), ToDouble(p.Z)};
 }
 
@@ -35,26 +35,26 @@ double Length(Vector3 v) {
     return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
 }
 
-// After BuildSectionPolygon SectionCount is the number of distinct corners.
-int CornerCount() {
-    return SectionCount;
+// After BuildSectionPolygon the section's Count is the number of distinct corners.
+int CornerCount(const Run& run) {
+    return run.Section.Count;
 }
 
-NoSection WhyNoSection() {
-    const PlaneCoefficients& p = CuttingPlane;
+NoSection WhyNoSection(const Run& run) {
+    const Plane& p = run.Plane;
     if (p.A == Real(0) && p.B == Real(0) && p.C == Real(0)) return NoPlane;
-    if (CornerCount() == 0) return PlaneMisses;
-    if (CornerCount() < 3) return FewCorners;
+    if (CornerCount(run) == 0) return PlaneMisses;
+    if (CornerCount(run) < 3) return FewCorners;
     return HasSection;
 }
 
 // Half the length of the sum of the corners' cross products: the area of a flat polygon in
 // space, whatever plane it lies in.
-double Area() {
+double Area(const Run& run) {
     Vector3 sum{0, 0, 0};
-    const Vector3 first = Corner(1);
-    for (int n = 2; n < CornerCount(); ++n) {
-        Vector3 a = Minus(Corner(n), first), b = Minus(Corner(n + 1), first);
+    const Vector3 first = Corner(run, 1);
+    for (int n = 2; n < CornerCount(run); ++n) {
+        Vector3 a = Minus(Corner(run, n), first), b = Minus(Corner(run, n + 1), first);
         sum.X += a.Y * b.Z - a.Z * b.Y;
         sum.Y += a.Z * b.X - a.X * b.Z;
         sum.Z += a.X * b.Y - a.Y * b.X;
@@ -62,10 +62,10 @@ double Area() {
     return Length(sum) / 2;
 }
 
-double Perimeter() {
+double Perimeter(const Run& run) {
     double sum = 0;
-    for (int n = 1; n <= CornerCount(); ++n)
-        sum += Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+    for (int n = 1; n <= CornerCount(run); ++n)
+        sum += Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
     return sum;
 }
 
@@ -85,9 +85,9 @@ std::string ShapeKey(int corners) {
 }
 
 // The walk's cut edges, in the order cut, repeats of a corner included: every entry it wrote.
-int CutCount() {
+int CutCount(const Run& run) {
     int n = 0;
-    while (n < MaxSectionPoints && SectionEdges[n + 1][0] != 0) ++n;
+    while (n < MaxSectionPoints && run.Section.Edges[n + 1][0] != 0) ++n;
     return n;
 }
 
@@ -137,30 +137,33 @@ std::string JsonString(const std::string& text) {
 }
 
 #if POLYSECTION_EXACT
-// The exact answers: only when asked for, from ExactAnswer.
+// The exact answers: only when asked for, from the run's ExactAnswer.
 
-bool Named() {
-    const int count = UsedVertexCount();
+bool Named(const Run& run) {
+    const int count = UsedVertexCount(run.Model);
     for (int v = 1; v <= count; ++v)
-        if (VertexNames[v][0] == 0) return false;
+        if (run.Model.VertexNames[v][0] == 0) return false;
     return count > 0;
 }
 
-std::string VertexLabel(int v) {
-    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+// A vertex in the facts: its name as typed ("A1", where the picture draws "A₁"), and only when
+// every vertex has one, so that an answer never mixes names and numbers.
+std::string FactVertex(const Run& run, int v) {
+    return Named(run) ? std::string(run.Model.VertexNames[v]) : std::to_string(v);
 }
 
-std::string EdgeLabel(int from, int to) {
-    return Named() ? VertexLabel(from) + VertexLabel(to)
-                   : VertexLabel(from) + "–" + VertexLabel(to);
+std::string EdgeLabel(const Run& run, int from, int to) {
+    return Named(run) ? FactVertex(run, from) + FactVertex(run, to)
+                      : FactVertex(run, from) + "–" + FactVertex(run, to);
 }
 
 // The name of a plane point given by name that is exactly this corner, else "".
-std::string CornerName(const ExactCorner& corner) {
+std::string CornerName(const Run& run, const ExactCorner& corner) {
     for (int k = 1; k <= 3; ++k)
-        if (PlanePointNames[k][0] != 0 && ExactPlanePoints[k].X == corner.Point.X &&
-            ExactPlanePoints[k].Y == corner.Point.Y && ExactPlanePoints[k].Z == corner.Point.Z)
-            return PlanePointNames[k];
+        if (run.Model.PlanePointNames[k][0] != 0 && run.Exact.PlanePoints[k].X == corner.Point.X &&
+            run.Exact.PlanePoints[k].Y == corner.Point.Y &&
+            run.Exact.PlanePoints[k].Z == corner.Point.Z)
+            return run.Model.PlanePointNames[k];
     return "";
 }
 
@@ -184,17 +187,17 @@ std::string PointText(const SurdPoint& p) {
 
 // "на ребре CD, CK : KD = 1 : 2", "на ребре 3–4, в отношении 1 : 2, считая от вершины 3",
 // "в вершине C".
-std::string WhereText(const ExactCorner& corner) {
-    if (int v = AtVertex(corner); v != 0) return "в вершине " + VertexLabel(v);
+std::string WhereText(const Run& run, const ExactCorner& corner) {
+    if (int v = AtVertex(corner); v != 0) return "в вершине " + FactVertex(run, v);
     std::string first, second;
     RatioParts(corner.T, first, second);
-    const std::string from = VertexLabel(corner.From), to = VertexLabel(corner.To);
-    const std::string name = Named() ? CornerName(corner) : "";
-    std::string out = "на ребре " + EdgeLabel(corner.From, corner.To) + ", ";
+    const std::string from = FactVertex(run, corner.From), to = FactVertex(run, corner.To);
+    const std::string name = Named(run) ? CornerName(run, corner) : "";
+    std::string out = "на ребре " + EdgeLabel(run, corner.From, corner.To) + ", ";
     if (!name.empty())
         return out + from + name + " : " + name + to + " = " + first + " : " + second;
     return out + "в отношении " + first + " : " + second + ", считая от " +
-           (Named() ? from : "вершины " + from);
+           (Named(run) ? from : "вершины " + from);
 }
 
 const char* const ExactMissingText[] = {
@@ -211,17 +214,17 @@ std::string ExactAfter(const std::string& decimal, const RadicalSum& exact) {
     return text == decimal ? "" : " = " + text;
 }
 
-bool ExactShown() {
-    return ExactWanted && ExactAnswer.Outcome == ExactGiven;
+bool ExactShown(const Run& run) {
+    return run.ExactWanted && run.ExactAnswer.Outcome == ExactGiven;
 }
 
-double SideLength(int n) {
-    return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+double SideLength(const Run& run, int n) {
+    return Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
 }
 
-std::string ExactFactsText(NoSection why) {
+std::string ExactFactsText(const Run& run, NoSection why) {
     std::string out;
-    const ExactSection& answer = ExactAnswer;
+    const ExactSection& answer = run.ExactAnswer;
     if (answer.Outcome != ExactGiven) {
         if (answer.Outcome == ExactOffEdge)
             return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] +
@@ -231,12 +234,13 @@ std::string ExactFactsText(NoSection why) {
     out += "Точно:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
-               WhereText(answer.Corners[n]) + "\n";
+               WhereText(run, answer.Corners[n]) + "\n";
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + "–" + std::to_string(n % answer.Count + 1) + ": " +
-               Fixed(SideLength(n)) + ExactAfter(Fixed(SideLength(n)), answer.Sides[n]) + "\n";
+               Fixed(SideLength(run, n)) + ExactAfter(Fixed(SideLength(run, n)), answer.Sides[n]) +
+               "\n";
     return out;
 }
 
@@ -280,14 +284,14 @@ void AddExactValue(std::string& out, const RadicalSum& value) {
     out += "]}";
 }
 
-std::string ExactJson(NoSection why) {
-    const ExactSection& answer = ExactAnswer;
+std::string ExactJson(const Run& run, NoSection why) {
+    const ExactSection& answer = run.ExactAnswer;
     std::string out = ", \"names\": ";
-    if (Named()) {
+    if (Named(run)) {
         out += "[";
-        for (int v = 1; v <= UsedVertexCount(); ++v) {
+        for (int v = 1; v <= UsedVertexCount(run.Model); ++v) {
             if (v > 1) out += ", ";
-            out += JsonString(VertexNames[v]);
+            out += JsonString(run.Model.VertexNames[v]);
         }
         out += "]";
     } else {
@@ -325,7 +329,7 @@ std::string ExactJson(NoSection why) {
             out += ']';
         }
         out += ", \"name\": ";
-        const std::string name = Named() ? CornerName(c) : "";
+        const std::string name = Named(run) ? CornerName(run, c) : "";
         out += name.empty() ? "null" : JsonString(name);
         out += '}';
     }
@@ -348,50 +352,51 @@ std::string ExactJson(NoSection why) {
 
 } // namespace
 
-std::string FactsText() {
-    const PlaneCoefficients& p = CuttingPlane;
+std::string FactsText(const Run& run) {
+    const Plane& p = run.Plane;
     std::string out = "Плоскость A·x + B·y + C·z + D = 0: A = " + ShortestDecimal(p.A) +
                       ", B = " + ShortestDecimal(p.B) + ", C = " + ShortestDecimal(p.C) +
                       ", D = " + ShortestDecimal(p.D) + "\n";
-    const NoSection why = WhyNoSection();
-    if (CornerCount() > 0) {
+    const NoSection why = WhyNoSection(run);
+    if (CornerCount(run) > 0) {
         out += "Вершины сечения в порядке рисования, в модели и на экране:\n";
-        for (int n = 1; n <= CornerCount(); ++n) {
-            const ModelPoint& c = SectionPoints[PolygonCorners[n]];
+        for (int n = 1; n <= CornerCount(run); ++n) {
+            const ModelPoint& c = run.Section.Points[run.Picture.Polygon.Corners[n]];
             out += "  " + std::to_string(n) + ". (" + ShortestDecimal(c.X) + ", " +
                    ShortestDecimal(c.Y) + ", " + ShortestDecimal(c.Z) + ") -> (" +
-                   std::to_string(PolygonPoints[n].X) + ", " + std::to_string(PolygonPoints[n].Y) +
-                   ")\n";
+                   std::to_string(run.Picture.Polygon.Points[n].X) + ", " +
+                   std::to_string(run.Picture.Polygon.Points[n].Y) + ")\n";
         }
-        out += "Вершин: " + std::to_string(CornerCount()) + ", " + ShapeName(CornerCount()) + "\n";
+        out += "Вершин: " + std::to_string(CornerCount(run)) + ", " + ShapeName(CornerCount(run)) +
+               "\n";
     }
     if (why == HasSection) {
-        out += "Площадь: " + Fixed(Area());
+        out += "Площадь: " + Fixed(Area(run));
 #if POLYSECTION_EXACT
-        if (ExactShown()) out += ExactAfter(Fixed(Area()), ExactAnswer.Area);
+        if (ExactShown(run)) out += ExactAfter(Fixed(Area(run)), run.ExactAnswer.Area);
 #endif
-        out += "\nПериметр: " + Fixed(Perimeter());
+        out += "\nПериметр: " + Fixed(Perimeter(run));
 #if POLYSECTION_EXACT
-        if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
+        if (ExactShown(run)) out += ExactAfter(Fixed(Perimeter(run)), run.ExactAnswer.Perimeter);
 #endif
         out += "\n";
     } else {
         out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
     }
 #if POLYSECTION_EXACT
-    if (ExactWanted) out += ExactFactsText(why);
+    if (run.ExactWanted) out += ExactFactsText(run, why);
 #endif
     out += "Рассечённые рёбра:";
-    const int cuts = CutCount();
+    const int cuts = CutCount(run);
     for (int n = 1; n <= cuts; ++n)
-        out += (n == 1 ? " " : ", ") + std::to_string(SectionEdges[n][0]) + "–" +
-               std::to_string(SectionEdges[n][1]);
+        out += (n == 1 ? " " : ", ") + std::to_string(run.Section.Edges[n][0]) + "–" +
+               std::to_string(run.Section.Edges[n][1]);
     return out + (cuts == 0 ? " нет\n" : "\n");
 }
 
-std::string FactsJson(const std::string& model, bool edges) {
-    const PlaneCoefficients& p = CuttingPlane;
-    const NoSection why = WhyNoSection();
+std::string FactsJson(const Run& run, const std::string& model, bool edges) {
+    const Plane& p = run.Plane;
+    const NoSection why = WhyNoSection(run);
     std::string out =
         "{\"model\": " + JsonString(model) + ", \"plane\": {\"a\": " + ShortestDecimal(p.A) +
         ", \"b\": " + ShortestDecimal(p.B) + ", \"c\": " + ShortestDecimal(p.C) +
@@ -399,29 +404,29 @@ std::string FactsJson(const std::string& model, bool edges) {
         "}, \"section\": " + (why == HasSection ? "true" : "false") + ", \"reason\": " +
         (why == HasSection ? std::string("null") : JsonString(NoSectionKey[why]));
     out += ", \"corners\": [";
-    for (int n = 1; n <= CornerCount(); ++n) {
-        const ModelPoint& c = SectionPoints[PolygonCorners[n]];
+    for (int n = 1; n <= CornerCount(run); ++n) {
+        const ModelPoint& c = run.Section.Points[run.Picture.Polygon.Corners[n]];
         out += std::string(n == 1 ? "" : ", ") + "{\"x\": " + ShortestDecimal(c.X) +
                ", \"y\": " + ShortestDecimal(c.Y) + ", \"z\": " + ShortestDecimal(c.Z) +
-               ", \"screen\": [" + std::to_string(PolygonPoints[n].X) + ", " +
-               std::to_string(PolygonPoints[n].Y) + "]}";
+               ", \"screen\": [" + std::to_string(run.Picture.Polygon.Points[n].X) + ", " +
+               std::to_string(run.Picture.Polygon.Points[n].Y) + "]}";
     }
-    out += "], \"count\": " + std::to_string(CornerCount()) + ", \"shape\": ";
-    out += why == HasSection ? JsonString(ShapeName(CornerCount())) : "null";
+    out += "], \"count\": " + std::to_string(CornerCount(run)) + ", \"shape\": ";
+    out += why == HasSection ? JsonString(ShapeName(CornerCount(run))) : "null";
     out += ", \"shape_key\": ";
-    out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
-    out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
-    out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
+    out += why == HasSection ? JsonString(ShapeKey(CornerCount(run))) : "null";
+    out += ", \"area\": " + (why == HasSection ? DoubleText(Area(run)) : "null");
+    out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter(run)) : "null");
     out += ", \"cut_edges\": [";
-    const int cuts = CutCount();
+    const int cuts = CutCount(run);
     for (int n = 1; n <= cuts; ++n)
-        out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) + ", " +
-               std::to_string(SectionEdges[n][1]) + "]";
+        out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(run.Section.Edges[n][0]) +
+               ", " + std::to_string(run.Section.Edges[n][1]) + "]";
     out += "]";
     if (edges) {
         out += ", \"edges\": [";
-        for (int e = 0; e < DrawnEdgeCount; ++e) {
-            const DrawnEdge& d = DrawnEdges[e];
+        for (int e = 0; e < run.Picture.EdgeCount; ++e) {
+            const DrawnEdge& d = run.Picture.Edges[e];
             out += std::string(e == 0 ? "" : ", ") + "{\"from\": " + std::to_string(d.From) +
                    ", \"to\": " + std::to_string(d.To) +
                    ", \"hidden\": " + (d.Hidden ? "true" : "false") + ", \"screen\": [[" +
@@ -431,7 +436,7 @@ std::string FactsJson(const std::string& model, bool edges) {
         out += "]";
     }
 #if POLYSECTION_EXACT
-    if (ExactWanted) out += ExactJson(why);
+    if (run.ExactWanted) out += ExactJson(run, why);
 #endif
     return out + "}\n";
 }

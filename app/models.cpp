@@ -7,17 +7,14 @@
 #include "export.h"
 #include "facts.h"
 #include "geometry.h"
-#include "given.h"
 #include "graph.h"
 #include "graph_line.h"
-#include "names.h"
 #include "picture.h"
 #include "picture_file.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
-#include "solid.h"
 #include "steps.h"
 #include "turn.h"
 #include "view.h"
@@ -25,6 +22,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,8 +30,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int OutputFailed = 1;
 
 // "examples/cube.txt" -> "cube"; the standard input is "stdin".
 std::string BaseName(const std::string& path) {
@@ -104,35 +100,17 @@ bool MayWrite(const Options& options, const std::string& target, int model,
     return true;
 }
 
-bool WriteStdout(const PictureFormat& format) {
-    bool ok = format.Write(stdout) && std::fflush(stdout) == 0;
+bool WriteStdout(const PictureFormat& format, const PictureSource& source) {
+    bool ok = format.Write(stdout, source) && std::fflush(stdout) == 0;
     if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
     return ok;
 }
 
-void StartGraphics(const Options& options) {
-    if (options.Output != OutputWindow) {
-        InitMemoryGraph();
-        if (options.Output == OutputFile || options.Output == OutputDir ||
-            options.Output == OutputStdout) {
-            if (options.Format->NeedsRecording) StartRecording();
-        }
-        return;
-    }
-    StartDisplay();
-}
-
-// The names of --names for a model file's vertices, one a vertex.
-void GiveNames(const Statement& problem, const std::string& path) {
-    if (problem.Names.empty()) return;
-    const size_t count = size_t(UsedVertexCount());
-    if (problem.Names.size() != count) {
-        WriteErrorLine("polysection: --names «" + problem.NamesText + "»: имён " +
-                       std::to_string(problem.Names.size()) + ", а вершин в модели «" + path +
-                       "» " + std::to_string(count));
-        throw QuietExit{UsageFailed};
-    }
-    for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
+// The graphics of each output: the display, the surface in memory, and the recording of the
+// drawing calls for a vector picture.
+void StartRecordedGraphics() {
+    InitMemoryGraph();
+    StartRecording();
 }
 
 // In these modes the standard output carries only data: JSON, or the picture's bytes.
@@ -140,37 +118,36 @@ bool DataOnStdout(const Options& options) {
     return options.Json || options.Output == OutputStdout;
 }
 
+// What the options ask of the model at path.
+Request RequestOf(const Options& options, const std::string& path) {
+    Request request;
+    request.Path = path == "-" ? "" : path;
+    request.Problem = options.HasProblem ? &options.Problem : nullptr;
+    request.Name = NameOf(options, path);
+    request.View = {options.View, options.Azimuth, options.Elevation, 1, options.Fit};
+    request.Hidden = options.Hidden;
+    request.Labels = options.Labels;
+    request.Exact = options.HasProblem || options.Exact;
+    const bool file = options.Output == OutputFile || options.Output == OutputDir ||
+                      options.Output == OutputStdout;
+    if (options.Output == OutputWindow)
+        request.StartGraphics = StartDisplay;
+    else if (file && options.Format->NeedsRecording)
+        request.StartGraphics = StartRecordedGraphics;
+    else
+        request.StartGraphics = InitMemoryGraph;
+    return request;
+}
+
 // One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(const Options& options, int index, const std::string& label) {
+bool RunModel(Run& run, const Options& options, int index, const std::string& label) {
     const std::string& path = options.Models[index];
-    ResetRun();
-    FitOn = options.Fit;
-    ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
-    const Statement& problem = options.Problem;
-    if (problem.HasSolid) {
-        if (!BuildSolid(problem.Solid)) {
-            WriteErrorLine("polysection: --solid «" + problem.SolidText +
-                           "»: координаты тела вне диапазона чисел программы");
-            throw QuietExit{UsageFailed};
-        }
-        // A solid's points are known already: two on one spot end the run before a window
-        // opens. The run's own placement below gives the same points again.
-        if (problem.HasPlane) PlaceGivenPlane();
-    } else {
-        OpenModelFile(path == "-" ? "" : path);
-        ReadVertexCount();
-        GiveNames(problem, path);
-    }
-    StartGraphics(options);
-    ModelName = NameOf(options, path);
-    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
-    if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
-    if (options.Labels) DrawVertexLabels();
-    CloseModelFile();
-    if (ExactWanted) ComputeExactSection(PolygonCorners, SectionCount);
+    ResetRunState();
+    DrawRequest(run, RequestOf(options, path));
+    if (!run.HiddenNote.empty()) WriteErrorLine(label + run.HiddenNote);
     if (options.Output == OutputWindow) {
-        if (CurrentView == ViewAngles) {
-            TurnUntilEnter(options.Labels);
+        if (run.View.Kind == ViewAngles) {
+            TurnUntilEnter(run, options.Labels);
         } else {
             // Keys typed in the window are echoed where they are seen, never into data.
             ReadGraphLine(options.Info || options.Json ? EchoToTerminal : EchoAlways);
@@ -178,23 +155,23 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         CloseGraph();
     }
     // After the window, so that the text is not written over the picture on a terminal.
-    if (std::string ended = EarlyEndText(); !ended.empty()) Say(label, ended);
+    if (!run.EarlyEnd.empty()) Say(label, run.EarlyEnd);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
-        WriteText(FactsText());
+        WriteText(FactsText(run));
     }
-    if (options.Json) WriteUtf8(FactsJson(path, options.ViewGiven));
+    if (options.Json) WriteUtf8(FactsJson(run, path, options.ViewGiven));
     bool ok = true;
     const std::string title = BaseName(path);
-    VectorPage = {options.PageA4, title.c_str()};
+    const PictureSource source{&run.Model, {options.PageA4, title.c_str()}};
     if (options.Output == OutputFile || options.Output == OutputDir) {
         const std::string target = TargetPath(options, path);
         ok = MayWrite(options, target, index, label) &&
-             WritePictureFile(*options.Format, target, label);
+             WritePictureFile(*options.Format, source, target, label);
         FileId written;
         if (ok && FileIdOf(target, written)) Written[written] = index;
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(*options.Format);
+        ok = WriteStdout(*options.Format, source);
     }
     StopRecording();
     CloseGraph();
@@ -202,46 +179,48 @@ bool RunModel(const Options& options, int index, const std::string& label) {
 }
 
 // Nobody reads the standard output any more: the run ends, and nothing else can be told.
-[[noreturn]] void EndOnClosedOutput(const RuntimeError& error) {
+[[noreturn]] void EndOnClosedOutput(const RuntimeError& error, const Model& model) {
     RunCleanups();
-    Say("", RunErrorExplanation(error));
+    Say("", RunErrorExplanation(error, model));
     throw QuietExit{error.Code & 0xFF};
 }
 
 // The report and explanation of a model that failed. With several models or data on the
 // standard output both go to the standard error, the report led by the model's name; --json
 // writes the model's object too, so that each model has its line.
-void ReportFailure(const Options& options, const RuntimeError& error, const std::string& path,
-                   const std::string& label) {
-    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
+void ReportFailure(const Options& options, const RuntimeError& error, const Model& model,
+                   const std::string& path, const std::string& label) {
+    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, model);
     if (options.Models.size() == 1 && !DataOnStdout(options)) {
         RunCleanups();
         WriteReport(error);
-        ExplainRunError(error);
+        ExplainRunError(error, model);
         return;
     }
     CloseGraph();
     std::string report = FormatRunError(error);
     while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
     WriteErrorLine(label + report);
-    ExplainRunError(error, label.empty() ? "" : path);
+    ExplainRunError(error, model, label.empty() ? "" : path);
     if (!options.Json) return;
     try {
-        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error)));
+        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error, model)));
     } catch (const RuntimeError& closed) {
-        EndOnClosedOutput(closed);
+        EndOnClosedOutput(closed, model);
     }
 }
 
-// One model's exit code: 0, OutputFailed, or its run-time error's.
+// One model's exit code: 0, ExitFailed, or its run-time error's.
 int RunAndReport(const Options& options, int index) {
     const std::string& path = options.Models[index];
     const std::string label = options.Models.size() > 1 ? path + ": " : "";
+    // On the heap: the exact section's numbers make a run too large for a worker's stack.
+    const auto run = std::make_unique<Run>();
     try {
-        return RunModel(options, index, label) ? 0 : OutputFailed;
+        return RunModel(*run, options, index, label) ? 0 : ExitFailed;
     } catch (const RuntimeError& error) {
         StopRecording();
-        ReportFailure(options, error, path, label);
+        ReportFailure(options, error, run->Model, path, label);
         return error.Code & 0xFF;
     }
 }
@@ -286,11 +265,6 @@ std::vector<int> WorkerGroups(const Options& options) {
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
-    if (options.HasProblem) {
-        GivenProblem = &options.Problem;
-        ExactWanted = true;
-    }
-    if (options.Exact) ExactWanted = true;
     IdentifyModels(options);
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {
@@ -298,7 +272,7 @@ int RunModels(const Options& options) {
             return RunInWorkers(options, WorkerGroups(options), RunAndReport);
         } catch (const RuntimeError& error) {
             // The workers' output is copied out by this process: its standard output closed.
-            if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
+            if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, Model());
             throw;
         }
     }

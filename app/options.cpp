@@ -148,7 +148,7 @@ const option LongOptions[] = {
 [[noreturn]] void Refuse(const std::string& why) {
     WriteErrorLine("polysection: " + why);
     WriteErrorLine("Справка: polysection --help");
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 constexpr int MaxJobs = 1024;
@@ -176,12 +176,12 @@ size_t CharactersBefore(const std::string& text, size_t at) {
 [[noreturn]] void RefuseText(const char* option, const std::string& text, const TextFault& fault) {
     WriteErrorLine("polysection: " + std::string(option) + " «" + text + "», знак " +
                    std::to_string(CharactersBefore(text, fault.At - 1) + 1) + ": " + fault.Why);
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 [[noreturn]] void RefuseLine(const std::string& why) {
     WriteErrorLine("polysection: " + why);
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 // The texts of --solid, --names, --point and --plane, read once every option is known: the

@@ -41,10 +41,7 @@ struct Options {
     HiddenStyle Hidden = HiddenByView;
 };
 
-// Exit code of a command line that cannot be used.
-constexpr int UsageFailed = 2;
-
 // Reads argv. --help and --version write their text and throw QuietExit{0}; an unknown
 // option, a missing value or a combination that cannot work writes one line and a hint to
-// the standard error and throws QuietExit{UsageFailed}.
+// the standard error and throws QuietExit{ExitUsage}.
 Options ParseOptions(int argc, char** argv);

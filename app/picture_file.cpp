@@ -27,7 +27,7 @@ void Say(const std::string& label, const std::string& text) {
 
 // Writes the picture to fd and closes it. 0, the errno of the first failure, or -1 when the
 // writer failed without the system's reason.
-int WriteAndClose(const PictureFormat& format, int fd) {
+int WriteAndClose(const PictureFormat& format, const PictureSource& source, int fd) {
     errno = 0;
     FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
@@ -35,7 +35,7 @@ int WriteAndClose(const PictureFormat& format, int fd) {
         close(fd);
         return error;
     }
-    int error = format.Write(out) ? 0 : errno == 0 ? -1 : errno;
+    int error = format.Write(out, source) ? 0 : errno == 0 ? -1 : errno;
     if (std::fflush(out) != 0 && error == 0) error = errno;
     if (std::fclose(out) != 0 && error == 0) error = errno;
     return error;
@@ -68,8 +68,8 @@ int ConnectSocket(const std::string& path) {
 }
 
 // A device, FIFO or socket: opened and written as it is.
-bool WriteDirectly(const PictureFormat& format, const std::string& target, const struct stat& st,
-                   const std::string& label) {
+bool WriteDirectly(const PictureFormat& format, const PictureSource& source,
+                   const std::string& target, const struct stat& st, const std::string& label) {
     int fd = S_ISSOCK(st.st_mode) ? ConnectSocket(target)
                                   : open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -81,7 +81,7 @@ bool WriteDirectly(const PictureFormat& format, const std::string& target, const
         Say(label, "«" + target + "» — терминал: рисунок на него не выводится");
         return false;
     }
-    int error = WriteAndClose(format, fd);
+    int error = WriteAndClose(format, source, fd);
     if (error != 0) SayNotWritten(label, target, error);
     return error == 0;
 }
@@ -103,8 +103,8 @@ bool FollowLinks(std::string& path) {
 }
 
 // A regular file or none: written beside itself and renamed onto it.
-bool WriteReplacing(const PictureFormat& format, const std::string& file, const std::string& target,
-                    const std::string& label) {
+bool WriteReplacing(const PictureFormat& format, const PictureSource& source,
+                    const std::string& file, const std::string& target, const std::string& label) {
     std::string dir = file.substr(0, file.rfind('/') + 1);
     std::string name = file.substr(file.rfind('/') + 1);
     std::string temporary = dir + "." + name + ".XXXXXX";
@@ -127,7 +127,7 @@ bool WriteReplacing(const PictureFormat& format, const std::string& file, const 
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    int error = WriteAndClose(format, fd);
+    int error = WriteAndClose(format, source, fd);
     if (error == 0 && std::rename(PartialFile, file.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(PartialFile);
@@ -146,17 +146,17 @@ std::string RecordingFullText() {
            " точек); --format=png его запишет";
 }
 
-bool WritePictureFile(const PictureFormat& format, const std::string& target,
-                      const std::string& label) {
+bool WritePictureFile(const PictureFormat& format, const PictureSource& source,
+                      const std::string& target, const std::string& label) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return WriteDirectly(format, target, st, label);
+        return WriteDirectly(format, source, target, st, label);
     std::string file = target;
     if (!FollowLinks(file)) {
         SayNotWritten(label, target, errno);
         return false;
     }
-    return WriteReplacing(format, file, target, label);
+    return WriteReplacing(format, source, file, target, label);
 }
 
 void RemovePartialFile() {

@@ -35,12 +35,12 @@ double Seconds(Clock::time_point since) {
 
 // The picture of one model on the memory surface, recorded for the vector formats.
 void Draw(const std::string& path) {
-    ResetRun();
+    StartRun(run);
     OpenModelFile(path);
-    ReadVertexCount();
+    ReadVertexCount(run.Model);
     InitMemoryGraph();
     StartRecording();
-    ReadAndDrawModel();
+    ReadAndDrawModel(run);
     CloseModelFile();
 }
 

@@ -25,27 +25,27 @@ int16_t WalkedCount;
 // 20 vertices on a zig-zag ring, alternately below and above the plane z = 100 + x/100, every
 // pair an edge: the plane cuts 100 of the 190 edges, as many as any plane can.
 void LoadWorstCase() {
-    ResetRun();
-    VertexCount = MaxVertices;
+    StartRun(run);
+    run.Model.VertexCount = MaxVertices;
     for (int i = 1; i <= MaxVertices; ++i) {
         double a = 2 * M_PI * i / MaxVertices;
-        VertexX[i] = Real(static_cast<int32_t>(320 + 300 * std::cos(a)));
-        VertexY[i] = Real(static_cast<int32_t>(240 + 220 * std::sin(a)));
-        VertexZ[i] = Real(i % 2 == 0 ? 10 : 190);
+        run.Model.VertexX[i] = Real(static_cast<int32_t>(320 + 300 * std::cos(a)));
+        run.Model.VertexY[i] = Real(static_cast<int32_t>(240 + 220 * std::sin(a)));
+        run.Model.VertexZ[i] = Real(i % 2 == 0 ? 10 : 190);
     }
-    PlanePoints[1] = {Real(0), Real(0), Real(100)};
-    PlanePoints[2] = {Real(100), Real(0), Real(101)};
-    PlanePoints[3] = {Real(0), Real(100), Real(100)};
+    run.Model.PlanePoints[1] = {Real(0), Real(0), Real(100)};
+    run.Model.PlanePoints[2] = {Real(100), Real(0), Real(101)};
+    run.Model.PlanePoints[3] = {Real(0), Real(100), Real(100)};
     for (int i = 1; i <= MaxVertices; ++i)
         for (int j = 1; j <= MaxVertices; ++j) SavedMatrix[i][j] = i != j;
 }
 
 // The walk and the wireframe consume their matrices; every picture starts from them as read.
 void RestoreEdgeMatrix() {
-    std::memcpy(EdgeMatrix, SavedMatrix, sizeof EdgeMatrix);
+    std::memcpy(run.Model.EdgeMatrix, SavedMatrix, sizeof run.Model.EdgeMatrix);
 }
 void RestoreDrawMatrix() {
-    std::memcpy(DrawMatrix, SavedMatrix, sizeof DrawMatrix);
+    std::memcpy(run.Model.EdgeMatrix, SavedMatrix, sizeof run.Model.EdgeMatrix);
 }
 
 // The worst case drawn once up to and including `last`, so that a step can be timed alone.
@@ -54,8 +54,8 @@ void StartWorstCase(PictureStep last) {
     InitMemoryGraph();
     RestoreEdgeMatrix();
     RestoreDrawMatrix();
-    DrawModel(last);
-    WalkedCount = SectionCount;
+    DrawModel(run, last);
+    WalkedCount = run.Section.Count;
 }
 
 void BM_WorstCasePicture(benchmark::State& state) {
@@ -64,10 +64,10 @@ void BM_WorstCasePicture(benchmark::State& state) {
     for (auto _ : state) {
         RestoreEdgeMatrix();
         RestoreDrawMatrix();
-        DrawModel();
+        DrawModel(run);
         benchmark::DoNotOptimize(Framebuffer());
     }
-    state.counters["section_points"] = SectionCount;
+    state.counters["section_points"] = run.Section.Count;
     CloseGraph();
 }
 
@@ -75,8 +75,8 @@ void BM_WorstCaseWalkAndCuts(benchmark::State& state) {
     StartWorstCase(StepPlane);
     for (auto _ : state) {
         RestoreEdgeMatrix();
-        WalkEdges();
-        benchmark::DoNotOptimize(SectionPoints);
+        run.Section = Cut(run.Model, run.Plane);
+        benchmark::DoNotOptimize(run.Section.Points);
     }
     CloseGraph();
 }
@@ -85,9 +85,9 @@ void BM_WorstCasePolygon(benchmark::State& state) {
     StartWorstCase(StepWalk);
     for (auto _ : state) {
         // The repeat test lowers the count; the points themselves stay.
-        SectionCount = WalkedCount;
-        BuildSectionPolygon();
-        benchmark::DoNotOptimize(PolygonPoints);
+        run.Section.Count = WalkedCount;
+        run.Picture.Polygon = BuildSectionPolygon(run.Section, run.Plane, run.Projection);
+        benchmark::DoNotOptimize(run.Picture.Polygon.Points);
     }
     CloseGraph();
 }
@@ -95,7 +95,7 @@ void BM_WorstCasePolygon(benchmark::State& state) {
 void BM_WorstCaseFill(benchmark::State& state) {
     StartWorstCase(StepPolygon);
     for (auto _ : state) {
-        DrawSection();
+        DrawSection(run.Picture, run.Model, run.Section, run.Projection);
         benchmark::DoNotOptimize(Framebuffer());
     }
     CloseGraph();
@@ -105,7 +105,7 @@ void BM_WorstCaseEdges(benchmark::State& state) {
     StartWorstCase(StepSection);
     for (auto _ : state) {
         RestoreDrawMatrix();
-        DrawWireframe();
+        DrawWireframe(run.Picture, run.Model, run.Projection);
         benchmark::DoNotOptimize(Framebuffer());
     }
     CloseGraph();

@@ -28,11 +28,11 @@ constexpr int Rounds = 40;
 
 // The filtered image data of the frame drawn from path: a 0 (no filter) before each row.
 std::vector<unsigned char> Rows(const std::string& path) {
-    ResetRun();
+    StartRun(run);
     OpenModelFile(path);
-    ReadVertexCount();
+    ReadVertexCount(run.Model);
     InitMemoryGraph();
-    ReadAndDrawModel();
+    ReadAndDrawModel(run);
     CloseModelFile();
     std::vector<unsigned char> rows(size_t(RowBytes) * ScreenHeight);
     const uint8_t* frame = Framebuffer();
@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
     double pngMicros = 0;
     size_t pngBytes = 0;
     for (const std::string& path : paths) {
-        ResetRun();
+        StartRun(run);
         OpenModelFile(path);
-        ReadVertexCount();
+        ReadVertexCount(run.Model);
         InitMemoryGraph();
-        ReadAndDrawModel();
+        ReadAndDrawModel(run);
         CloseModelFile();
         auto start = Clock::now();
         for (int round = 0; round < Rounds; ++round) {

@@ -103,17 +103,18 @@ void BM_GetcByteScan(benchmark::State& state) {
 void BM_ModelReader(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        ResetModel();
+        run.Model = Model();
         OpenModelFile(ModelPath);
-        ReadVertexCount();
-        ReadVertices();
-        ReadPlanePoints();
-        ReadEdgeMatrix();
+        ReadVertexCount(run.Model);
+        ReadVertices(run.Model);
+        ReadPlanePoints(run.Model);
+        ReadEdgeMatrix(run.Model);
         CloseModelFile();
         ReaderTally.Seconds += Seconds(start);
         ReaderTally.Bytes += static_cast<double>(ModelSize);
         // The last value sits behind the last run of blanks, so the whole file was read.
-        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+        if (run.Model.VertexCount != Vertices ||
+            run.Model.EdgeMatrix[Vertices][Vertices - 1] != 1) {
             state.SkipWithError("the model was not read to its end");
             break;
         }
@@ -171,12 +172,12 @@ void BM_ModelReaderPipe(benchmark::State& state) {
         ByteReader& in = StdinReader();
         in.AtEnd = false;
         in.Pos = in.Len = 0;
-        ResetModel();
+        run.Model = Model();
         OpenModelFile("");
-        ReadVertexCount();
-        ReadVertices();
-        ReadPlanePoints();
-        ReadEdgeMatrix();
+        ReadVertexCount(run.Model);
+        ReadVertices(run.Model);
+        ReadPlanePoints(run.Model);
+        ReadEdgeMatrix(run.Model);
         CloseModelFile();
         // The blanks after the last value are never read by the reader: take them so that
         // the writer can finish.
@@ -186,7 +187,8 @@ void BM_ModelReaderPipe(benchmark::State& state) {
         writer.join();
         PipeReaderTally.Seconds += Seconds(start);
         PipeReaderTally.Bytes += static_cast<double>(ModelSize);
-        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+        if (run.Model.VertexCount != Vertices ||
+            run.Model.EdgeMatrix[Vertices][Vertices - 1] != 1) {
             state.SkipWithError("the model was not read to its end");
             break;
         }

@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-ExactSection ExactAnswer;
-
 namespace {
 
 // A model file's numbers are all rational: its section is worked in GMP's rationals alone,
@@ -103,15 +101,15 @@ void Lengths(const std::vector<SurdPoint>& vectors, RadicalSum* lengths) {
         lengths[k] = SquareRoot(Dot(vectors[k], vectors[k]));
 }
 
-void OffEdge(int n) {
-    ExactAnswer.Outcome = ExactOffEdge;
-    ExactAnswer.OffEdge = n;
+void OffEdge(ExactSection& answer, int n) {
+    answer.Outcome = ExactOffEdge;
+    answer.OffEdge = n;
 }
 
 // The corners on their edges, then the sides and the area, in the numbers of Point.
 template <typename Point>
-void Solve(const Point* vertices, const Point* plane, const int16_t* corners, int count) {
-    ExactSection& answer = ExactAnswer;
+void Solve(const Point* vertices, const Point* plane, const Section& section,
+           const int16_t* corners, int count, ExactSection& answer) {
     using Number = decltype(Point::X);
     const Number one = One(Number{});
     const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
@@ -120,14 +118,14 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
     if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
     for (int n = 1; n <= count; ++n) {
         ExactCorner& corner = answer.Corners[n];
-        corner.From = SectionEdges[corners[n]][0];
-        corner.To = SectionEdges[corners[n]][1];
+        corner.From = section.Edges[corners[n]][0];
+        corner.To = section.Edges[corners[n]][1];
         const Point& from = vertices[corner.From];
         const Point& to = vertices[corner.To];
         const Number den = Dot(normal, Minus(from, to));
-        if (SignOf(den) == 0) return OffEdge(n);
+        if (SignOf(den) == 0) return OffEdge(answer, n);
         Number t = Dot(normal, Minus(from, plane[1])) / den;
-        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
+        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(answer, n);
         const Point step = Minus(to, from);
         Point& p = points[size_t(n)];
         p.X = from.X + t * step.X;
@@ -186,26 +184,28 @@ std::string Part(const Surd& value) {
 
 } // namespace
 
-void ComputeExactSection(const int16_t* corners, int count) {
-    ExactSection& answer = ExactAnswer;
-    answer.Outcome = ExactKnown ? ExactGiven : ExactUnknown;
+void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
+                         const int16_t* corners, int count, ExactSection& answer) {
+    answer.Outcome = exact.Known ? ExactGiven : ExactUnknown;
     answer.Count = count;
     answer.OffEdge = 0;
     answer.Perimeter = answer.Area = {};
     for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
-    if (!ExactKnown) return;
+    if (!exact.Known) return;
 
-    const int vertices = UsedVertexCount();
-    bool rational = IsRational(ExactPlanePoints[1]) && IsRational(ExactPlanePoints[2]) &&
-                    IsRational(ExactPlanePoints[3]);
-    for (int v = 1; v <= vertices && rational; ++v) rational = IsRational(ExactVertices[v]);
-    if (!rational) return Solve(ExactVertices, ExactPlanePoints, corners, count);
-    RationalPoint model[MaxVertices + 1], plane[4];
+    const int vertices = UsedVertexCount(model);
+    const SurdPoint* exactVertices = exact.Vertices;
+    const SurdPoint* exactPlane = exact.PlanePoints;
+    bool rational =
+        IsRational(exactPlane[1]) && IsRational(exactPlane[2]) && IsRational(exactPlane[3]);
+    for (int v = 1; v <= vertices && rational; ++v) rational = IsRational(exactVertices[v]);
+    if (!rational) return Solve(exactVertices, exactPlane, section, corners, count, answer);
+    RationalPoint rationalModel[MaxVertices + 1], plane[4];
     for (int v = 1; v <= vertices; ++v)
-        model[v] = {ExactVertices[v].X.Q, ExactVertices[v].Y.Q, ExactVertices[v].Z.Q};
+        rationalModel[v] = {exactVertices[v].X.Q, exactVertices[v].Y.Q, exactVertices[v].Z.Q};
     for (int k = 1; k <= 3; ++k)
-        plane[k] = {ExactPlanePoints[k].X.Q, ExactPlanePoints[k].Y.Q, ExactPlanePoints[k].Z.Q};
-    Solve(model, plane, corners, count);
+        plane[k] = {exactPlane[k].X.Q, exactPlane[k].Y.Q, exactPlane[k].Z.Q};
+    Solve(rationalModel, plane, section, corners, count, answer);
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {

@@ -31,11 +31,11 @@ struct ExactSection {
     RadicalSum Sides[MaxSectionPoints + 1];
     RadicalSum Perimeter, Area;
 };
-extern ExactSection ExactAnswer;
 
-// corners[1 ... count] are the section points in the order drawn (indices into SectionPoints
-// and SectionEdges); reads ExactKnown, ExactVertices, ExactPlanePoints; writes ExactAnswer.
-void ComputeExactSection(const int16_t* corners, int count);
+// corners[1 ... count] are the section points in the order drawn (indices into the section's
+// Points and Edges); reads the model's count and exact's values; writes answer.
+void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
+                         const int16_t* corners, int count, ExactSection& answer);
 
 // The two parts of From K : K To for a corner's T, as text: "1", "2" for T = 1/3; for an
 // irrational T, the ratio over 1 ("√3 - 1", "1"). T is neither 0 nor 1.

@@ -10,11 +10,29 @@
 #include <cstdio>
 #include <string>
 
+// The picture of a vector format on an A4 page for print (portrait, 15 mm margins, as wide as
+// the page allows) under the title, in lines at least 0.3 mm wide; off, the picture's own
+// 640 x 480 page.
+struct PageLayout {
+    bool A4 = false;
+    const char* Title = "";
+};
+
+struct Model;
+
+// What a writer writes beside the surface: the run's model (the model writer writes it) and
+// the page of a vector picture. The title's text belongs to the caller while it writes.
+struct PictureSource {
+    const ::Model* Model = nullptr;
+    PageLayout Page;
+};
+
 struct PictureFormat {
-    const char* Name;         // as --format takes it (in any case), lower case
-    const char* Extension;    // with its dot: of a file in a directory, and -o FILE's format
-    bool NeedsRecording;      // drawn again from the recorded calls: recording starts before them
-    bool (*Write)(FILE* out); // false when the writer or a write failed
+    const char* Name;      // as --format takes it (in any case), lower case
+    const char* Extension; // with its dot: of a file in a directory, and -o FILE's format
+    bool NeedsRecording;   // drawn again from the recorded calls: recording starts before them
+    // False when the writer or a write failed.
+    bool (*Write)(FILE* out, const PictureSource& source);
 };
 
 // The formats in the order --help names them; the first is the one a directory gets when
@@ -33,25 +51,16 @@ std::string FormatNames();
 
 // Writes the framebuffer through the palette as shown now, 4 bits per pixel with a
 // 16-entry palette. False when the encoder or a write failed.
-bool WritePng(FILE* out);
+bool WritePng(FILE* out, const PictureSource& source);
 
 // Draw the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
 // repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
 // They need the recording on from before the first call; false when the recording overflowed or
 // a write failed.
-bool WriteSvg(FILE* out);
-bool WritePdf(FILE* out);
+bool WriteSvg(FILE* out, const PictureSource& source);
+bool WritePdf(FILE* out, const PictureSource& source);
 
-// Set before WriteSvg or WritePdf for print: the picture on an A4 page (portrait, 15 mm
-// margins, as wide as the page allows) under the title, in lines at least 0.3 mm wide. Off:
-// the picture's own 640 x 480 page.
-struct PageLayout {
-    bool A4 = false;
-    const char* Title = "";
-};
-extern PageLayout VectorPage;
-
-// Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
-// file with CR LF line ends, ModelName after the count, each number as the shortest decimal
+// Writes source's model (the count, the vertices, the plane points, the edge matrix) as a model
+// file with CR LF line ends, its name after the count, each number as the shortest decimal
 // that reads back as the same Real. False when a write failed.
-bool WriteModelFile(FILE* out);
+bool WriteModelFile(FILE* out, const PictureSource& source);

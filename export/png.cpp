@@ -90,7 +90,7 @@ size_t Compress() {
 
 } // namespace
 
-bool WritePng(FILE* out) {
+bool WritePng(FILE* out, const PictureSource&) {
     const uint8_t* frame = Framebuffer();
     for (int y = 0; y < ScreenHeight; ++y) {
         unsigned char* row = Image + size_t(y) * RowBytes;

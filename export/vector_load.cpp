@@ -30,27 +30,21 @@ VectorEntry LoadVectorModule() {
     return Entry;
 }
 
-} // namespace
-
-PageLayout VectorPage;
-
-namespace {
-
-bool WriteVector(VectorKind kind, FILE* out) {
+bool WriteVector(VectorKind kind, FILE* out, const PageLayout& page) {
     if (!Recorded().On || Recorded().Overflow) return false;
     VectorEntry entry = LoadVectorModule();
     if (entry == nullptr) return false;
     RgbColor palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
-    return entry(kind, out, &Recorded(), palette, &VectorPage);
+    return entry(kind, out, &Recorded(), palette, &page);
 }
 
 } // namespace
 
-bool WriteSvg(FILE* out) {
-    return WriteVector(VectorSvg, out);
+bool WriteSvg(FILE* out, const PictureSource& source) {
+    return WriteVector(VectorSvg, out, source.Page);
 }
 
-bool WritePdf(FILE* out) {
-    return WriteVector(VectorPdf, out);
+bool WritePdf(FILE* out, const PictureSource& source) {
+    return WriteVector(VectorPdf, out, source.Page);
 }

@@ -3,17 +3,12 @@
 #include "console.h"
 #include "exact_model.h"
 #include "model.h"
-#include "names.h"
 #include "runerror.h"
 #include "solid.h"
 
 #include <cstring>
 
-const Statement* GivenProblem;
-
 namespace {
-
-constexpr int UsageFailed = 2;
 
 // A point both ways: exact where the model's coordinates are, and as near as a long double
 // comes, for a solid whose exact coordinates are not known.
@@ -29,23 +24,32 @@ long double NearOf(const mpq_class& value) {
     return (long double)high + low;
 }
 
-PointValue VertexValue(int v) {
+// The model of the problem and its exact values.
+struct Given {
+    const Statement& Problem;
+    const ::Model& Model;
+    const ExactModel& Exact;
+};
+
+PointValue VertexValue(const Given& given, int v) {
     PointValue p;
-    const SurdPoint& exact = ExactVertices[v];
+    const SurdPoint& exact = given.Exact.Vertices[v];
     p.Exact[0] = exact.X;
     p.Exact[1] = exact.Y;
     p.Exact[2] = exact.Z;
-    const Real reals[3] = {VertexX[v], VertexY[v], VertexZ[v]};
+    const Model& model = given.Model;
+    const Real reals[3] = {model.VertexX[v], model.VertexY[v], model.VertexZ[v]};
     for (int c = 0; c < 3; ++c)
-        p.Near[c] = GivenProblem->HasSolid ? SolidNear[v][c] : ToDouble(reals[c]);
+        p.Near[c] = given.Problem.HasSolid ? given.Exact.Near[v][c] : ToDouble(reals[c]);
     return p;
 }
 
-PointValue Evaluate(const GivenPoint& point, const std::vector<PointValue>& earlier) {
+PointValue Evaluate(const Given& given, const GivenPoint& point,
+                    const std::vector<PointValue>& earlier) {
     PointValue p;
     switch (point.Kind) {
     case GivenVertex:
-        return VertexValue(point.Vertex);
+        return VertexValue(given, point.Vertex);
     case GivenAlias:
         return earlier[size_t(point.From)];
     case GivenOnSegment: {
@@ -69,40 +73,40 @@ PointValue Evaluate(const GivenPoint& point, const std::vector<PointValue>& earl
     return p;
 }
 
-Real Nearest(const PointValue& p, int c) {
-    if (ExactKnown) return RoundToReal(p.Exact[c]);
+Real Nearest(const ExactModel& exact, const PointValue& p, int c) {
+    if (exact.Known) return RoundToReal(p.Exact[c]);
     Real out;
-    if (!NearestReal(p.Near[c], out)) RunError(205, SiteRealAdd);
+    if (!NearestReal(p.Near[c], out)) RunError(ErrorRealOverflow, SiteRealAdd);
     return out;
 }
 
 } // namespace
 
-int PlaceGivenPoints() {
-    const Statement& problem = *GivenProblem;
+int PlaceGivenPoints(const Statement& problem, Model& model, ExactModel& exact) {
+    const Given given{problem, model, exact};
     std::vector<PointValue> values;
-    for (const GivenPoint& point : problem.Points) values.push_back(Evaluate(point, values));
+    for (const GivenPoint& point : problem.Points) values.push_back(Evaluate(given, point, values));
     for (int k = 1; k <= 3; ++k) {
         const int index = problem.Plane[k - 1];
         const PointValue& p = values[size_t(index)];
-        PlanePoints[k] = {Nearest(p, 0), Nearest(p, 1), Nearest(p, 2)};
-        ExactPlanePoints[k] = {p.Exact[0], p.Exact[1], p.Exact[2]};
-        std::strcpy(PlanePointNames[k], problem.Points[size_t(index)].Name.c_str());
+        model.PlanePoints[k] = {Nearest(exact, p, 0), Nearest(exact, p, 1), Nearest(exact, p, 2)};
+        exact.PlanePoints[k] = {p.Exact[0], p.Exact[1], p.Exact[2]};
+        std::strcpy(model.PlanePointNames[k], problem.Points[size_t(index)].Name.c_str());
     }
     for (int k = 2; k <= 3; ++k)
         for (int e = 1; e < k; ++e) {
-            const ModelPoint &a = PlanePoints[k], &b = PlanePoints[e];
+            const ModelPoint &a = model.PlanePoints[k], &b = model.PlanePoints[e];
             if (a.X == b.X && a.Y == b.Y && a.Z == b.Z) return e * 10 + k;
         }
     return 0;
 }
 
-void PlaceGivenPlane() {
-    const int same = PlaceGivenPoints();
+void PlaceGivenPlane(const Statement& problem, Model& model, ExactModel& exact) {
+    const int same = PlaceGivenPoints(problem, model, exact);
     if (same == 0) return;
-    WriteErrorLine("polysection: --plane «" + GivenProblem->PlaneText +
+    WriteErrorLine("polysection: --plane «" + problem.PlaneText +
                    "»: " + std::to_string(same / 10) + "-я и " + std::to_string(same % 10) +
                    "-я точки совпадают: через меньше чем три различные точки плоскость не "
                    "провести");
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }

@@ -2,16 +2,14 @@
 // points at the moment of the run when those are read.
 #pragma once
 
+#include "exact_model.h"
 #include "statement.h"
 
-// The problem of the run, or null when its models keep their own plane points.
-extern const Statement* GivenProblem;
-
-// Reads the vertices and their exact values; writes PlanePoints 1 ... 3 with the nearest Real
-// of each point of GivenProblem's plane, ExactPlanePoints (exact where ExactKnown says the
-// vertices are), and PlanePointNames. Returns 0, or 10·e + k when plane points e < k lie on
-// one spot. Raises 205 for a point beyond the Real's range.
-int PlaceGivenPoints();
+// Reads the vertices and their exact values; writes the model's PlanePoints 1 ... 3 with the
+// nearest Real of each point of the problem's plane, exact's PlanePoints (exact where
+// exact.Known says the vertices are), and the model's PlanePointNames. Returns 0, or 10·e + k
+// when plane points e < k lie on one spot. Raises 205 for a point beyond the Real's range.
+int PlaceGivenPoints(const Statement& problem, Model& model, ExactModel& exact);
 // PlaceGivenPoints; two points on one spot are a command line that cannot be used: one line
 // on the standard error, QuietExit{2}.
-void PlaceGivenPlane();
+void PlaceGivenPlane(const Statement& problem, Model& model, ExactModel& exact);

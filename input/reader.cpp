@@ -18,8 +18,6 @@ ByteReader ClosedFile = [] {
     return closed;
 }();
 
-constexpr int BadVertexCount = 201;
-
 #if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
@@ -79,67 +77,65 @@ void OpenModelFile(const std::string& path) {
 
 // Each part of the file reports a malformed number at its own location, so that the report
 // tells where in the file to look.
-void ReadVertexCount() {
+void ReadVertexCount(Model& model) {
     NumberSite = SiteCountNumber;
     NumberIndex = 0;
     CountAsRead = ReadInteger();
-    VertexCount = static_cast<int8_t>(static_cast<uint8_t>(CountAsRead));
+    model.VertexCount = static_cast<int8_t>(static_cast<uint8_t>(CountAsRead));
     SkipLine();
     NumberSite = 0;
     // The tables hold 20 vertices, and the walk has no end for a negative count.
-    if (VertexCount < 0 || VertexCount > MaxVertices) RunError(BadVertexCount, SiteVertexCount);
+    if (model.VertexCount < 0 || model.VertexCount > MaxVertices)
+        RunError(ErrorVertexCount, SiteVertexCount);
 }
 
-void ReadVertices() {
+void ReadVertices(Model& model, [[maybe_unused]] ExactModel* exact) {
     NumberSite = SiteVertexNumber;
     NumberIndex = 0;
 #if POLYSECTION_EXACT
-    if (ExactWanted) {
-        for (int8_t i = 1; i <= VertexCount; ++i)
-            ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
+    if (exact != nullptr) {
+        for (int8_t i = 1; i <= model.VertexCount; ++i)
+            ReadExactPoint(model.VertexX[i], model.VertexY[i], model.VertexZ[i],
+                           exact->Vertices[i]);
         NumberSite = 0;
         return;
     }
 #endif
-    for (int8_t i = 1; i <= VertexCount; ++i) {
-        VertexX[i] = ReadReal();
-        VertexY[i] = ReadReal();
-        VertexZ[i] = ReadReal();
+    for (int8_t i = 1; i <= model.VertexCount; ++i) {
+        model.VertexX[i] = ReadReal();
+        model.VertexY[i] = ReadReal();
+        model.VertexZ[i] = ReadReal();
     }
     NumberSite = 0;
 }
 
-void ReadPlanePoints() {
+void ReadPlanePoints(Model& model, [[maybe_unused]] ExactModel* exact) {
     NumberSite = SitePlaneNumber;
     NumberIndex = 0;
+    ModelPoint* points = model.PlanePoints;
 #if POLYSECTION_EXACT
-    if (ExactWanted) {
+    if (exact != nullptr) {
         for (int i = 1; i <= 3; ++i)
-            ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z,
-                           ExactPlanePoints[i]);
-        ExactKnown = true;
+            ReadExactPoint(points[i].X, points[i].Y, points[i].Z, exact->PlanePoints[i]);
+        exact->Known = true;
         NumberSite = 0;
         return;
     }
 #endif
     for (int i = 1; i <= 3; ++i) {
-        PlanePoints[i].X = ReadReal();
-        PlanePoints[i].Y = ReadReal();
-        PlanePoints[i].Z = ReadReal();
+        points[i].X = ReadReal();
+        points[i].Y = ReadReal();
+        points[i].Z = ReadReal();
     }
     NumberSite = 0;
 }
 
-void ReadEdgeMatrix() {
+void ReadEdgeMatrix(Model& model) {
     NumberSite = SiteMatrixNumber;
     NumberIndex = 0;
-    for (int8_t i = 1; i <= VertexCount; ++i)
-        for (int8_t j = 1; j <= VertexCount; ++j) {
-            uint8_t entry = static_cast<uint8_t>(ReadInteger());
-            EdgeMatrix[i][j] = entry;
-            DrawMatrix[i][j] = entry;
-            ModelMatrix[i][j] = entry;
-        }
+    for (int8_t i = 1; i <= model.VertexCount; ++i)
+        for (int8_t j = 1; j <= model.VertexCount; ++j)
+            model.EdgeMatrix[i][j] = static_cast<uint8_t>(ReadInteger());
     NumberSite = 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files.h"
+#include "model.h"
 #include "real.h"
 
 #include <cstdint>
@@ -12,18 +13,21 @@
 // Opens path ("" is the standard input) as ModelFile; writes NumberSite (0). Raises the
 // file's error number (2 not found, 3 no such path, 5 access denied, ...) at SiteOpenModel.
 void OpenModelFile(const std::string& path);
-// Reads the count and the rest of its line; writes VertexCount. Raises 106 at
+struct ExactModel;
+
+// Reads the count and the rest of its line; writes model.VertexCount. Raises 106 at
 // SiteCountNumber, 201 at SiteVertexCount for a count outside 0 ... 20.
-void ReadVertexCount();
-// Reads VertexCount and 3 numbers per vertex; writes VertexX, VertexY, VertexZ 1 ... count,
-// and when ExactWanted, ExactVertices too. Raises 106 at SiteVertexNumber.
-void ReadVertices();
-// Reads 9 numbers; writes PlanePoints 1 ... 3, and when ExactWanted, ExactPlanePoints and
-// ExactKnown (true). Raises 106 at SitePlaneNumber.
-void ReadPlanePoints();
-// Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
-// EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.
-void ReadEdgeMatrix();
+void ReadVertexCount(Model& model);
+// Reads 3 numbers per vertex of the count; writes the model's VertexX, VertexY, VertexZ
+// 1 ... count, and with exact (a build with exact numbers), its Vertices too. Raises 106 at
+// SiteVertexNumber.
+void ReadVertices(Model& model, ExactModel* exact = nullptr);
+// Reads 9 numbers; writes the model's PlanePoints 1 ... 3, and with exact, its PlanePoints
+// and Known (true). Raises 106 at SitePlaneNumber.
+void ReadPlanePoints(Model& model, ExactModel* exact = nullptr);
+// Reads count * count integers, row by row; writes each entry's low byte into the model's
+// EdgeMatrix. Raises 106 at SiteMatrixNumber.
+void ReadEdgeMatrix(Model& model);
 // Closes ModelFile (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
 // Writes ModelFile (closed) and NumberSite (0) back to their state at the start of a run.

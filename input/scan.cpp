@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int DataEndByte = 26;
-constexpr int BadNumber = 106;
 constexpr size_t IntegerItemLimit = 32;
 constexpr size_t RealItemLimit = 64;
 
@@ -166,7 +165,7 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDeci
     record.Cut = length == limit && (!BufferedBytes(reader) || reader.Buffer[reader.Pos] > 32);
     record.AtOrigin = start == reader.Origin;
     record.Placed = FindTextPlace(reader, start, record.Place);
-    RunError(BadNumber, NumberSite != 0 ? NumberSite : scannerSite);
+    RunError(ErrorBadNumber, NumberSite != 0 ? NumberSite : scannerSite);
 }
 
 // An item of length 0 is the data's end: the first one is kept for the explanation.

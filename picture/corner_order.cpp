@@ -2,6 +2,7 @@
 #include "model.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -128,12 +129,13 @@ int SureSign(double l, double r, double error) {
 
 // The model axis along which the plane's normal is largest is dropped, which keeps distinct
 // points of the plane distinct. The doubles compare exactly: every Real is one.
-void Flatten(const int16_t* corners, int count, Flat* flat) {
-    double a = std::fabs(ToDouble(CuttingPlane.A));
-    double b = std::fabs(ToDouble(CuttingPlane.B));
-    double c = std::fabs(ToDouble(CuttingPlane.C));
+void Flatten(const Section& section, const Plane& plane, const int16_t* corners, int count,
+             Flat* flat) {
+    double a = std::fabs(ToDouble(plane.A));
+    double b = std::fabs(ToDouble(plane.B));
+    double c = std::fabs(ToDouble(plane.C));
     for (int n = 0; n < count; ++n) {
-        const ModelPoint& p = SectionPoints[corners[n]];
+        const ModelPoint& p = section.Points[corners[n]];
         if (a >= b && a >= c)
             flat[n] = {ToDouble(p.Y), ToDouble(p.Z), p.Y, p.Z};
         else if (b >= c)
@@ -251,17 +253,19 @@ bool Before(const Around& a, const Around& b) {
 
 } // namespace
 
-bool CornersCrossed(const int16_t* corners, int count) {
+bool CornersCrossed(const Section& section, const Plane& plane, const int16_t* corners, int count) {
+    assert(count >= 0 && count <= MaxSectionPoints);
     if (count < 4) return false;
     Flat flat[MaxSectionPoints];
-    Flatten(corners, count, flat);
+    Flatten(section, plane, corners, count, flat);
     return Crossed(flat, count);
 }
 
-void OrderCorners(int16_t* corners, int count) {
+void OrderCorners(const Section& section, const Plane& plane, int16_t* corners, int count) {
+    assert(count >= 0 && count <= MaxSectionPoints);
     if (count < 4) return;
     Flat flat[MaxSectionPoints];
-    Flatten(corners, count, flat);
+    Flatten(section, plane, corners, count, flat);
     if (!Crossed(flat, count)) return;
 
     // Measured from the centre times count, so that no division rounds.

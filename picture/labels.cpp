@@ -1,6 +1,5 @@
 #include "geometry.h"
 #include "model.h"
-#include "names.h"
 #include "picture.h"
 #include "runerror.h"
 #include "view.h"
@@ -39,17 +38,20 @@ struct Label {
 
 // The vertices' labels, then the named plane points' (off the screen or past the numbers
 // the screen takes: none). Returns the count.
-int Labels(Label* labels) {
+int Labels(const Model& model, const Projection& projection, Label* labels) {
     int count = 0;
-    for (int i = 1; i <= UsedVertexCount(); ++i)
-        labels[count++] = {ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]), VertexLabel(i)};
+    for (int i = 1; i <= UsedVertexCount(model); ++i) {
+        const ScreenPoint at =
+            ProjectPoint(projection, model.VertexX[i], model.VertexY[i], model.VertexZ[i]);
+        labels[count++] = {at, VertexLabel(model, i)};
+    }
     for (int k = 1; k <= 3; ++k) {
-        if (PlanePointNames[k][0] == 0) continue;
+        if (model.PlanePointNames[k][0] == 0) continue;
         try {
-            const ModelPoint& p = PlanePoints[k];
-            const ScreenPoint at = ProjectPoint(p.X, p.Y, p.Z);
+            const ModelPoint& p = model.PlanePoints[k];
+            const ScreenPoint at = ProjectPoint(projection, p.X, p.Y, p.Z);
             if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
-                labels[count++] = {at, DrawnName(PlanePointNames[k])};
+                labels[count++] = {at, DrawnName(model.PlanePointNames[k])};
         } catch (const RuntimeError&) {
             // A point far outside the picture has no place for its name.
         }
@@ -68,8 +70,7 @@ void DrawPointDots(const Label* labels, int first, int count) {
 
 // In a view the names go outside the solid: away from the middle of its vertices, turned a
 // little either way or moved out further when that is clear of the names already placed.
-void DrawViewLabels(const Label* labels, int count) {
-    const int vertices = UsedVertexCount();
+void DrawViewLabels(const Label* labels, int vertices, int count) {
     double cx = 0, cy = 0;
     for (int i = 0; i < vertices; ++i) {
         cx += labels[i].At.X;
@@ -121,18 +122,19 @@ std::string DrawnName(const char* name) {
     return text;
 }
 
-std::string VertexLabel(int i) {
-    return VertexNames[i][0] != 0 ? DrawnName(VertexNames[i]) : std::to_string(i);
+std::string VertexLabel(const Model& model, int i) {
+    const char* name = model.VertexNames[i];
+    return name[0] != 0 ? DrawnName(name) : std::to_string(i);
 }
 
-void DrawVertexLabels() {
+void DrawVertexLabels(const Model& model, const Projection& projection) {
     SetColor(Blue);
     Label labels[MaxVertices + 3];
-    const int count = Labels(labels);
-    const int vertices = UsedVertexCount();
+    const int count = Labels(model, projection, labels);
+    const int vertices = UsedVertexCount(model);
     DrawPointDots(labels, vertices, count);
-    if (CurrentView != ViewStandard) {
-        DrawViewLabels(labels, count);
+    if (projection.Kind != ViewStandard) {
+        DrawViewLabels(labels, vertices, count);
         return;
     }
     for (int n = 0; n < count; ++n) {
