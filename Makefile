@@ -2,7 +2,7 @@
 # `make asan` runs every test in a build with the address and undefined-behaviour sanitizers,
 # `make fuzz` runs each fuzz target for FUZZ_SECONDS, `make bench` runs the benchmarks,
 # `make package` builds the Debian package in $(BUILD). `make web` puts the web page together in
-# $(BUILD)/web, `make web-serve` serves it on http://127.0.0.1:8000/.
+# $(BUILD)/web, `make web-serve` serves it on http://127.0.0.1:8000/ (another port: PORT=8080).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -10,6 +10,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PORT ?= 8000
 
 PAGE = $(BUILD)/web
 # Debian's Emscripten finds its Node.js modules there, whichever Node.js runs it.
@@ -54,7 +55,7 @@ web: web-deps web/node_modules/.package-lock.json
 	$(EMSDK_ENV) cmake --build $(BUILD)/web-module -j $(JOBS)
 
 web-serve: web
-	cd $(PAGE) && python3 -m http.server 8000 --bind 127.0.0.1
+	cd $(PAGE) && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # Configured again, so that a build folder made before the test libraries were installed
 # gets its tests.

@@ -10,6 +10,7 @@
 #include "steps.h"
 #include "utf8.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -441,7 +442,16 @@ std::string FactsJson(const Run& run, const std::string& model, bool edges) {
     return out + "}\n";
 }
 
+std::string ErrorFields(int code, const std::string& explanation) {
+    return "\"error\": " + std::to_string(code) + ", \"explanation\": " + JsonString(explanation);
+}
+
 std::string FailureJson(const std::string& model, int code, const std::string& explanation) {
-    return "{\"model\": " + JsonString(model) + ", \"error\": " + std::to_string(code) +
-           ", \"explanation\": " + JsonString(explanation) + ", \"section\": false}\n";
+    return "{\"model\": " + JsonString(model) + ", " + ErrorFields(code, explanation) +
+           ", \"section\": false}\n";
+}
+
+std::string WithErrorJson(const std::string& facts, int code, const std::string& explanation) {
+    assert(facts.size() >= 2 && facts.compare(facts.size() - 2, 2, "}\n") == 0);
+    return facts.substr(0, facts.size() - 2) + ", " + ErrorFields(code, explanation) + "}\n";
 }

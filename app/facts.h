@@ -14,3 +14,6 @@ std::string FactsText(const Run& run);
 std::string FactsJson(const Run& run, const std::string& model, bool edges = false);
 // The object of a model that failed with run-time error code, one line as FactsJson's.
 std::string FailureJson(const std::string& model, int code, const std::string& explanation);
+// facts, an object of FactsJson, for a model whose output failed after them (its picture not
+// written): the facts stay, "error" and "explanation" are added as in FailureJson's.
+std::string WithErrorJson(const std::string& facts, int code, const std::string& explanation);

@@ -83,6 +83,8 @@ void WaitForEnter() {
 int main(int argc, char** argv) {
     // A reader that went away shows as a failed write, not as a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    // So does a file that reaches the size limit (ulimit -f): the write fails with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
     InstallSignalCleanups();
     bool wait = false;
     int code = RunAll(argc, argv, wait);

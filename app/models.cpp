@@ -17,6 +17,7 @@
 #include "runerror.h"
 #include "steps.h"
 #include "turn.h"
+#include "utf8.h"
 #include "view.h"
 #include "workers.h"
 
@@ -100,12 +101,6 @@ bool MayWrite(const Options& options, const std::string& target, int model,
     return true;
 }
 
-bool WriteStdout(const PictureFormat& format, const PictureSource& source) {
-    bool ok = format.Write(stdout, source) && std::fflush(stdout) == 0;
-    if (!ok) Say("", "не удалось записать рисунок на стандартный вывод" + RecordingFullText());
-    return ok;
-}
-
 // The graphics of each output: the display, the surface in memory, and the recording of the
 // drawing calls for a vector picture.
 void StartRecordedGraphics() {
@@ -160,18 +155,25 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         WriteText(FactsText(run));
     }
-    if (options.Json) WriteUtf8(FactsJson(run, path, options.ViewGiven));
     bool ok = true;
-    const std::string title = BaseName(path);
+    // The page's title is UTF-8; a file's name need not be.
+    const std::string title = ValidUtf8(BaseName(path));
     const PictureSource source{&run.Model, {options.PageA4, title.c_str()}};
+    std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
-        const std::string target = TargetPath(options, path);
+        target = TargetPath(options, path);
         ok = MayWrite(options, target, index, label) &&
              WritePictureFile(*options.Format, source, target, label);
         FileId written;
         if (ok && FileIdOf(target, written)) Written[written] = index;
     } else if (options.Output == OutputStdout) {
-        ok = WriteStdout(*options.Format, source);
+        ok = WritePictureToStdout(*options.Format, source, label);
+    }
+    // Once the picture is in place: no line tells of a picture that is missing.
+    if (options.Json) {
+        const std::string facts = FactsJson(run, path, options.ViewGiven);
+        WriteUtf8(ok ? facts
+                     : WithErrorJson(facts, ExitFailed, "Рисунок «" + target + "» не записан."));
     }
     StopRecording();
     CloseGraph();
@@ -208,6 +210,15 @@ void ReportFailure(const Options& options, const RuntimeError& error, const Mode
     } catch (const RuntimeError& closed) {
         EndOnClosedOutput(closed, model);
     }
+}
+
+// A model whose worker of -j was killed on it: a failure of its own, told as the others are.
+int ReportLost(const Options& options, int index, const std::string& why, bool wrote) {
+    const std::string& path = options.Models[index];
+    Say(path + ": ", why);
+    // The worker got as far as the model's object: it stands.
+    if (options.Json && !wrote) WriteUtf8(FailureJson(path, ExitFailed, why));
+    return ExitFailed;
 }
 
 // One model's exit code: 0, ExitFailed, or its run-time error's.
@@ -269,7 +280,7 @@ int RunModels(const Options& options) {
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {
         try {
-            return RunInWorkers(options, WorkerGroups(options), RunAndReport);
+            return RunInWorkers(options, WorkerGroups(options), {RunAndReport, ReportLost});
         } catch (const RuntimeError& error) {
             // The workers' output is copied out by this process: its standard output closed.
             if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, Model());

@@ -1,18 +1,19 @@
 #include "options.h"
 
 #include "console.h"
+#include "lib_dir.h"
+#include "picture_file.h"
 #include "runerror.h"
-#include "system_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// "@" stands for the formats' names and "#" for the directory's default format.
+// "@" stands for the formats' names, "#" for the directory's default format and "%" for the
+// examples' folder.
 const char UsageText[] =
     "Использование: polysection [ПАРАМЕТР]... [МОДЕЛЬ]...\n"
     "          или: polysection [ПАРАМЕТР]... --solid=ТЕЛО\n"
@@ -74,22 +75,37 @@ const char UsageText[] =
     "2 — неверная командная строка; иначе код ошибки выполнения (первой из моделей,\n"
     "которая не удалась).\n"
     "\n"
-    "Примеры:\n"
-    "  polysection examples/cube.txt\n"
-    "  polysection -o cube.svg --labels examples/cube.txt\n"
-    "  polysection --view=cabinet examples/pyramid.txt\n"
-    "  polysection --info examples/tetrahedron.txt\n"
-    "  polysection -o pictures/ examples/*.txt\n"
+    "Примеры (примеры моделей — в каталоге %):\n"
+    "  polysection %/cube.txt\n"
+    "  polysection -o cube.svg --labels %/cube.txt\n"
+    "  polysection --view=cabinet %/pyramid.txt\n"
+    "  polysection --info %/tetrahedron.txt\n"
+    "  polysection -o pictures/ %/*.txt\n"
     "  polysection --solid cube:6 --point M=AA1:1:1 --point N=B1C1:1:1 \\\n"
     "      --point K=CD:1:2 --plane MNK --info\n";
 
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where the examples were installed beside the program; run from a build tree, which has
+// none, the source tree's own, from its top.
+std::string ExamplesDir() {
+    std::string installed = ProgramExamplesDir();
+    return !installed.empty() && IsDirectory(installed) ? installed : "examples";
+}
+
 std::string Usage() {
     std::string text;
+    const std::string examples = ExamplesDir();
     for (const char* c = UsageText; *c != 0; ++c) {
         if (*c == '@')
             text += FormatNames();
         else if (*c == '#')
             text += PictureFormats[0].Name;
+        else if (*c == '%')
+            text += examples;
         else
             text += *c;
     }
@@ -224,27 +240,12 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     options.HasProblem = true;
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // An option getopt_long did not take: an unknown one, or one given a value it has none of.
 [[noreturn]] void RefuseOption(const std::string& word) {
     if (word.starts_with("--") && optopt != 0)
         Refuse("у параметра " + word.substr(0, word.find('=')) + " не бывает значения");
     if (word.starts_with("--") || optopt == 0) Refuse("неизвестный параметр " + word);
     Refuse("неизвестный параметр -" + std::string(1, char(optopt)));
-}
-
-// The folder of -o DIR/, made when it is missing (one level: a missing parent stays missing).
-void MakeOutputDirectory(const std::string& dir) {
-    if (IsDirectory(dir)) return;
-    if (mkdir(dir.c_str(), 0777) == 0) return;
-    int error = errno;
-    if (error == EEXIST) Refuse("«" + dir + "» — не каталог");
-    if (error == ENOENT) Refuse("нет каталога, в котором создать «" + dir + "»");
-    Refuse("не удалось создать каталог «" + dir + "»: " + SystemText(error));
 }
 
 } // namespace
@@ -393,6 +394,7 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
     if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
-    if (options.Output == OutputDir) MakeOutputDirectory(output);
+    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
+    if (options.Output == OutputDir && !MakeOutputFolder(output)) throw QuietExit{ExitFailed};
     return options;
 }

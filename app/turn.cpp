@@ -51,7 +51,7 @@ char TerminalArrow() {
 // One byte typed on the terminal; true when it ended the wait.
 bool TerminalKey(LineEdit& line, int byte) {
     if (SuspendTyped(byte)) return false;
-    if (byte == EndOfData || byte == '\r' || byte == '\n') {
+    if (byte == EndOfData || byte == '\r' || byte == '\n' || byte == CtrlD) {
         EndLine(line);
         return true;
     }

@@ -2,7 +2,10 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "picture_file.h"
 #include "runerror.h"
+#include "system_text.h"
+#include "term_escapes.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -31,9 +34,9 @@ struct ModelDone {
 struct Worker {
     pid_t Pid;
     int Records, Out, Err; // the parent's ends
-    int64_t OutAt, ErrAt;  // the end of the last model received
-    bool Open;
-    int Status;
+    int64_t OutAt, ErrAt;  // the end of what has been written of its output
+    bool Open;             // false once its records have ended and it has been waited for
+    int Status;            // as waitpid gave it
     char Pending[sizeof(ModelDone)];
     size_t PendingSize;
 };
@@ -44,59 +47,129 @@ struct ModelOutput {
     int64_t OutFrom, OutTo, ErrFrom, ErrTo;
 };
 
+// A unit is a group of models, taken whole by one worker, in the order of its first model.
+struct Units {
+    std::vector<std::vector<int>> Models;
+    std::vector<int> Of; // each model's unit
+};
+
+// What the workers share: the next unit to take, which worker took each unit (its number from
+// 1; 0 while no one has), and the temporary file each worker is writing (empty while none).
+struct Shared {
+    int* Next;
+    int* Owner;
+    char* Partial;
+    size_t Bytes;
+};
+
 constexpr int MaxWorkers = 1024;
-// The workers and whether the progress is on the screen, for the clean-ups.
+
+// The batch as the clean-ups see it, from a signal handler too: the workers not yet waited for,
+// the names of their temporary files, and whether the progress is on the screen.
 pid_t WorkerPids[MaxWorkers];
 int WorkerCount = 0;
+char* WorkerPartials = nullptr;
 volatile sig_atomic_t ProgressShown = 0;
 
 const char EraseLine[] = "\r\033[K";
 
-void EndWorkers() {
+// Async-signal-safe.
+void EraseProgress() {
+    if (!ProgressShown) return;
+    WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
+    ProgressShown = 0;
+}
+
+// The temporary file worker w was writing when it ended: it cannot remove it itself once
+// killed. Only for a worker waited for, which writes no more. Async-signal-safe.
+void RemovePartialOf(int w) {
+    if (WorkerPartials == nullptr) return;
+    char* name = WorkerPartials + size_t(w) * PartialFileSize;
+    if (name[0] != 0) unlink(name);
+    name[0] = 0;
+}
+
+// Each worker signalled once, then waited for, so that a second signal never cuts short its own
+// clean-up, and its temporary file removed. A clean-up.
+void StopWorkers() {
     for (int w = 0; w < WorkerCount; ++w)
         if (WorkerPids[w] > 0) kill(WorkerPids[w], SIGTERM);
-    if (ProgressShown) {
-        WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
-        ProgressShown = 0;
+    for (int w = 0; w < WorkerCount; ++w) {
+        if (WorkerPids[w] <= 0) continue;
+        while (waitpid(WorkerPids[w], nullptr, 0) < 0 && errno == EINTR) {
+        }
+        WorkerPids[w] = 0;
+        RemovePartialOf(w);
     }
+    EraseProgress();
 }
 
-// What the workers share: the next unit of models to take, and which worker took each unit
-// (its number from 1; 0 while no one has).
-struct Shared {
-    int* Next;
-    int* Owner;
-};
-
-size_t SharedBytes(size_t units) {
-    return (1 + units) * sizeof(int);
+Units UnitsOf(const std::vector<int>& groups) {
+    Units units;
+    units.Of.resize(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const size_t first = size_t(groups[i]);
+        if (first == i) {
+            units.Of[i] = int(units.Models.size());
+            units.Models.emplace_back();
+        } else {
+            units.Of[i] = units.Of[first];
+        }
+        units.Models[size_t(units.Of[i])].push_back(int(i));
+    }
+    return units;
 }
 
-bool MapShared(size_t units, Shared& shared) {
-    void* memory = mmap(nullptr, SharedBytes(units), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+bool MapShared(size_t units, int jobs, Shared& shared) {
+    const size_t names = size_t(jobs) * PartialFileSize;
+    shared.Bytes = names + (1 + units) * sizeof(int);
+    void* memory =
+        mmap(nullptr, shared.Bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return false;
-    shared.Next = static_cast<int*>(memory);
+    shared.Partial = static_cast<char*>(memory);
+    shared.Next = reinterpret_cast<int*>(shared.Partial + names);
     shared.Owner = shared.Next + 1;
     return true;
 }
 
+// The batch's own descriptors lie above the standard three: a standard stream that is closed
+// stays closed, here and in the workers, and no file of the batch is read or written in its
+// place. -1 with errno on failure.
+int AboveStandard(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return moved;
+}
+
+// A worker's standard stream is its own file when the parent's is open, closed when the
+// parent's is closed: a model meets a closed stream as it would in one process.
+void TakeStream(int file, int standard) {
+    if (fcntl(standard, F_GETFD) != -1) dup2(file, standard);
+}
+
 // Takes units of models one at a time while any are left, so that a worker on a busier core
 // takes fewer.
-[[noreturn]] void WorkerMain(const Options& options, const std::vector<std::vector<int>>& units,
-                             Shared shared, int number, int records, int out, int err,
-                             int (*run)(const Options&, int)) {
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
+[[noreturn]] void WorkerMain(const Options& options, const Units& units, Shared shared, int number,
+                             int records, const Worker& own, int (*run)(const Options&, int)) {
+    // The parent's list and progress are not this process's to stop or erase.
+    WorkerCount = 0;
+    ProgressShown = 0;
+    KeepPartialFileIn(shared.Partial + size_t(number - 1) * PartialFileSize);
+    TakeStream(own.Out, STDOUT_FILENO);
+    TakeStream(own.Err, STDERR_FILENO);
     int code = 0;
     try {
         for (;;) {
             const int unit = __atomic_fetch_add(shared.Next, 1, __ATOMIC_SEQ_CST);
-            if (unit >= int(units.size())) break;
+            if (unit >= int(units.Models.size())) break;
             __atomic_store_n(&shared.Owner[unit], number, __ATOMIC_SEQ_CST);
-            for (int index : units[size_t(unit)]) {
-                ModelDone done{index, run(options, index), lseek(STDOUT_FILENO, 0, SEEK_CUR),
-                               lseek(STDERR_FILENO, 0, SEEK_CUR)};
+            for (int index : units.Models[size_t(unit)]) {
+                const int result = run(options, index);
+                ModelDone done{index, result, lseek(own.Out, 0, SEEK_CUR),
+                               lseek(own.Err, 0, SEEK_CUR)};
                 if (WriteAll(records, &done, sizeof done) != 0) _exit(1);
             }
         }
@@ -105,6 +178,60 @@ bool MapShared(size_t units, Shared& shared) {
     }
     RunCleanups();
     _exit(code);
+}
+
+// Starts worker w, its files and its end of the records open. False, with errno, when it could
+// not be started.
+bool StartWorker(const Options& options, const Units& units, Shared shared, int w,
+                 int (*run)(const Options&, int), Worker& worker) {
+    worker = Worker{};
+    worker.Out = AboveStandard(memfd_create("polysection-stdout", MFD_CLOEXEC));
+    worker.Err = AboveStandard(memfd_create("polysection-stderr", MFD_CLOEXEC));
+    int ends[2] = {-1, -1};
+    if (worker.Out >= 0 && worker.Err >= 0 && pipe2(ends, O_CLOEXEC) == 0) {
+        ends[0] = AboveStandard(ends[0]);
+        ends[1] = AboveStandard(ends[1]);
+    }
+    pid_t pid = -1;
+    if (ends[0] >= 0 && ends[1] >= 0) {
+        pid = fork();
+        if (pid == 0) {
+            close(ends[0]);
+            WorkerMain(options, units, shared, w + 1, ends[1], worker, run);
+        }
+    }
+    const int error = errno;
+    for (int fd :
+         {ends[1], pid < 0 ? ends[0] : -1, pid < 0 ? worker.Out : -1, pid < 0 ? worker.Err : -1})
+        if (fd >= 0) close(fd);
+    errno = error;
+    if (pid < 0) return false;
+    worker.Pid = pid;
+    worker.Records = ends[0];
+    worker.Open = true;
+    WorkerPids[w] = pid;
+    WorkerCount = w + 1;
+    return true;
+}
+
+// Why the batch runs in fewer workers than asked, started of them (none: in this process).
+void SayFewerWorkers(int error, int started) {
+    WriteErrorLine("polysection: не удалось запустить процесс для -j: " + SystemText(error) +
+                   (started == 0 ? "; модели считаются по очереди в одном процессе"
+                                 : "; модели считают процессов: " + std::to_string(started)));
+}
+
+// As many workers as could be started, up to jobs; a line says why when fewer.
+std::vector<Worker> StartWorkers(const Options& options, const Units& units, Shared shared,
+                                 int jobs, int (*run)(const Options&, int)) {
+    std::vector<Worker> workers(static_cast<size_t>(jobs));
+    int started = 0;
+    while (started < jobs &&
+           StartWorker(options, units, shared, started, run, workers[size_t(started)]))
+        ++started;
+    workers.resize(size_t(started));
+    if (started < jobs) SayFewerWorkers(errno, started);
+    return workers;
 }
 
 int64_t FileSize(int fd) {
@@ -128,21 +255,75 @@ void CopyOut(int from, int64_t begin, int64_t end, int fd) {
     }
 }
 
+// One model's output, the progress erased first when the output would cross it.
+void WriteOutput(const ModelOutput& output, const Worker& worker, bool outIsTerminal) {
+    if (output.ErrTo > output.ErrFrom || (outIsTerminal && output.OutTo > output.OutFrom))
+        EraseProgress();
+    CopyOut(worker.Out, output.OutFrom, output.OutTo, STDOUT_FILENO);
+    CopyOut(worker.Err, output.ErrFrom, output.ErrTo, STDERR_FILENO);
+}
+
+// What an ended worker wrote after its last model done: the model it ended on. True when that
+// reached the standard output.
+bool WriteRest(Worker& worker) {
+    EraseProgress();
+    const int64_t outEnd = FileSize(worker.Out), errEnd = FileSize(worker.Err);
+    CopyOut(worker.Out, worker.OutAt, outEnd, STDOUT_FILENO);
+    CopyOut(worker.Err, worker.ErrAt, errEnd, STDERR_FILENO);
+    const bool wrote = outEnd > worker.OutAt;
+    worker.OutAt = outEnd;
+    worker.ErrAt = errEnd;
+    return wrote;
+}
+
+// Why a worker killed by a signal left its model undone: «её процесс -j завершён сигналом 9
+// (SIGKILL)».
+std::string DeathText(int status) {
+    const int sig = WTERMSIG(status);
+    const char* name = sigabbrev_np(sig);
+    return "модель не досчитана: её процесс -j завершён сигналом " + std::to_string(sig) +
+           (name != nullptr ? " (SIG" + std::string(name) + ")" : std::string());
+}
+
 double Now() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void ReadRecords(Worker& worker, std::vector<ModelOutput>& outputs, int workerIndex, int& done) {
+struct Progress {
+    bool Wanted;
+    int ShownDone;
+    double ShownAt;
+};
+
+void ShowProgress(Progress& progress, int done, int count) {
+    if (!progress.Wanted || done == progress.ShownDone ||
+        (progress.ShownDone >= 0 && Now() - progress.ShownAt < 0.1))
+        return;
+    WriteErrorText("\rГотово моделей: " + std::to_string(done) + " из " + std::to_string(count) +
+                   "\033[K");
+    ProgressShown = 1;
+    progress.ShownDone = done;
+    progress.ShownAt = Now();
+}
+
+// A worker whose records have ended: waited for, its temporary file removed.
+void CloseWorker(Worker& worker, int w) {
+    close(worker.Records);
+    worker.Open = false;
+    while (waitpid(worker.Pid, &worker.Status, 0) < 0 && errno == EINTR) {
+    }
+    WorkerPids[w] = 0;
+    RemovePartialOf(w);
+}
+
+void ReadRecords(Worker& worker, int w, std::vector<ModelOutput>& outputs, int& done) {
     char buffer[64 * sizeof(ModelDone)];
     ssize_t n = read(worker.Records, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-        close(worker.Records);
-        worker.Open = false;
-        waitpid(worker.Pid, &worker.Status, 0);
-        WorkerPids[workerIndex] = 0;
+        CloseWorker(worker, w);
         return;
     }
     for (ssize_t at = 0; at < n; ++at) {
@@ -152,164 +333,106 @@ void ReadRecords(Worker& worker, std::vector<ModelOutput>& outputs, int workerIn
         ModelDone record;
         std::copy(worker.Pending, worker.Pending + sizeof record, reinterpret_cast<char*>(&record));
         if (record.Index < 0 || size_t(record.Index) >= outputs.size()) continue;
-        ModelOutput& output = outputs[size_t(record.Index)];
-        output = {true,          record.Code,  workerIndex,  worker.OutAt,
-                  record.OutEnd, worker.ErrAt, record.ErrEnd};
+        outputs[size_t(record.Index)] = {true,         record.Code,  w, worker.OutAt, record.OutEnd,
+                                         worker.ErrAt, record.ErrEnd};
         worker.OutAt = record.OutEnd;
         worker.ErrAt = record.ErrEnd;
         ++done;
     }
 }
 
-// How a worker that ended before its models were done ends the run: with its code, or by
-// its signal as the process itself would have.
-int EndedWorkerCode(int status) {
-    if (WIFSIGNALED(status)) {
-        RunCleanups();
-        std::signal(WTERMSIG(status), SIG_DFL);
-        raise(WTERMSIG(status));
-        return 128 + WTERMSIG(status);
+// Waits for records from the open workers, a tenth of a second at most while the progress is
+// shown.
+void WaitForRecords(std::vector<Worker>& workers, std::vector<ModelOutput>& outputs, int& done,
+                    bool progress) {
+    std::vector<pollfd> waits;
+    std::vector<int> owners;
+    for (size_t w = 0; w < workers.size(); ++w) {
+        if (!workers[w].Open) continue;
+        waits.push_back({workers[w].Records, POLLIN, 0});
+        owners.push_back(int(w));
     }
+    if (poll(waits.data(), waits.size(), progress ? 100 : -1) < 0) return;
+    for (size_t k = 0; k < waits.size(); ++k)
+        if (waits[k].revents != 0)
+            ReadRecords(workers[size_t(owners[k])], owners[k], outputs, done);
+}
+
+void FinishWorkers(std::vector<Worker>& workers, Shared shared) {
+    for (size_t w = 0; w < workers.size(); ++w) {
+        if (workers[w].Open) CloseWorker(workers[w], int(w));
+        close(workers[w].Out);
+        close(workers[w].Err);
+    }
+    WorkerCount = 0;
+    WorkerPartials = nullptr;
+    munmap(shared.Partial, shared.Bytes);
+}
+
+// The code of a worker that ended by itself before its model was done (a closed output,
+// Ctrl-C): the run ends with it, as in one process.
+int ExitedCode(int status) {
     return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
 }
 
 } // namespace
 
 bool BatchProgressWanted() {
-    return isatty(STDERR_FILENO) == 1;
+    // Updated in place by escapes, which a terminal with TERM unset or dumb would show.
+    return isatty(STDERR_FILENO) == 1 && TermTakesEscapes();
 }
 
-int RunInWorkers(const Options& options, const std::vector<int>& groups,
-                 int (*run)(const Options&, int)) {
+int RunInWorkers(const Options& options, const std::vector<int>& groups, const BatchSteps& steps) {
     const int count = int(options.Models.size());
     const int jobs = std::min({options.Jobs, count, MaxWorkers});
-    // A unit is a group, taken whole by one worker, in the order of its first model.
-    std::vector<std::vector<int>> units;
-    std::vector<int> unitOf(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int first = groups[size_t(i)];
-        if (first == i) {
-            unitOf[size_t(i)] = int(units.size());
-            units.emplace_back();
-        } else {
-            unitOf[size_t(i)] = unitOf[size_t(first)];
-        }
-        units[size_t(unitOf[size_t(i)])].push_back(i);
+    const Units units = UnitsOf(groups);
+    Shared shared{};
+    std::vector<Worker> workers;
+    if (MapShared(units.Models.size(), jobs, shared)) {
+        WorkerPartials = shared.Partial;
+        AddCleanup(StopWorkers);
+        workers = StartWorkers(options, units, shared, jobs, steps.Run);
+    } else {
+        SayFewerWorkers(errno, 0);
     }
-    Shared shared;
-    if (!MapShared(units.size(), shared)) {
-        WriteErrorLine("polysection: не удалось запустить процессы для -j: " +
-                       std::string(strerror(errno)));
-        return 1;
-    }
-    std::vector<Worker> workers(static_cast<size_t>(jobs));
-    for (int w = 0; w < jobs; ++w) {
-        Worker& worker = workers[size_t(w)];
-        int pipeEnds[2];
-        worker.Out = memfd_create("polysection-stdout", MFD_CLOEXEC);
-        worker.Err = memfd_create("polysection-stderr", MFD_CLOEXEC);
-        if (worker.Out < 0 || worker.Err < 0 || pipe2(pipeEnds, O_CLOEXEC) != 0) {
-            WriteErrorLine("polysection: не удалось запустить процессы для -j: " +
-                           std::string(strerror(errno)));
-            EndWorkers();
-            return 1;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(pipeEnds[0]);
-            WorkerMain(options, units, shared, w + 1, pipeEnds[1], worker.Out, worker.Err, run);
-        }
-        close(pipeEnds[1]);
-        if (pid < 0) {
-            WriteErrorLine("polysection: не удалось запустить процессы для -j: " +
-                           std::string(strerror(errno)));
-            EndWorkers();
-            return 1;
-        }
-        worker.Pid = pid;
-        worker.Records = pipeEnds[0];
-        worker.OutAt = worker.ErrAt = 0;
-        worker.Open = true;
-        worker.Status = 0;
-        worker.PendingSize = 0;
-        WorkerPids[w] = pid;
-        WorkerCount = w + 1;
-    }
-    AddCleanup(EndWorkers);
 
-    const bool progress = BatchProgressWanted();
+    Progress progress{BatchProgressWanted() && !workers.empty(), -1, 0};
     const bool outIsTerminal = isatty(STDOUT_FILENO) == 1;
     std::vector<ModelOutput> outputs(size_t(count), ModelOutput{});
-    int next = 0, done = 0, shownDone = -1, first = 0;
-    double shownAt = 0;
-    for (;;) {
-        // Every model done in order up to the first not done.
-        while (next < count && outputs[size_t(next)].Done) {
-            const ModelOutput& output = outputs[size_t(next)];
-            const Worker& worker = workers[size_t(output.Worker)];
-            if (ProgressShown && (output.ErrTo > output.ErrFrom ||
-                                  (outIsTerminal && output.OutTo > output.OutFrom))) {
-                WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
-                ProgressShown = 0;
-            }
-            CopyOut(worker.Out, output.OutFrom, output.OutTo, STDOUT_FILENO);
-            CopyOut(worker.Err, output.ErrFrom, output.ErrTo, STDERR_FILENO);
-            if (first == 0) first = output.Code;
-            ++next;
-        }
-        if (next == count) break;
-        // The model written next was taken by a worker that has ended without it: the run ends
-        // there, with what that worker wrote last.
-        const int taker = __atomic_load_n(&shared.Owner[unitOf[size_t(next)]], __ATOMIC_SEQ_CST);
+    int done = 0, first = 0;
+    // Each model written in order once it is done; one no worker is left to take, run here.
+    for (int next = 0; next < count;) {
+        int code = 0;
+        const int taker = workers.empty() ? 0
+                                          : __atomic_load_n(&shared.Owner[units.Of[size_t(next)]],
+                                                            __ATOMIC_SEQ_CST);
         const bool anyOpen = std::any_of(workers.begin(), workers.end(),
                                          [](const Worker& worker) { return worker.Open; });
-        if (taker == 0 && !anyOpen) {
-            EndWorkers();
-            return 1;
-        }
-        const Worker& owner = workers[size_t(taker > 0 ? taker - 1 : 0)];
-        if (taker > 0 && !owner.Open) {
-            if (ProgressShown) {
-                WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
-                ProgressShown = 0;
+        if (outputs[size_t(next)].Done) {
+            const ModelOutput& output = outputs[size_t(next)];
+            WriteOutput(output, workers[size_t(output.Worker)], outIsTerminal);
+            code = output.Code;
+        } else if (taker > 0 && !workers[size_t(taker - 1)].Open) {
+            Worker& owner = workers[size_t(taker - 1)];
+            const bool wrote = WriteRest(owner);
+            if (!WIFSIGNALED(owner.Status)) {
+                StopWorkers();
+                FinishWorkers(workers, shared);
+                return ExitedCode(owner.Status);
             }
-            CopyOut(owner.Out, owner.OutAt, FileSize(owner.Out), STDOUT_FILENO);
-            CopyOut(owner.Err, owner.ErrAt, FileSize(owner.Err), STDERR_FILENO);
-            EndWorkers();
-            return EndedWorkerCode(owner.Status);
+            code = steps.Lost(options, next, DeathText(owner.Status), wrote);
+        } else if (taker == 0 && !anyOpen) {
+            EraseProgress();
+            code = steps.Run(options, next);
+        } else {
+            ShowProgress(progress, done, count);
+            WaitForRecords(workers, outputs, done, progress.Wanted);
+            continue;
         }
-        if (progress && done != shownDone && (shownDone < 0 || Now() - shownAt >= 0.1)) {
-            WriteErrorText("\rГотово моделей: " + std::to_string(done) + " из " +
-                           std::to_string(count) + "\033[K");
-            ProgressShown = 1;
-            shownDone = done;
-            shownAt = Now();
-        }
-        std::vector<pollfd> waits;
-        std::vector<int> owners;
-        for (int w = 0; w < jobs; ++w) {
-            if (!workers[size_t(w)].Open) continue;
-            waits.push_back({workers[size_t(w)].Records, POLLIN, 0});
-            owners.push_back(w);
-        }
-        if (poll(waits.data(), waits.size(), progress ? 100 : -1) < 0) continue;
-        for (size_t k = 0; k < waits.size(); ++k)
-            if (waits[k].revents != 0)
-                ReadRecords(workers[size_t(owners[k])], outputs, owners[k], done);
+        if (first == 0) first = code;
+        ++next;
     }
-    if (ProgressShown) {
-        WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
-        ProgressShown = 0;
-    }
-    for (Worker& worker : workers) {
-        if (worker.Open) {
-            close(worker.Records);
-            waitpid(worker.Pid, &worker.Status, 0);
-        }
-        close(worker.Out);
-        close(worker.Err);
-    }
-    WorkerCount = 0;
-    munmap(shared.Next, SharedBytes(units.size()));
+    EraseProgress();
+    if (shared.Partial != nullptr) FinishWorkers(workers, shared);
     return first;
 }

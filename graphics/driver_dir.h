@@ -1,4 +1,5 @@
-// Finding a driver file from the directory the program names.
+// Finding a driver file from the directory the program names, and the other folders installed
+// beside the program.
 #pragma once
 
 #include <string>

@@ -98,7 +98,8 @@ int FindPoint(const Statement& statement, const std::string& name) {
     return -1;
 }
 
-// Names written together ("AB1C1"), each a point given earlier; count of them.
+// Names written together ("AB1C1"), each a point given earlier; count of them. what says what
+// is wanted, as a sentence of the refusal ("нужна одна точка").
 bool NamedPoints(const std::string& text, size_t from, size_t to, const Statement& statement,
                  int count, int* found, TextFault& fault, const char* what,
                  size_t* starts = nullptr) {
@@ -107,7 +108,7 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
         if (starts != nullptr) starts[k] = at;
         const size_t length = at < to ? NameLength(text, at) : 0;
         if (length == 0 || at + length > to) {
-            if (at >= to) return Fail(fault, at, std::string("не хватает имени: нужно ") + what);
+            if (at >= to) return Fail(fault, at, std::string("не хватает имени: ") + what);
             return Fail(fault, at, "«" + text.substr(at, to - at) + "» — не имя точки");
         }
         const std::string name = text.substr(at, length);
@@ -116,8 +117,7 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
         at += length;
     }
     if (at < to)
-        return Fail(fault, at,
-                    std::string("лишнее «") + text.substr(at, to - at) + "»: нужно " + what);
+        return Fail(fault, at, std::string("лишнее «") + text.substr(at, to - at) + "»: " + what);
     return true;
 }
 
@@ -252,7 +252,7 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
     if (colon != std::string::npos) {
         // XY:m:n
         int ends[2];
-        if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "две точки XY:m:n"))
+        if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "нужны две точки XY:m:n"))
             return false;
         const std::vector<Piece> ratio = Split(text, colon + 1, to, ':');
         if (ratio.size() != 2)
@@ -273,7 +273,8 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
         point.Kind = GivenCoordinates;
     } else {
         int same;
-        if (!NamedPoints(text, from, to, statement, 1, &same, fault, "одна точка")) return false;
+        if (!NamedPoints(text, from, to, statement, 1, &same, fault, "нужна одна точка"))
+            return false;
         point.Kind = GivenAlias;
         point.From = same;
     }
@@ -285,7 +286,7 @@ bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault)
     if (text.find(',') == std::string::npos) {
         size_t starts[3];
         if (!NamedPoints(text, 0, text.size(), statement, 3, statement.Plane, fault,
-                         "три точки, например MNK", starts))
+                         "нужны три точки, например MNK", starts))
             return false;
         for (int k = 1; k < 3; ++k)
             for (int e = 0; e < k; ++e)

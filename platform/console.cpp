@@ -3,6 +3,7 @@
 #include "console_out.h"
 #include "files.h"
 #include "runerror.h"
+#include "term_escapes.h"
 #include "write_all.h"
 
 #include <cerrno>
@@ -119,7 +120,7 @@ bool ConsoleUtf8() {
 }
 
 void ClrScr() {
-    if (!isatty(STDOUT_FILENO)) return;
+    if (!isatty(STDOUT_FILENO) || !TermTakesEscapes()) return;
     ConsoleWrite(Clear, sizeof Clear - 1);
     Shown.clear();
     ShownKnown = true;

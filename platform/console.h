@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Clears the terminal and homes the cursor; writes nothing when output is not a terminal.
+// Clears the terminal and homes the cursor; writes nothing when output is not a terminal, or
+// is one that takes no escapes (TERM unset or dumb).
 void ClrScr();
 // Writes UTF-8 text in the user's character set, then CR LF.
 void WriteLine(const std::string& text);

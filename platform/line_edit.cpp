@@ -307,6 +307,10 @@ bool TerminalByte(LineEdit& line, int byte) {
         return true;
     case CtrlC:
         Interrupted();
+    case CtrlD:
+        if (!line.Text.empty()) return false;
+        EndLine(line);
+        return true;
     case 0x7F:
     case 0x08:
         DeleteLast(line);

@@ -32,6 +32,10 @@ void ShowLineIfTakenAgain();
 // Ctrl-C: echoes it and ends the run with 255.
 [[noreturn]] void Interrupted();
 
+// Ctrl-D: typed on an empty line, the end of typing, as a terminal in line mode takes it. The
+// text console's reader takes it as the end of the input; a wait for Enter, as Enter.
+constexpr int CtrlD = 0x04;
+
 // True when a byte of the terminal is already taken and waiting, so no read would block.
 bool TerminalHasByte();
 // The next byte typed on the terminal, or EndOfData; a failed read raises a run-time error.
@@ -42,7 +46,8 @@ int ReadTerminalByteSoon();
 // True when byte is the terminal's suspend character (Ctrl-Z), which raw mode reads as a byte:
 // the program has then been stopped as the terminal would stop it, and continued.
 bool SuspendTyped(int byte);
-// Edits the line with one byte typed on the terminal; true when it ended the line.
+// Edits the line with one byte typed on the terminal; true when it ended the line (Enter, or
+// Ctrl-D on an empty line).
 bool TerminalByte(LineEdit& line, int byte);
 // Edits the line with one byte of piped input, already peeked (not consumed); true when it
 // ended the line. mayWait allows waiting to see whether an LF follows a CR.

@@ -18,7 +18,13 @@ std::string ReadPipedLine(LineEdit& line) {
 std::string ReadTerminalLine(LineEdit& line) {
     for (;;) {
         int byte = ReadTerminalByte();
-        if (byte == EndOfData || TerminalByte(line, byte)) return line.Text;
+        if (byte == EndOfData) return line.Text;
+        // The input ends here as a closed one does: a model read from it finds it at its end.
+        if (byte == CtrlD && line.Text.empty()) {
+            StdinReader().AtEnd = true;
+            return line.Text;
+        }
+        if (TerminalByte(line, byte)) return line.Text;
     }
 }
 

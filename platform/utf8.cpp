@@ -26,3 +26,19 @@ Utf8Char DecodeUtf8(const char* text, size_t length) {
     }
     return {announced, announced};
 }
+
+std::string ValidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t size = DecodeUtf8(text.data() + i, text.size() - i).Size;
+        if (size == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, size);
+            i += size;
+        }
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct Utf8Char {
     // The bytes of the well-formed character at the start of the text: 1 to 4, or 0 when there
@@ -16,3 +17,7 @@ struct Utf8Char {
 
 // text[0 ... length-1], length at least 1.
 Utf8Char DecodeUtf8(const char* text, size_t length);
+
+// text with each byte that starts no well-formed character replaced by U+FFFD: for a name
+// that need not be UTF-8 (a file's) where only UTF-8 may go.
+std::string ValidUtf8(const std::string& text);

@@ -8,8 +8,10 @@ bool NextTerminalKey(const char* bytes, size_t length, size_t& consumed, DriverK
         unsigned char c = static_cast<unsigned char>(bytes[i++]);
         if (c == suspend) {
             key = {TerminalKeySuspend, 0};
-        } else if (c == '\r' || c == '\n') {
-            // CR LF from a terminal that sends both is one Enter.
+        } else if (c == '\r' || c == '\n' || c == 0x04) {
+            // CR LF from a terminal that sends both is one Enter. Ctrl-D, the end of typing,
+            // ends the wait as Enter does: what was typed while the picture waits counts for
+            // nothing.
             if (c == '\r' && i < length && bytes[i] == '\n') ++i;
             key = {DriverKeyEnter, 0};
         } else if (c == 0x7F || c == 0x08) {

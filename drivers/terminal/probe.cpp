@@ -1,6 +1,7 @@
 // Detection: the terminal's own answers where it gives them, the environment's names otherwise.
 #include "probe.h"
 
+#include "term_escapes.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -112,8 +113,8 @@ long NowMs() {
 
 TerminalTraits TraitsFromEnvironment() {
     TerminalTraits t;
+    if (!TermTakesEscapes()) return t;
     std::string_view term = Env("TERM");
-    if (term.empty() || term == "dumb") return t;
     t.CanShow = true;
     t.LinuxConsole = term == "linux";
     std::string_view program = Env("TERM_PROGRAM");

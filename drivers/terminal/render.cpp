@@ -44,6 +44,14 @@ void ImageSize(int width, int height, int maxW, int maxH, bool bands, int& w, in
     h = std::max(h, 1);
 }
 
+// The cells that the picture covers at scale (screen pixels per picture pixel), within the
+// area's cols x rows.
+void CellGrid(int width, int height, double scale, int cellW, int cellH, int areaCols, int areaRows,
+              int& cols, int& rows) {
+    cols = std::clamp(static_cast<int>(width * scale / cellW + 0.5), 1, areaCols);
+    rows = std::clamp(static_cast<int>(height * scale / cellH + 0.5), 1, areaRows);
+}
+
 } // namespace
 
 std::string RenderPicture(const uint8_t* indices, int width, int height,
@@ -105,17 +113,24 @@ std::string RenderPicture(const uint8_t* indices, int width, int height,
     // shape in pixels.
     double scale =
         std::min(static_cast<double>(areaW) / width, static_cast<double>(areaH) / height);
-    int cols = std::clamp(static_cast<int>(width * scale / cellW + 0.5), 1, areaCols);
-    int rows = std::clamp(static_cast<int>(height * scale / cellH + 0.5), 1, areaRows);
-    int top = 1 + (areaRows - rows) / 2;
-    int left = 1 + (areaCols - cols) / 2;
     if (traits.Graphics == GraphicsKind::Kitty) {
-        out = Cursor(top, left);
+        int cols = 0, rows = 0;
+        CellGrid(width, height, scale, cellW, cellH, areaCols, areaRows, cols, rows);
+        out = Cursor(1 + (areaRows - rows) / 2, 1 + (areaCols - cols) / 2);
         AppendKitty(out, indices, width, height, palette, cols, rows);
         return out;
     }
     // Two pixels per cell, upper and lower half: a one-pixel line stays at least half a cell
-    // thick, and every cell is exact in its two colours.
+    // thick, and every cell is exact in its two colours. At most a half cell per pixel, which
+    // shows the picture exactly: more would only repeat pixels, and a terminal that claims
+    // 65535 x 65535 cells would take gigabytes.
+    scale = std::min({scale, static_cast<double>(cellW), cellH / 2.0});
+    int cols = 0, rows = 0;
+    CellGrid(width, height, scale, cellW, cellH, areaCols, areaRows, cols, rows);
+    // Rounded up, an odd height's last half row would be more than a pixel.
+    rows = std::min(rows, std::max(1, height / 2));
+    int top = 1 + (areaRows - rows) / 2;
+    int left = 1 + (areaCols - cols) / 2;
     std::vector<uint8_t> halves = ResampleIndices(indices, width, height, cols, rows * 2);
     if (traits.LinuxConsole)
         AppendLinuxCells(out, halves.data(), cols, rows, palette, top, left);

@@ -6,6 +6,7 @@
 #include "linux_console.h"
 #include "probe.h"
 #include "render.h"
+#include "term_escapes.h"
 #include "typed_stop.h"
 #include "write_all.h"
 
@@ -134,10 +135,11 @@ void Ask(int inFd) {
     PendingKeys.append(typed, k, std::string::npos);
 }
 
-bool TermKnown() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0) return false;
-    return true;
+// Why the last Open failed, for FailureText; empty when it did not.
+std::string Failure;
+
+const char* FailureText() {
+    return Failure.empty() ? nullptr : Failure.c_str();
 }
 
 void ReleaseResize() {
@@ -201,7 +203,7 @@ bool TakeAgain() {
 
 int32_t Open(int32_t width, int32_t height) {
     if (Opened) return DriverOk;
-    if (!TermKnown()) return DriverNoDisplay;
+    Failure.clear();
     // The console reads a terminal on its standard input itself; otherwise the keys come
     // from the terminal we draw on, which is the controlling one when the standard output
     // is not a terminal either.
@@ -217,11 +219,16 @@ int32_t Open(int32_t width, int32_t height) {
     }
     OutFd = stdoutTerminal ? STDOUT_FILENO : TtyFd;
     KeysFd = stdinTerminal ? -1 : TtyFd;
-    Traits = TraitsFromEnvironment();
-    if (!Traits.CanShow) {
+    // A terminal is there, but one that would show every escape as its bytes.
+    if (!TermTakesEscapes()) {
+        const char* term = std::getenv("TERM");
         Close();
-        return DriverNoDisplay;
+        Failure = std::string("терминал не показывает рисунков (") +
+                  (term != nullptr && *term != 0 ? "TERM=dumb" : "переменная TERM не задана") +
+                  "); рисунок можно записать в файл: -o рисунок.png";
+        return DriverFailed;
     }
+    Traits = TraitsFromEnvironment();
     Ask(stdinTerminal ? STDIN_FILENO : KeysFd);
     if (pipe2(ResizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         Close();
@@ -338,7 +345,7 @@ const DisplayDriver Driver = {
     WaitKey,
     Close,
     Restore,
-    nullptr, // it fails only for want of a terminal or of memory: the status says it all
+    FailureText,
     nullptr, // no title: the program writes on the echo row
 };
 

@@ -219,6 +219,20 @@ class Progress(unittest.TestCase):
                 self.assertEqual(len(data.splitlines()), 31)
                 self.assertNotIn(PROGRESS, data)
 
+    def test_not_shown_on_a_terminal_without_escapes(self):
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        paths = many_models(models.path, 3)
+        for term in ("dumb", None):
+            with self.subTest(term=term), tempfile.TemporaryFile() as stdout:
+                terminal = PtyRun([BINARY, "--json", *paths], stdout=stdout,
+                                  environ=program.env(TERM=term))
+                try:
+                    self.assertEqual(terminal.finish(), 0)
+                finally:
+                    terminal.close()
+                self.assertEqual(terminal.output, b"")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -49,9 +49,6 @@ class Options(unittest.TestCase):
 
     def test_unusable_command_lines_end_with_2_and_a_hint(self):
         cube = os.path.join(EXAMPLES, "cube.txt")
-        models = program.ModelDir()
-        self.addCleanup(models.cleanup)
-        deeper = os.path.join(models.path, "nowhere", "deeper") + "/"
         cases = [
             (["--bogus", cube], "--bogus"),
             (["-x", cube], "-x"),
@@ -60,7 +57,6 @@ class Options(unittest.TestCase):
             (["--format=gif", "-o", "x.gif", cube], "gif"),
             (["-o", "-", cube], "--format"),
             (["-o", "picture", cube], "picture"),
-            (["-o", deeper, cube], "«%s»" % deeper),
             (["-o", "", cube], "«»"),
             (["--help=x"], "у параметра --help не бывает значения"),
             (["--info=1", cube], "у параметра --info не бывает значения"),
@@ -122,14 +118,6 @@ class Options(unittest.TestCase):
         self.assertEqual(done.stdout, b"")
         self.assertEqual(done.stderr.decode(),
                          "polysection: нет каталога «%s/»\n" % os.path.join(models.path, "missing"))
-        # A standard output that takes nothing: one line in Russian, nothing from the encoders.
-        for kind in ("png", "svg"):
-            with self.subTest(kind=kind), open("/dev/full", "wb") as full:
-                done = subprocess.run([BINARY, "-o", "-", "--format=" + kind, cube], stdout=full,
-                                      stderr=subprocess.PIPE, env=program.env(), timeout=30)
-                self.assertEqual(done.returncode, 1)
-                self.assertEqual(done.stderr.decode().splitlines(),
-                                 ["polysection: не удалось записать рисунок на стандартный вывод"])
         # An existing picture is replaced whole, and nothing is left beside it.
         target = os.path.join(models.path, "cube.png")
         with open(target, "wb") as f:

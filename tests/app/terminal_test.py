@@ -68,6 +68,8 @@ class TerminalTest(unittest.TestCase):
             ("Ctrl-S stops nothing", [head + b"\x13" + last + b"\r"], head + last),
             # A Tab is part of the path, as in a piped one; it shows as a space.
             ("Tab kept", [self.tabbed + b"\r"], self.tabbed.replace(b"\t", b" ")),
+            # Only an empty line ends at Ctrl-D.
+            ("Ctrl-D in a typed line is ignored", [head + b"\x04" + last + b"\r"], head + last),
         ]
         for name, keys, echo in cases:
             with self.subTest(name):
@@ -83,6 +85,43 @@ class TerminalTest(unittest.TestCase):
                 run = self.start()
                 run.type(char * 127 + b"\r")
                 self.assertEchoAndReport(run, char * 127, 2)
+
+    def test_ctrl_d_on_an_empty_line_ends_the_input_or_the_wait(self):
+        # At the prompt the input ends as a closed one: the model read from it has no vertex,
+        # and its picture (empty) waits; there Ctrl-D ends the wait as Enter does.
+        run = self.start()
+        run.type(b"\x04")
+        run.wait_picture()
+        run.wait_raw()
+        run.type(b"\x04")
+        self.assertEqual(run.finish(), 0)
+        self.assertModeRestored(run)
+        # At "Нажмите Enter" after a failure, the same.
+        run = PtyRun([BINARY, "--wait-on-failure", "missing.txt"], cwd=self.dir.path)
+        self.addCleanup(run.close)
+        run.read_until("Нажмите Enter, чтобы закончить.\r\n".encode())
+        run.wait_raw()
+        run.type(b"\x04")
+        self.assertEqual(run.finish(), 2)
+        self.assertModeRestored(run)
+
+    def test_a_terminal_without_escapes_gets_none(self):
+        # TERM=dumb, or no TERM: no cleared screen, and the picture's failure says why.
+        self.dir.file("tetrahedron.txt", program.TETRAHEDRON)
+        for term, said in (("dumb", "TERM=dumb"), (None, "переменная TERM не задана")):
+            with self.subTest(term=term):
+                run = PtyRun([BINARY], cwd=self.dir.path, environ=program.env(TERM=term))
+                self.addCleanup(run.close)
+                run.read_until(PROMPTS)
+                run.wait_raw()
+                run.type(b"tetrahedron.txt\r")
+                self.assertEqual(run.finish(), 1)
+                self.assertModeRestored(run)
+                self.assertTrue(run.output.startswith(PROMPTS + b"tetrahedron.txt\r\n"),
+                                run.output)
+                self.assertNotIn(b"\x1b", run.output)
+                self.assertIn("терминал не показывает рисунков (%s)" % said,
+                              run.output.decode())
 
     def test_ctrl_c_ends_with_255_and_no_report(self):
         run = self.start()

@@ -317,13 +317,18 @@ class CommandLineErrors(unittest.TestCase):
             (solid + ["--point", "M=AB:0:0"], "--point «M=AB:0:0»", 6, "0:0"),
             (solid + ["--point", "M=AB:1:-1"], "--point «M=AB:1:-1»", 8, "меньше нуля"),
             (solid + ["--point", "M=AB:1"], "--point «M=AB:1»", 7, "XY:m:n"),
+            (solid + ["--point", "M=ABC:1:1"], "--point «M=ABC:1:1»", 5,
+             "лишнее «C»: нужны две точки XY:m:n"),
+            (solid + ["--point", "M=A:1:1"], "--point «M=A:1:1»", 4,
+             "не хватает имени: нужны две точки"),
+            (solid + ["--point", "M=AB"], "--point «M=AB»", 4, "лишнее «B»: нужна одна точка"),
             (solid + ["--point", "B1=A"], "--point «B1=A»", 1, "уже занято"),
             (solid + ["--point", "m=A"], "--point «m=A»", 1, "не имя"),
             (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
             (solid + ["--point", "M=1,2E50,3"], "--point «M=1,2E50,3»", 5, "диапазона"),
             (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
             (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
-            (solid + ["--plane", "AB"], "--plane «AB»", 3, "три точки"),
+            (solid + ["--plane", "AB"], "--plane «AB»", 3, "не хватает имени: нужны три точки"),
             (solid + ["--plane", "ABX"], "--plane «ABX»", 3, "«X»"),
             (solid + ["--plane", "ABA"], "--plane «ABA»", 3, "дважды"),
             (solid + ["--plane", "1,2,3 1,2,3 0,0,0"], "--plane «1,2,3 1,2,3 0,0,0»", 7,
@@ -367,6 +372,28 @@ class Readme(unittest.TestCase):
         done = run(*command.split())
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertEqual(done.stdout.decode(), shown)
+
+    def test_the_first_screens_answer_is_what_the_program_prints(self):
+        # Some of the lines, "…" for the rest: those shown stand in the output in their order.
+        readme = os.path.join(EXAMPLES, "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        head = text[:text.index("\n## ")]
+        command = re.search(r"```sh\nbuild/bin/polysection (.*?--info)   #", head).group(1)
+        shown = re.search(r"--info   #.*?```\n\n```\n(.*?)```", head, re.S).group(1)
+        done = run(*command.split())
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        printed = done.stdout.decode().splitlines()
+        at = 0
+        for line in shown.splitlines():
+            if line.strip() == "…":
+                continue
+            self.assertIn(line, printed[at:])
+            at = printed.index(line, at) + 1
+        # The answer itself, worked out by hand: the regular hexagon through the midpoints of
+        # six edges of the cube of edge 4 has side 2√2, so area 6·(√3/4)·8 and perimeter 12√2.
+        self.assertIn("Площадь: 20.78460969 = 12√3", printed)
+        self.assertIn("Периметр: 16.97056275 = 12√2", printed)
 
 
 def EdgeNames(names, edge):

@@ -1,6 +1,6 @@
 """Every example command of the README and the man page, run as written: from the top of a
 tree laid out as the README's (build/, examples/), and for the man page with the program
-installed under a prefix that stands in for /usr/local. Each command's comment says what it
+installed under a fresh prefix, as that install's page names its examples. Each command's comment says what it
 does, and the run must do that: "exit status N", "shows the picture and ends at once", or
 "the picture stays until Enter" (then the window is up, the program asleep in its wait, still
 running, and Return in the window ends it with 0); "type PATH at the prompt" types PATH on
@@ -23,7 +23,6 @@ from xvfb import Xvfb, find_window, xdotool
 
 BINARY, BUILD_DIR, SOURCE, CMAKE = program.arguments(4)
 README = os.path.join(SOURCE, "README.md")
-MAN_PAGE = os.path.join(SOURCE, "docs", "polysection.1")
 
 # A command that runs the program, alone, at the end of a pipe or after another command.
 RUNS_PROGRAM = re.compile(r"(^|[|&;]\s*)(\S*/)?polysection\b")
@@ -47,10 +46,10 @@ def readme_commands():
     return lines
 
 
-def man_commands():
+def man_commands(man_page):
     """(command, comment) of every line that runs the program in the man page's no-fill
     blocks (the others show a model file)."""
-    with open(MAN_PAGE, encoding="utf-8") as f:
+    with open(man_page, encoding="utf-8") as f:
         text = f.read()
     lines = []
     for block in re.findall(r"^\.nf\n(.*?)^\.fi", text, re.S | re.M):
@@ -181,14 +180,30 @@ class DocumentedExamples(unittest.TestCase):
         self.assertGreater(ran, 0)
 
     def test_man_page_examples(self):
-        commands = man_commands()
+        # The installed page, which names the examples where this install put them.
+        commands = man_commands(os.path.join(self.prefix, "share", "man", "man1",
+                                             "polysection.1"))
         self.assertTrue(commands)
         environ = self.xvfb.env(PATH=os.path.join(self.prefix, "bin") + ":" +
                                 os.environ.get("PATH", "/usr/bin:/bin"))
         for command, comment in commands:
             with self.subTest(command=command):
-                installed = command.replace("/usr/local/", self.prefix + "/")
-                self.run_example(installed, comment, self.elsewhere, environ)
+                self.run_example(command, comment, self.elsewhere, environ)
+
+    def test_number_range_as_the_readme_states_it(self):
+        # The exponent's range lets through numbers that the 48-bit type's range refuses.
+        with open(README, encoding="utf-8") as f:
+            text = " ".join(f.read().split())
+        self.assertIn("exponent `E±n` with n in −63 … 63. The value must also lie within the "
+                      "48-bit type's range", text)
+        model = "3\n%s 0 0\n1 0 0\n0 1 0\n0 0 0 1 0 0 0 1 0\n0 1 1\n1 0 1\n1 1 0\n"
+        # Refused by the reader (106), or read (what the run then does with it aside).
+        for number, refused in (("1E63", True), ("1E39", True), ("1.8E38", True),
+                                ("1E64", True), ("1.7E38", False), ("1E-63", False)):
+            with self.subTest(number=number):
+                done = subprocess.run([BINARY, "--info", "-"], input=(model % number).encode(),
+                                      capture_output=True, env=program.env(), timeout=30)
+                self.assertEqual(done.returncode == 106, refused, done.stderr.decode())
 
     def test_every_example_stands_in_a_block(self):
         with open(README, encoding="utf-8") as f:

@@ -110,13 +110,14 @@ class TerminalDriver(unittest.TestCase):
         self.assertIn("key: enter", shown.tmux.plain())
 
     def test_no_display_without_a_usable_terminal(self):
-        # Output into a pipe; a terminal without any capabilities. Nothing is written.
+        # Output into a pipe: no terminal (-2). A terminal without any capabilities: there,
+        # but it cannot show the picture (-11). Nothing is written.
         proc = subprocess.run([SHOW, DRIVER], capture_output=True, stdin=subprocess.DEVNULL,
                               timeout=10)
         self.assertEqual((proc.returncode, proc.stdout), (1, b"open: -2\n"))
         shown = Shown(self, env="TERM=dumb")
         self.assertEqual(shown.tmux.recorded_exit(shown.dir), 1)
-        self.assertEqual(shown.tmux.plain().strip(), "open: -2")
+        self.assertEqual(shown.tmux.plain().strip(), "open: -11")
 
 
 # GNU screen as Debian configures it: no alternate screen; gone with its terminal.

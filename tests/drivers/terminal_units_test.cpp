@@ -111,6 +111,7 @@ TEST(TerminalKeys, RawBytesToKeys) {
         {"a\r\nb\n", "a<E>b<E>"},    // CR LF is one Enter
         {"x\x7F\x08", "x<B><B>"},    // both backspace bytes
         {"\x03", "<C>"},             // Ctrl-C
+        {"ab\x04", "ab<E>"},         // Ctrl-D ends the wait as Enter does
         {"\x1b", "<X>"},             // Esc alone clears the line
         {"a\x1b[A\x1bOPb", "a<U>b"}, // arrows are keys, function keys are swallowed
         {"\x1b[B\x1bOC\x1b[D", "<D><R><L>"},
@@ -194,6 +195,50 @@ TEST(TerminalProbe, AnUnbelievableCellSizeMakesNoHugeSixel) {
     EXPECT_LE(width, 8192);
     EXPECT_LE(height, 8192);
     EXPECT_EQ(width * 3, height * 4);
+}
+
+// The cells a frame draws: its rows (one cursor move each) and the cells of its first row.
+void CountCells(const std::string& out, int& rows, int& firstRowCells) {
+    rows = firstRowCells = 0;
+    for (size_t at = 0; at < out.size();) {
+        if (out.compare(at, 3, "\x1b]P") == 0) { // a Linux console's palette entry
+            at += 3 + 7;
+            continue;
+        }
+        if (out[at] == '\x1b') {
+            size_t end = out.find_first_of("Hm", at);
+            if (end == std::string::npos) break;
+            rows += out[end] == 'H';
+            at = end + 1;
+            continue;
+        }
+        // A space, or the three bytes of a block.
+        if (rows == 1) ++firstRowCells;
+        at += out[at] == ' ' ? 1 : 3;
+    }
+}
+
+TEST(TerminalCells, AHugeTerminalGetsAHalfCellPerPixelAtMost) {
+    // A terminal that claims far more cells than the picture has pixels: one half cell per
+    // pixel, the picture whole and exact, and the frame no larger than that.
+    std::vector<uint8_t> picture = Blank(640, 480);
+    for (int x = 0; x < 640; ++x) picture[100 * 640 + x] = 2;
+    uint8_t palette[16][3] = {};
+    palette[2][1] = 170;
+    for (bool linux : {false, true}) {
+        TerminalTraits traits;
+        traits.CanShow = true;
+        traits.LinuxConsole = linux;
+        for (TerminalSize size : {TerminalSize{4000, 2000, 0, 0}, TerminalSize{700, 2000, 0, 0},
+                                  TerminalSize{4000, 300, 10, 20}}) {
+            std::string out = RenderPicture(picture.data(), 640, 480, palette, size, traits);
+            int rows, cells;
+            CountCells(out, rows, cells);
+            EXPECT_EQ(rows, 240) << size.Cols << "x" << size.Rows;
+            EXPECT_EQ(cells, 640) << size.Cols << "x" << size.Rows;
+            EXPECT_LT(out.size(), 2'000'000u);
+        }
+    }
 }
 
 TEST(TerminalProbe, OverlongAndEndlessAnswersAreNoTyping) {

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 import program
+from installed import check_names_its_examples
 from program import ENTER_SCREEN, PROMPT_END, screen_left
 from ptyrun import PtyRun
 from xvfb import check_opens_its_x_driver
@@ -46,6 +47,9 @@ class InstallTest(unittest.TestCase):
                              timeout=30)
         self.assertEqual(man.returncode, 0, man.stderr)
         self.assertIn(b"EXIT STATUS", man.stdout.replace(b"\x08", b""))
+
+    def test_man_page_menu_entry_and_help_name_the_installed_examples(self):
+        check_names_its_examples(self, self.prefix, self.prefix)
 
     def test_installed_program_draws_from_elsewhere(self):
         # Another directory, holding no driver of its own.

@@ -16,6 +16,7 @@ import tempfile
 import unittest
 
 import program
+from installed import check_names_its_examples
 from xvfb import check_opens_its_x_driver
 
 CPACK, BUILD_DIR, BINARY, WORK = program.arguments(4)
@@ -107,6 +108,9 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertEqual(checked.stdout + checked.stderr, b"")
 
+    def test_man_page_menu_entry_and_help_name_the_installed_examples(self):
+        check_names_its_examples(self, self.path(), "/usr")
+
     def test_metadata_is_valid(self):
         found = os.listdir(self.path("share", "metainfo"))
         self.assertEqual(len(found), 1, found)
@@ -117,6 +121,11 @@ class PackageTest(unittest.TestCase):
         with open(metainfo, "rb") as f:
             text = f.read()
         self.assertIn(b"<project_license>MIT</project_license>", text)
+        # Both ways in are described, here and in the package: a textbook's problem and a
+        # model file.
+        for described in (text.decode(), self.field("Description")):
+            self.assertIn("problem as the textbook states it", " ".join(described.split()))
+            self.assertIn("text file that gives a polyhedron", " ".join(described.split()))
         self.assertNotIn(b"://", text.replace(b"http://www.w3.org", b""))
 
     def test_completion(self):

@@ -54,4 +54,15 @@ TEST(DecodeUtf8, SizesAndAnnouncedLengths) {
     }
 }
 
+// A CP1251 name keeps its place in the text: a replacement a byte, the characters around it as
+// they were.
+TEST(ValidUtf8, EachStrayByteBecomesOneReplacement) {
+    const std::string R = "\xEF\xBF\xBD";
+    EXPECT_EQ(ValidUtf8("\xCA\xF3\xE1.txt"), R + R + R + ".txt");
+    EXPECT_EQ(ValidUtf8("\xD0\x9A\xFF\xD0\xB1"), "\xD0\x9A" + R + "\xD0\xB1");
+    EXPECT_EQ(ValidUtf8("a\xE2\x82"), "a" + R + R);
+    EXPECT_EQ(ValidUtf8(R + "\xF0\x9F\x98\x80"), R + "\xF0\x9F\x98\x80");
+    EXPECT_EQ(ValidUtf8(""), "");
+}
+
 } // namespace
