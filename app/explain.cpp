@@ -76,20 +76,20 @@ std::string LiteralPathHint(const std::string& path) {
 }
 
 std::string OpenFailure(int code) {
-    std::string head = "Не удалось открыть файл " + Quoted(ModelFilePath) + ": ";
+    std::string head = "Не удалось открыть файл " + Quoted(Reading.Path) + ": ";
     int error = LastSystemError;
     if (code == 3) {
-        std::string dir = FirstBadDirectory(ModelFilePath, error == ENOENT);
+        std::string dir = FirstBadDirectory(Reading.Path, error == ENOENT);
         if (error == ENOENT)
             return head + (dir.empty() ? "нет каталога на пути" : "нет каталога " + Quoted(dir)) +
-                   LiteralPathHint(ModelFilePath);
+                   LiteralPathHint(Reading.Path);
         return head + (dir.empty() ? "часть пути не каталог" : Quoted(dir) + " не каталог");
     }
-    return head + SystemText(error) + (code == 2 ? LiteralPathHint(ModelFilePath) : "");
+    return head + SystemText(error) + (code == 2 ? LiteralPathHint(Reading.Path) : "");
 }
 
 std::string ModelName() {
-    return ModelFilePath.empty() ? "Стандартный ввод" : "Файл " + Quoted(ModelFilePath);
+    return Reading.Path.empty() ? "Стандартный ввод" : "Файл " + Quoted(Reading.Path);
 }
 
 bool Contains(const BadNumberRecord& n, const char* chars) {
@@ -151,7 +151,7 @@ std::string NumberVerdict(const BadNumberRecord& n, std::string& hint) {
 }
 
 std::string BadNumberText(const Model& model) {
-    const BadNumberRecord& n = LastBadNumber;
+    const BadNumberRecord& n = Reading.LastBad;
     std::string where = ModelName();
     if (n.Placed)
         where += ", строка " + std::to_string(n.Place.Line) + ", столбец " +
@@ -164,8 +164,8 @@ std::string BadNumberText(const Model& model) {
 }
 
 std::string CountText(const Model& model) {
-    std::string count = "число вершин " + std::to_string(CountAsRead);
-    if (CountAsRead != model.VertexCount)
+    std::string count = "число вершин " + std::to_string(Reading.CountAsRead);
+    if (Reading.CountAsRead != model.VertexCount)
         count += " (в восьми битах " + std::to_string(model.VertexCount) + ")";
     return ModelName() + ": " + count + " вне допустимого диапазона 0 … " +
            std::to_string(MaxVertices);
@@ -254,9 +254,9 @@ std::string RunErrorExplanation(const RuntimeError& error, const Model& model) {
     case SiteOpenModel:
         return OpenFailure(error.Code) + ".";
     case SiteReadModel:
-        return (ModelFilePath.empty()
+        return (Reading.Path.empty()
                     ? std::string("Не удалось прочитать модель со стандартного ввода")
-                    : "Не удалось прочитать файл " + Quoted(ModelFilePath)) +
+                    : "Не удалось прочитать файл " + Quoted(Reading.Path)) +
                ": " + SystemText(LastSystemError) + ".";
     case SiteConsoleRead:
         return "Не удалось прочитать строку со стандартного ввода: " + SystemText(LastSystemError) +
@@ -278,7 +278,7 @@ std::string RunErrorExplanation(const RuntimeError& error, const Model& model) {
 }
 
 std::string EarlyEndText(const Model& model) {
-    const DataEndRecord& end = DataEnd;
+    const DataEndRecord& end = Reading.DataEnd;
     if (!end.Ended) return "";
     const int n = model.VertexCount;
     const int values = 1 + 3 * n + 9 + n * n;

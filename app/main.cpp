@@ -39,7 +39,8 @@ int RunAll(int argc, char** argv, bool& wait) {
     const auto run = std::make_unique<Run>();
     try {
         if (argc > 1) {
-            Options options = ParseOptions(argc, argv);
+            Options options = ParseOptions(argc, argv, isatty(STDOUT_FILENO) == 1);
+            PrepareOutput(options);
             wait = options.WaitOnFailure;
             if (!options.Dialogue) {
                 int code = RunModels(options);

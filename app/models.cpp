@@ -67,19 +67,21 @@ bool FileIdOf(const std::string& path, FileId& id) {
     return true;
 }
 
-// Each model of the run stat'ed once, at the start: a picture is checked against the set, not
-// against every model again, so a batch takes time in proportion to its size.
-std::set<FileId> ModelFiles;
-std::vector<FileId> ModelIds;
-std::vector<bool> ModelKnown;
-
-// The pictures written so far in this run, by the file they became, and the model each was
-// drawn from.
-std::map<FileId, int> Written;
+// The batch of the command line, one a process: each model stat'ed once, at the start, so that
+// a picture is checked against the set, not against every model again, and a batch takes time
+// in proportion to its size; and the pictures written so far, by the file they became, with
+// the model each was drawn from. The workers of -j each keep their own.
+struct BatchFiles {
+    std::set<FileId> ModelFiles;
+    std::vector<FileId> ModelIds;
+    std::vector<bool> ModelKnown;
+    std::map<FileId, int> Written;
+};
+BatchFiles Batch;
 
 bool SameModel(const Options& options, int a, int b) {
     return options.Models[a] == options.Models[b] ||
-           (ModelKnown[a] && ModelKnown[b] && ModelIds[a] == ModelIds[b]);
+           (Batch.ModelKnown[a] && Batch.ModelKnown[b] && Batch.ModelIds[a] == Batch.ModelIds[b]);
 }
 
 // A picture never replaces a model of the run, nor a picture of an earlier model of it
@@ -89,12 +91,12 @@ bool MayWrite(const Options& options, const std::string& target, int model,
               const std::string& label) {
     FileId id;
     if (!FileIdOf(target, id)) return true;
-    if (ModelFiles.count(id) != 0) {
+    if (Batch.ModelFiles.count(id) != 0) {
         Say(label, "«" + target + "» — файл модели, он не перезаписан");
         return false;
     }
-    auto done = Written.find(id);
-    if (done != Written.end() && !SameModel(options, done->second, model)) {
+    auto done = Batch.Written.find(id);
+    if (done != Batch.Written.end() && !SameModel(options, done->second, model)) {
         Say(label, "«" + target + "» уже записан по другой модели");
         return false;
     }
@@ -165,7 +167,7 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
         ok = MayWrite(options, target, index, label) &&
              WritePictureFile(*options.Format, source, target, label);
         FileId written;
-        if (ok && FileIdOf(target, written)) Written[written] = index;
+        if (ok && FileIdOf(target, written)) Batch.Written[written] = index;
     } else if (options.Output == OutputStdout) {
         ok = WritePictureToStdout(*options.Format, source, label);
     }
@@ -238,12 +240,13 @@ int RunAndReport(const Options& options, int index) {
 
 void IdentifyModels(const Options& options) {
     const size_t count = options.Models.size();
-    ModelIds.assign(count, FileId{});
-    ModelKnown.assign(count, false);
+    Batch.ModelIds.assign(count, FileId{});
+    Batch.ModelKnown.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // A solid given on the command line stands in the list as its text, not a file.
-        ModelKnown[i] = !options.Problem.HasSolid && FileIdOf(options.Models[i], ModelIds[i]);
-        if (ModelKnown[i]) ModelFiles.insert(ModelIds[i]);
+        Batch.ModelKnown[i] =
+            !options.Problem.HasSolid && FileIdOf(options.Models[i], Batch.ModelIds[i]);
+        if (Batch.ModelKnown[i]) Batch.ModelFiles.insert(Batch.ModelIds[i]);
     }
 }
 

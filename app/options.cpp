@@ -250,7 +250,7 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
 
 } // namespace
 
-Options ParseOptions(int argc, char** argv) {
+Options ParseOptions(int argc, char** argv, bool stdoutTerminal) {
     Options options;
     bool formatGiven = false;
     std::string output;
@@ -372,7 +372,7 @@ Options ParseOptions(int argc, char** argv) {
     options.OutputPath = output;
     if (output == "-") {
         if (!formatGiven) Refuse("для -o - нужен --format=" + FormatNames());
-        if (isatty(STDOUT_FILENO))
+        if (stdoutTerminal)
             Refuse("-o -: стандартный вывод — терминал, рисунок на него не выводится; "
                    "направьте его в файл или канал");
         if (options.Info || options.Json)
@@ -394,7 +394,11 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
     if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
-    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
-    if (options.Output == OutputDir && !MakeOutputFolder(output)) throw QuietExit{ExitFailed};
     return options;
+}
+
+void PrepareOutput(const Options& options) {
+    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
+    if (options.Output == OutputDir && !MakeOutputFolder(options.OutputPath))
+        throw QuietExit{ExitFailed};
 }

@@ -52,9 +52,7 @@ void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
 
 } // namespace
 
-ByteReader* ModelFile = &ClosedFile;
-std::string ModelFilePath;
-int32_t CountAsRead;
+ModelReading Reading = {&ClosedFile, {}, 0, 0, 0, {}, {}};
 
 // The path is used as typed, whatever its length. No file's name holds a NUL byte: the bytes
 // before one must not name a file that is not the one typed.
@@ -67,37 +65,37 @@ void OpenModelFile(const std::string& path) {
     } else {
         error = OpenByteReader(path.c_str(), reader);
     }
-    ModelFilePath = path;
+    Reading.Path = path;
     if (error != 0) RunError(error, SiteOpenModel);
     StartTextPlaces(*reader);
-    ModelFile = reader;
-    NumberSite = 0;
-    DataEnd = DataEndRecord{};
+    Reading.File = reader;
+    Reading.Site = 0;
+    Reading.DataEnd = DataEndRecord{};
 }
 
 // Each part of the file reports a malformed number at its own location, so that the report
 // tells where in the file to look.
 void ReadVertexCount(Model& model) {
-    NumberSite = SiteCountNumber;
-    NumberIndex = 0;
-    CountAsRead = ReadInteger();
-    model.VertexCount = static_cast<int8_t>(static_cast<uint8_t>(CountAsRead));
+    Reading.Site = SiteCountNumber;
+    Reading.Index = 0;
+    Reading.CountAsRead = ReadInteger();
+    model.VertexCount = static_cast<int8_t>(static_cast<uint8_t>(Reading.CountAsRead));
     SkipLine();
-    NumberSite = 0;
+    Reading.Site = 0;
     // The tables hold 20 vertices, and the walk has no end for a negative count.
     if (model.VertexCount < 0 || model.VertexCount > MaxVertices)
         RunError(ErrorVertexCount, SiteVertexCount);
 }
 
 void ReadVertices(Model& model, [[maybe_unused]] ExactModel* exact) {
-    NumberSite = SiteVertexNumber;
-    NumberIndex = 0;
+    Reading.Site = SiteVertexNumber;
+    Reading.Index = 0;
 #if POLYSECTION_EXACT
     if (exact != nullptr) {
         for (int8_t i = 1; i <= model.VertexCount; ++i)
             ReadExactPoint(model.VertexX[i], model.VertexY[i], model.VertexZ[i],
                            exact->Vertices[i]);
-        NumberSite = 0;
+        Reading.Site = 0;
         return;
     }
 #endif
@@ -106,19 +104,19 @@ void ReadVertices(Model& model, [[maybe_unused]] ExactModel* exact) {
         model.VertexY[i] = ReadReal();
         model.VertexZ[i] = ReadReal();
     }
-    NumberSite = 0;
+    Reading.Site = 0;
 }
 
 void ReadPlanePoints(Model& model, [[maybe_unused]] ExactModel* exact) {
-    NumberSite = SitePlaneNumber;
-    NumberIndex = 0;
+    Reading.Site = SitePlaneNumber;
+    Reading.Index = 0;
     ModelPoint* points = model.PlanePoints;
 #if POLYSECTION_EXACT
     if (exact != nullptr) {
         for (int i = 1; i <= 3; ++i)
             ReadExactPoint(points[i].X, points[i].Y, points[i].Z, exact->PlanePoints[i]);
         exact->Known = true;
-        NumberSite = 0;
+        Reading.Site = 0;
         return;
     }
 #endif
@@ -127,25 +125,25 @@ void ReadPlanePoints(Model& model, [[maybe_unused]] ExactModel* exact) {
         points[i].Y = ReadReal();
         points[i].Z = ReadReal();
     }
-    NumberSite = 0;
+    Reading.Site = 0;
 }
 
 void ReadEdgeMatrix(Model& model) {
-    NumberSite = SiteMatrixNumber;
-    NumberIndex = 0;
+    Reading.Site = SiteMatrixNumber;
+    Reading.Index = 0;
     for (int8_t i = 1; i <= model.VertexCount; ++i)
         for (int8_t j = 1; j <= model.VertexCount; ++j)
             model.EdgeMatrix[i][j] = static_cast<uint8_t>(ReadInteger());
-    NumberSite = 0;
+    Reading.Site = 0;
 }
 
 void CloseModelFile() {
-    CloseByteReader(ModelFile);
-    ModelFile = &ClosedFile;
+    CloseByteReader(Reading.File);
+    Reading.File = &ClosedFile;
 }
 
 void ResetReader() {
     CloseModelFile();
-    NumberSite = 0;
-    DataEnd = DataEndRecord{};
+    Reading.Site = 0;
+    Reading.DataEnd = DataEndRecord{};
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-// Opens path ("" is the standard input) as ModelFile; writes NumberSite (0). Raises the
+// Opens path ("" is the standard input) as Reading.File; writes Reading.Site (0). Raises the
 // file's error number (2 not found, 3 no such path, 5 access denied, ...) at SiteOpenModel.
 void OpenModelFile(const std::string& path);
 struct ExactModel;
@@ -28,13 +28,13 @@ void ReadPlanePoints(Model& model, ExactModel* exact = nullptr);
 // Reads count * count integers, row by row; writes each entry's low byte into the model's
 // EdgeMatrix. Raises 106 at SiteMatrixNumber.
 void ReadEdgeMatrix(Model& model);
-// Closes ModelFile (the standard input stays open); afterwards every read finds the end.
+// Closes Reading.File (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
-// Writes ModelFile (closed) and NumberSite (0) back to their state at the start of a run.
+// Writes Reading.File (closed) and Reading.Site (0) back to their state at the start of a run.
 void ResetReader();
 
 // The lexical layer on the open model file. Each reads the next item (0 at the data end) and
-// raises 106 for a malformed one, at NumberSite or, when that is 0, at its own site.
+// raises 106 for a malformed one, at Reading.Site or, when that is 0, at its own site.
 int32_t ReadInteger();
 Real ReadReal();
 // The number as written: (Neg ? -1 : 1) * Digits * 10^Scale; 0 at the data end.
@@ -72,7 +72,6 @@ struct BadNumberRecord {
     bool Placed = false;   // Place is known
     TextPlace Place;
 };
-extern BadNumberRecord LastBadNumber;
 
 // Where the data ended when it ended before the model's last value (the file's end, or a
 // Ctrl-Z byte): how many values were read before it, and the place of the end.
@@ -82,9 +81,23 @@ struct DataEndRecord {
     bool Placed = false;
     TextPlace Place;
 };
-extern DataEndRecord DataEnd;
 
-// The path given to OpenModelFile (empty: the standard input), and the vertex count as read,
-// before it was cut to 8 bits.
-extern std::string ModelFilePath;
-extern int32_t CountAsRead;
+// The model file being read, and what the reader knew when it stopped, for the explanation of
+// an error. Process state: one model file is open at a time, read forward between the steps
+// of its picture (the explanation of its error reads it after the run has ended).
+struct ModelReading {
+    // Never null: before opening and after closing it is a reader that is already at its end.
+    ByteReader* File;
+    // The path given to OpenModelFile (empty: the standard input), and the vertex count as
+    // read, before it was cut to 8 bits.
+    std::string Path;
+    int32_t CountAsRead = 0;
+    // Where a malformed number is reported: the part of the file being read, or 0 for the
+    // scanner's own locations; and which value of its part the scanner reads now, from 0 (each
+    // part starts it at 0).
+    uint16_t Site = 0;
+    int Index = 0;
+    BadNumberRecord LastBad;
+    DataEndRecord DataEnd;
+};
+extern ModelReading Reading;

@@ -67,9 +67,9 @@ void ExpectPlace(Model& model, const Layout& layout) {
             ReadVertices(model);
         },
         106, SiteVertexNumber);
-    EXPECT_TRUE(LastBadNumber.Placed);
-    EXPECT_EQ(LastBadNumber.Place.Line, layout.Line);
-    EXPECT_EQ(LastBadNumber.Place.Column, layout.Column);
+    EXPECT_TRUE(Reading.LastBad.Placed);
+    EXPECT_EQ(Reading.LastBad.Place.Line, layout.Line);
+    EXPECT_EQ(Reading.LastBad.Place.Column, layout.Column);
 }
 
 TEST_F(PlaceTest, FromAFile) {
