@@ -19,8 +19,11 @@ namespace {
 
 // The file being written, removed by the clean-ups if the run ends before it is renamed; a
 // worker of -j keeps its name where the parent reads it (KeepPartialFileIn).
-char OwnPartialFile[PartialFileSize];
-char* PartialFile = OwnPartialFile;
+// Process state: the clean-ups read it from a signal handler too.
+struct PartialName {
+    char Own[PartialFileSize];
+    char* Name = Own;
+} Partial;
 
 std::string Reason(int error) {
     return error == 0 ? std::string() : ": " + SystemText(error);
@@ -149,11 +152,11 @@ bool WriteReplacing(const PictureFormat& format, const PictureSource& source,
         Say(label, "слишком длинный путь «" + target + "»");
         return false;
     }
-    std::strcpy(PartialFile, temporary.c_str());
-    int fd = mkstemp(PartialFile);
+    std::strcpy(Partial.Name, temporary.c_str());
+    int fd = mkstemp(Partial.Name);
     if (fd < 0) {
         int error = errno;
-        PartialFile[0] = 0;
+        Partial.Name[0] = 0;
         std::string where = dir.empty() ? "." : dir;
         Say(label, error == ENOENT
                        ? "нет каталога «" + where + "»"
@@ -169,12 +172,12 @@ bool WriteReplacing(const PictureFormat& format, const PictureSource& source,
         fchmod(fd, 0666 & ~mask);
     }
     int error = WriteAndClose(format, source, fd);
-    if (error == 0 && std::rename(PartialFile, file.c_str()) != 0) error = errno;
+    if (error == 0 && std::rename(Partial.Name, file.c_str()) != 0) error = errno;
     if (error != 0) {
-        unlink(PartialFile);
+        unlink(Partial.Name);
         SayNotWritten(label, "«" + target + "»", error);
     }
-    PartialFile[0] = 0;
+    Partial.Name[0] = 0;
     return error == 0;
 }
 
@@ -263,9 +266,9 @@ bool WritePictureFile(const PictureFormat& format, const PictureSource& source,
 
 void KeepPartialFileIn(char* place) {
     place[0] = 0;
-    PartialFile = place;
+    Partial.Name = place;
 }
 
 void RemovePartialFile() {
-    if (PartialFile[0] != 0) unlink(PartialFile);
+    if (Partial.Name[0] != 0) unlink(Partial.Name);
 }

@@ -10,24 +10,27 @@
 
 namespace {
 
-VectorEntry Entry = nullptr;
-bool LoadFailed = false;
+// The module's entry once loaded, or that it would not load: the process loads it once.
+struct VectorModule {
+    VectorEntry Entry = nullptr;
+    bool LoadFailed = false;
+} Module;
 
 // The module's entry, or null with the reason written once.
 VectorEntry LoadVectorModule() {
-    if (Entry != nullptr || LoadFailed) return Entry;
+    if (Module.Entry != nullptr || Module.LoadFailed) return Module.Entry;
     const std::string path = ProgramLibDir() + VECTOR_MODULE_FILE;
     // Kept loaded to the end: cairo's caches belong to it.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr)
-        Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
-    if (Entry == nullptr) {
+        Module.Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
+    if (Module.Entry == nullptr) {
         const char* why = dlerror();
-        LoadFailed = true;
+        Module.LoadFailed = true;
         WriteErrorLine("polysection: не загрузился модуль векторных рисунков «" + path + "»" +
                        (why != nullptr ? std::string(": ") + why : std::string()));
     }
-    return Entry;
+    return Module.Entry;
 }
 
 bool WriteVector(VectorKind kind, FILE* out, const PageLayout& page) {

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Stands in for the model file while none is open: every read finds the end.
-ByteReader ClosedFile = [] {
-    ByteReader closed{};
-    closed.AtEnd = true;
-    return closed;
-}();
-
 #if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
@@ -52,7 +45,12 @@ void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
 
 } // namespace
 
-ModelReading Reading = {&ClosedFile, {}, 0, 0, 0, {}, {}};
+ModelReading Reading = [] {
+    ModelReading reading{};
+    reading.Closed.AtEnd = true;
+    reading.File = &Reading.Closed;
+    return reading;
+}();
 
 // The path is used as typed, whatever its length. No file's name holds a NUL byte: the bytes
 // before one must not name a file that is not the one typed.
@@ -139,7 +137,7 @@ void ReadEdgeMatrix(Model& model) {
 
 void CloseModelFile() {
     CloseByteReader(Reading.File);
-    Reading.File = &ClosedFile;
+    Reading.File = &Reading.Closed;
 }
 
 void ResetReader() {

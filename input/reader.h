@@ -86,7 +86,9 @@ struct DataEndRecord {
 // an error. Process state: one model file is open at a time, read forward between the steps
 // of its picture (the explanation of its error reads it after the run has ended).
 struct ModelReading {
-    // Never null: before opening and after closing it is a reader that is already at its end.
+    // Stands in for the model file while none is open: every read finds the end.
+    ByteReader Closed;
+    // Never null: before opening and after closing it is Closed.
     ByteReader* File;
     // The path given to OpenModelFile (empty: the standard input), and the vertex count as
     // read, before it was cut to 8 bits.
