@@ -13,19 +13,26 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-uint8_t SavedMatrix[MaxVertices + 1][MaxVertices + 1];
+// The benchmark's run, made new by LoadWorstCase; on the heap for its size.
+Run& TheRun() {
+    static const auto run = std::make_unique<Run>();
+    return *run;
+}
+Run& run = TheRun();
 int16_t WalkedCount;
 
 // 20 vertices on a zig-zag ring, alternately below and above the plane z = 100 + x/100, every
 // pair an edge: the plane cuts 100 of the 190 edges, as many as any plane can.
 void LoadWorstCase() {
-    StartRun(run);
+    run = Run();
+    ResetRunState();
     run.Model.VertexCount = MaxVertices;
     for (int i = 1; i <= MaxVertices; ++i) {
         double a = 2 * M_PI * i / MaxVertices;
@@ -37,23 +44,13 @@ void LoadWorstCase() {
     run.Model.PlanePoints[2] = {Real(100), Real(0), Real(101)};
     run.Model.PlanePoints[3] = {Real(0), Real(100), Real(100)};
     for (int i = 1; i <= MaxVertices; ++i)
-        for (int j = 1; j <= MaxVertices; ++j) SavedMatrix[i][j] = i != j;
-}
-
-// The walk and the wireframe consume their matrices; every picture starts from them as read.
-void RestoreEdgeMatrix() {
-    std::memcpy(run.Model.EdgeMatrix, SavedMatrix, sizeof run.Model.EdgeMatrix);
-}
-void RestoreDrawMatrix() {
-    std::memcpy(run.Model.EdgeMatrix, SavedMatrix, sizeof run.Model.EdgeMatrix);
+        for (int j = 1; j <= MaxVertices; ++j) run.Model.EdgeMatrix[i][j] = i != j;
 }
 
 // The worst case drawn once up to and including `last`, so that a step can be timed alone.
 void StartWorstCase(PictureStep last) {
     LoadWorstCase();
     InitMemoryGraph();
-    RestoreEdgeMatrix();
-    RestoreDrawMatrix();
     DrawModel(run, last);
     WalkedCount = run.Section.Count;
 }
@@ -62,8 +59,6 @@ void BM_WorstCasePicture(benchmark::State& state) {
     LoadWorstCase();
     InitMemoryGraph();
     for (auto _ : state) {
-        RestoreEdgeMatrix();
-        RestoreDrawMatrix();
         DrawModel(run);
         benchmark::DoNotOptimize(Framebuffer());
     }
@@ -74,7 +69,6 @@ void BM_WorstCasePicture(benchmark::State& state) {
 void BM_WorstCaseWalkAndCuts(benchmark::State& state) {
     StartWorstCase(StepPlane);
     for (auto _ : state) {
-        RestoreEdgeMatrix();
         run.Section = Cut(run.Model, run.Plane);
         benchmark::DoNotOptimize(run.Section.Points);
     }
@@ -104,7 +98,6 @@ void BM_WorstCaseFill(benchmark::State& state) {
 void BM_WorstCaseEdges(benchmark::State& state) {
     StartWorstCase(StepSection);
     for (auto _ : state) {
-        RestoreDrawMatrix();
         DrawWireframe(run.Picture, run.Model, run.Projection);
         benchmark::DoNotOptimize(Framebuffer());
     }
