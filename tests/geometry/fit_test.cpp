@@ -3,6 +3,7 @@
 #include "geometry.h"
 #include "model.h"
 #include "solids.h"
+#include "values.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,23 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The values the geometry works on, new for each case.
-Model model;
-View view;
-Projection projection;
-Plane plane;
-Section section;
-WalkTrace trace;
-
-void NewValues() {
-    model = Model();
-    view = View();
-    projection = Projection();
-    plane = Plane();
-    section = Section();
-    trace = WalkTrace();
-}
 
 class FitTest : public ::testing::Test {
   protected:

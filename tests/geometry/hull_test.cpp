@@ -4,28 +4,12 @@
 #include "hull.h"
 #include "model.h"
 #include "solids.h"
+#include "values.h"
 #include "view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The values the geometry works on, new for each case.
-Model model;
-View view;
-Projection projection;
-Plane plane;
-Section section;
-WalkTrace trace;
-
-void NewValues() {
-    model = Model();
-    view = View();
-    projection = Projection();
-    plane = Plane();
-    section = Section();
-    trace = WalkTrace();
-}
 
 class HullTest : public ::testing::Test {
   protected:

@@ -2,27 +2,11 @@
 #include "model.h"
 #include "runerror.h"
 #include "solids.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The values the geometry works on, new for each case.
-Model model;
-View view;
-Projection projection;
-Plane plane;
-Section section;
-WalkTrace trace;
-
-void NewValues() {
-    model = Model();
-    view = View();
-    projection = Projection();
-    plane = Plane();
-    section = Section();
-    trace = WalkTrace();
-}
 
 class ProjectionTest : public ::testing::Test {
   protected:

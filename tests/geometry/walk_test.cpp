@@ -1,29 +1,13 @@
 #include "geometry.h"
 #include "model.h"
 #include "solids.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// The values the geometry works on, new for each case.
-Model model;
-View view;
-Projection projection;
-Plane plane;
-Section section;
-WalkTrace trace;
-
-void NewValues() {
-    model = Model();
-    view = View();
-    projection = Projection();
-    plane = Plane();
-    section = Section();
-    trace = WalkTrace();
-}
 
 // New values and an empty trace, for each case.
 void StartWalk() {
