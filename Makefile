@@ -84,13 +84,14 @@ bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
-	    bench_empty bench_png_settings bench_exact polysection driver_x11 driver_window \
-	    driver_terminal
+	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start polysection \
+	    driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
 	$(BENCH_BUILD)/bin/bench_png_settings examples
 	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection
+	$(BENCH_BUILD)/bin/bench_json_start $(BENCH_BUILD)/bin/polysection examples/cube.txt
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
 	$(MAKE) web

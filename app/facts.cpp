@@ -3,7 +3,9 @@
 #include "decimal.h"
 #include "double_text.h"
 #if POLYSECTION_EXACT
+#include "exact_corners.h"
 #include "exact_section.h"
+#include "given.h"
 #endif
 #include "model.h"
 #include "picture.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners };
+enum NoSection { HasSection, NoPlane, PlaneMisses, FewCorners, TouchesVertex, TouchesEdge };
 
 struct Vector3 {
     double X, Y, Z;
@@ -41,7 +43,65 @@ int CornerCount(const Run& run) {
     return run.Section.Count;
 }
 
+#if POLYSECTION_EXACT
+bool Named(const Run& run) {
+    const int count = UsedVertexCount(run.Model);
+    for (int v = 1; v <= count; ++v)
+        if (run.Model.VertexNames[v][0] == 0) return false;
+    return count > 0;
+}
+
+// A vertex in the facts: its name as typed ("A1", where the picture draws "A₁"), and only when
+// every vertex has one, so that an answer never mixes names and numbers.
+std::string FactVertex(const Run& run, int v) {
+    return Named(run) ? std::string(run.Model.VertexNames[v]) : std::to_string(v);
+}
+
+std::string EdgeLabel(const Run& run, int from, int to) {
+    return Named(run) ? FactVertex(run, from) + FactVertex(run, to)
+                      : FactVertex(run, from) + "–" + FactVertex(run, to);
+}
+
+// A pyramid's apex: its edges are told from it (SA, SB).
+bool IsApex(const Run& run, int v) {
+    return Named(run) && std::strcmp(run.Model.VertexNames[v], "S") == 0;
+}
+
+std::string ToldEdgeLabel(const Run& run, int a, int b) {
+    return IsApex(run, b) && !IsApex(run, a) ? EdgeLabel(run, b, a) : EdgeLabel(run, a, b);
+}
+
+// The section was decided exactly: its kind, count and measures are the exact ones.
+bool Decided(const Run& run) {
+    return run.Picture.Cut.Known;
+}
+
+// The vertex the plane only touches, or the edge it touches along: 0 when it does not.
+int TouchedVertex(const Run& run) {
+    const std::vector<ExactCorner>& corners = run.Picture.Cut.Drawn;
+    return corners.size() == 1 ? CornerVertex(corners[0]) : 0;
+}
+
+VertexPair TouchedEdge(const Run& run) {
+    const std::vector<ExactCorner>& corners = run.Picture.Cut.Drawn;
+    if (corners.size() != 2) return {0, 0};
+    const int a = CornerVertex(corners[0]), b = CornerVertex(corners[1]);
+    for (const VertexPair& e : run.Picture.Cut.Cut.Lying)
+        if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return e;
+    return {0, 0};
+}
+#endif
+
 NoSection WhyNoSection(const Run& run) {
+#if POLYSECTION_EXACT
+    if (Decided(run)) {
+        if (run.Picture.Cut.Cut.Kind == CutNoPlane) return NoPlane;
+        if (CornerCount(run) == 0) return PlaneMisses;
+        if (TouchedVertex(run) != 0) return TouchesVertex;
+        if (TouchedEdge(run).first != 0) return TouchesEdge;
+        return CornerCount(run) < 3 ? FewCorners : HasSection;
+    }
+#endif
     const Plane& p = run.Plane;
     if (p.A == Real(0) && p.B == Real(0) && p.C == Real(0)) return NoPlane;
     if (CornerCount(run) == 0) return PlaneMisses;
@@ -51,7 +111,7 @@ NoSection WhyNoSection(const Run& run) {
 
 // Half the length of the sum of the corners' cross products: the area of a flat polygon in
 // space, whatever plane it lies in.
-double Area(const Run& run) {
+double WalkArea(const Run& run) {
     Vector3 sum{0, 0, 0};
     const Vector3 first = Corner(run, 1);
     for (int n = 2; n < CornerCount(run); ++n) {
@@ -63,11 +123,26 @@ double Area(const Run& run) {
     return Length(sum) / 2;
 }
 
-double Perimeter(const Run& run) {
+double WalkPerimeter(const Run& run) {
     double sum = 0;
     for (int n = 1; n <= CornerCount(run); ++n)
         sum += Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
     return sum;
+}
+
+// The exact section's measures when it was decided, rounded once; else the walk's corners'.
+double Area(const Run& run) {
+#if POLYSECTION_EXACT
+    if (Decided(run)) return run.Picture.Cut.Measure.Area;
+#endif
+    return WalkArea(run);
+}
+
+double Perimeter(const Run& run) {
+#if POLYSECTION_EXACT
+    if (Decided(run)) return run.Picture.Cut.Measure.Perimeter;
+#endif
+    return WalkPerimeter(run);
 }
 
 std::string ShapeName(int corners) {
@@ -76,6 +151,42 @@ std::string ShapeName(int corners) {
     if (corners < 7) return Names[corners];
     return std::to_string(corners) + "-угольник";
 }
+
+#if POLYSECTION_EXACT
+// The textbook's finer name of the shape and its key for programs, decided exactly; none
+// when the section was not decided or is no such shape.
+const char* const KindName[] = {"",
+                                "правильный треугольник",
+                                "прямоугольный равнобедренный треугольник",
+                                "прямоугольный треугольник",
+                                "равнобедренный треугольник",
+                                "квадрат",
+                                "прямоугольник",
+                                "ромб",
+                                "параллелограмм",
+                                "равнобедренная трапеция",
+                                "трапеция",
+                                "правильный шестиугольник"};
+const char* const KindKey[] = {"",
+                               "equilateral_triangle",
+                               "right_isosceles_triangle",
+                               "right_triangle",
+                               "isosceles_triangle",
+                               "square",
+                               "rectangle",
+                               "rhombus",
+                               "parallelogram",
+                               "isosceles_trapezoid",
+                               "trapezoid",
+                               "regular_hexagon"};
+static_assert(sizeof KindName / sizeof KindName[0] == ShapeRegularHexagon + 1);
+static_assert(sizeof KindKey / sizeof KindKey[0] == ShapeRegularHexagon + 1);
+
+ShapeKind Kind(const Run& run) {
+    if (!Decided(run)) return ShapePlain;
+    return DecideShape(run.Picture.Cut.Drawn.data(), int(run.Picture.Cut.Drawn.size()));
+}
+#endif
 
 // The shape's name for programs, which stays as it is whatever the language of the words.
 std::string ShapeKey(int corners) {
@@ -103,9 +214,22 @@ const char* const NoSectionText[] = {
     "три точки плоскости лежат на одной прямой, плоскость не задана",
     "плоскость не пересекает многогранник",
     "у сечения меньше трёх различных вершин",
+    "плоскость касается многогранника в вершине ",
+    "плоскость касается многогранника по ребру ",
 };
 
-const char* const NoSectionKey[] = {"", "collinear", "misses", "few_corners"};
+const char* const NoSectionKey[] = {
+    "", "collinear", "misses", "few_corners", "touches_vertex", "touches_edge"};
+
+std::string WhyText([[maybe_unused]] const Run& run, NoSection why) {
+    std::string text = NoSectionText[why];
+#if POLYSECTION_EXACT
+    if (why == TouchesVertex) text += FactVertex(run, TouchedVertex(run));
+    if (why == TouchesEdge)
+        text += ToldEdgeLabel(run, TouchedEdge(run).first, TouchedEdge(run).second);
+#endif
+    return text;
+}
 
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
@@ -140,24 +264,6 @@ std::string JsonString(const std::string& text) {
 #if POLYSECTION_EXACT
 // The exact answers: only when asked for, from the run's ExactAnswer.
 
-bool Named(const Run& run) {
-    const int count = UsedVertexCount(run.Model);
-    for (int v = 1; v <= count; ++v)
-        if (run.Model.VertexNames[v][0] == 0) return false;
-    return count > 0;
-}
-
-// A vertex in the facts: its name as typed ("A1", where the picture draws "A₁"), and only when
-// every vertex has one, so that an answer never mixes names and numbers.
-std::string FactVertex(const Run& run, int v) {
-    return Named(run) ? std::string(run.Model.VertexNames[v]) : std::to_string(v);
-}
-
-std::string EdgeLabel(const Run& run, int from, int to) {
-    return Named(run) ? FactVertex(run, from) + FactVertex(run, to)
-                      : FactVertex(run, from) + "–" + FactVertex(run, to);
-}
-
 // The name of a plane point given by name that is exactly this corner, else "".
 std::string CornerName(const Run& run, const ExactCorner& corner) {
     for (int k = 1; k <= 3; ++k)
@@ -168,11 +274,31 @@ std::string CornerName(const Run& run, const ExactCorner& corner) {
     return "";
 }
 
-// 0 when the corner is inside its edge, else the vertex it is at.
 int AtVertex(const ExactCorner& corner) {
-    if (Sign(corner.T) == 0) return corner.From;
-    if (corner.T == MakeSurd(1)) return corner.To;
-    return 0;
+    return CornerVertex(corner);
+}
+
+// The corner on its edge as the book tells it: along the segment its given point was
+// defined on («M=SC:1:2»: from S), else a pyramid's lateral edge from its apex S, else from
+// the lower vertex.
+ExactCorner AsTold(const Run& run, const ExactCorner& corner) {
+    bool turned = IsApex(run, corner.To) && !IsApex(run, corner.From);
+    const std::string name = Named(run) ? CornerName(run, corner) : "";
+    if (!name.empty() && run.Problem != nullptr) {
+        const std::vector<GivenPoint>& points = run.Problem->Points;
+        for (const GivenPoint& g : points) {
+            if (g.Name != name || g.Kind != GivenOnSegment) continue;
+            const GivenPoint &a = points[size_t(g.From)], &b = points[size_t(g.To)];
+            if (a.Kind != GivenVertex || b.Kind != GivenVertex) continue;
+            if (a.Vertex == corner.To && b.Vertex == corner.From) turned = true;
+            if (a.Vertex == corner.From && b.Vertex == corner.To) turned = false;
+        }
+    }
+    if (!turned) return corner;
+    ExactCorner told = corner;
+    std::swap(told.From, told.To);
+    told.T = MakeSurd(1) - corner.T;
+    return told;
 }
 
 std::string PointText(const SurdPoint& p) {
@@ -220,6 +346,7 @@ bool ExactShown(const Run& run) {
 }
 
 double SideLength(const Run& run, int n) {
+    if (Decided(run)) return ToDouble(run.ExactAnswer.Sides[n]);
     return Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
 }
 
@@ -235,7 +362,7 @@ std::string ExactFactsText(const Run& run, NoSection why) {
     out += "Точно:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
-               WhereText(run, answer.Corners[n]) + "\n";
+               WhereText(run, AsTold(run, answer.Corners[n])) + "\n";
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
@@ -303,7 +430,7 @@ std::string ExactJson(const Run& run, NoSection why) {
         return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
-        const ExactCorner& c = answer.Corners[n];
+        const ExactCorner c = AsTold(run, answer.Corners[n]);
         const int at = AtVertex(c);
         out += n == 1 ? "{\"x\": " : ", {\"x\": ";
         AddQuoted(out, SurdText(c.Point.X));
@@ -351,6 +478,52 @@ std::string ExactJson(const Run& run, NoSection why) {
 }
 #endif
 
+#if POLYSECTION_EXACT
+// The walk's cut edges say it all when the section is decided, the walk's, and no vertex lies
+// on the plane; else the exact lists are told.
+bool PlaneOnModel(const Run& run) {
+    return Decided(run) && (run.Picture.Cut.Mended || !run.Picture.Cut.Cut.OnPlane.empty());
+}
+
+std::string PairsText(const Run& run, const std::vector<VertexPair>& pairs) {
+    std::string out;
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += (n == 0 ? " " : ", ") + ToldEdgeLabel(run, pairs[n].first, pairs[n].second);
+    return out.empty() ? " нет" : out;
+}
+
+// Edges crossed inside, then the vertices on the plane and the edges lying in it, when any.
+std::string ExactCutEdgesText(const Run& run) {
+    const ExactCut& cut = run.Picture.Cut.Cut;
+    std::string out = "Рассечённые рёбра:" + PairsText(run, cut.Crossed) + "\n";
+    if (!cut.OnPlane.empty()) {
+        out += "Вершины на плоскости:";
+        for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+            out += (n == 0 ? " " : ", ") + FactVertex(run, cut.OnPlane[n]);
+        out += "\n";
+    }
+    if (!cut.Lying.empty()) out += "Рёбра в плоскости:" + PairsText(run, cut.Lying) + "\n";
+    return out;
+}
+
+std::string PairsJson(const std::vector<VertexPair>& pairs) {
+    std::string out = "[";
+    for (size_t n = 0; n < pairs.size(); ++n)
+        out += std::string(n == 0 ? "" : ", ") + "[" + std::to_string(pairs[n].first) + ", " +
+               std::to_string(pairs[n].second) + "]";
+    return out + "]";
+}
+
+std::string ExactCutEdgesJson(const Run& run) {
+    const ExactCut& cut = run.Picture.Cut.Cut;
+    std::string out = ", \"vertices_on_plane\": [";
+    for (size_t n = 0; n < cut.OnPlane.size(); ++n)
+        out += (n == 0 ? "" : ", ") + std::to_string(cut.OnPlane[n]);
+    out += "], \"edges_in_plane\": " + PairsJson(cut.Lying);
+    return out;
+}
+#endif
+
 } // namespace
 
 std::string FactsText(const Run& run) {
@@ -381,11 +554,17 @@ std::string FactsText(const Run& run) {
         if (ExactShown(run)) out += ExactAfter(Fixed(Perimeter(run)), run.ExactAnswer.Perimeter);
 #endif
         out += "\n";
+#if POLYSECTION_EXACT
+        if (Kind(run) != ShapePlain) out += std::string("Вид: ") + KindName[Kind(run)] + "\n";
+#endif
     } else {
-        out += std::string("Сечения нет: ") + NoSectionText[why] + ".\n";
+        out += "Сечения нет: " + WhyText(run, why) + ".\n";
     }
 #if POLYSECTION_EXACT
     if (run.ExactWanted) out += ExactFactsText(run, why);
+#endif
+#if POLYSECTION_EXACT
+    if (PlaneOnModel(run)) return out + ExactCutEdgesText(run);
 #endif
     out += "Рассечённые рёбра:";
     const int cuts = CutCount(run);
@@ -416,14 +595,29 @@ std::string FactsJson(const Run& run, const std::string& model, bool edges) {
     out += why == HasSection ? JsonString(ShapeName(CornerCount(run))) : "null";
     out += ", \"shape_key\": ";
     out += why == HasSection ? JsonString(ShapeKey(CornerCount(run))) : "null";
+#if POLYSECTION_EXACT
+    if (Decided(run)) {
+        const ShapeKind kind = why == HasSection ? Kind(run) : ShapePlain;
+        out += ", \"kind\": ";
+        out += kind != ShapePlain ? JsonString(KindKey[kind]) : "null";
+    }
+#endif
     out += ", \"area\": " + (why == HasSection ? DoubleText(Area(run)) : "null");
     out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter(run)) : "null");
-    out += ", \"cut_edges\": [";
-    const int cuts = CutCount(run);
-    for (int n = 1; n <= cuts; ++n)
-        out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(run.Section.Edges[n][0]) +
-               ", " + std::to_string(run.Section.Edges[n][1]) + "]";
-    out += "]";
+#if POLYSECTION_EXACT
+    if (Decided(run)) out += ExactCutEdgesJson(run);
+    if (PlaneOnModel(run)) {
+        out += ", \"cut_edges\": " + PairsJson(run.Picture.Cut.Cut.Crossed);
+    } else
+#endif
+    {
+        out += ", \"cut_edges\": [";
+        const int cuts = CutCount(run);
+        for (int n = 1; n <= cuts; ++n)
+            out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(run.Section.Edges[n][0]) +
+                   ", " + std::to_string(run.Section.Edges[n][1]) + "]";
+        out += "]";
+    }
     if (edges) {
         out += ", \"edges\": [";
         for (int e = 0; e < run.Picture.EdgeCount; ++e) {

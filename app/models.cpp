@@ -127,11 +127,14 @@ Request RequestOf(const Options& options, const std::string& path) {
     request.Exact = options.HasProblem || options.Exact;
     const bool file = options.Output == OutputFile || options.Output == OutputDir ||
                       options.Output == OutputStdout;
+    // With --info or --json alone nothing shows the picture: the surface stays off, so that the
+    // drawing calls return at once, while every step still projects, judges the hidden edges
+    // and raises what it raises (205, 207) exactly where a drawn picture does.
     if (options.Output == OutputWindow)
         request.StartGraphics = StartDisplay;
     else if (file && options.Format->NeedsRecording)
         request.StartGraphics = StartRecordedGraphics;
-    else
+    else if (file)
         request.StartGraphics = InitMemoryGraph;
     return request;
 }

@@ -53,7 +53,12 @@ void WalkEdges(Run& run) {
 }
 
 void BuildPolygon(Run& run) {
+#if POLYSECTION_EXACT
+    const ExactSide exact{run.Model, run.Exact, run.Picture.Cut};
+    run.Picture.Polygon = BuildSectionPolygon(run.Section, run.Plane, run.Projection, &exact);
+#else
     run.Picture.Polygon = BuildSectionPolygon(run.Section, run.Plane, run.Projection);
+#endif
 }
 
 void DrawSectionStep(Run& run) {
@@ -133,11 +138,12 @@ bool HasSolid([[maybe_unused]] const Statement* problem) {
 
 } // namespace
 
-void ReadAndDrawModel(Run& run, ModelSource source, [[maybe_unused]] const Statement* problem,
-                      [[maybe_unused]] bool exact) {
+void ReadAndDrawModel(Run& run, ModelSource source, [[maybe_unused]] const Statement* problem) {
+    // In a build with exact numbers the reader keeps every number's exact value: the section is
+    // decided in them.
     ExactModel* exactModel = nullptr;
 #if POLYSECTION_EXACT
-    if (exact) exactModel = &run.Exact;
+    exactModel = &run.Exact;
 #endif
     for (const Step& step : Steps) {
         if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst(run, exactModel);
@@ -175,21 +181,26 @@ void DrawRequest(Run& run, const Request& request) {
         if (problem != nullptr) GiveNames(run.Model, *problem, request.Path);
 #endif
     }
-    request.StartGraphics();
+    if (request.StartGraphics != nullptr) request.StartGraphics();
     run.Model.Name = request.Name;
+    run.Problem = problem;
 #if POLYSECTION_EXACT
     run.ExactWanted = request.Exact;
 #endif
-    ReadAndDrawModel(run, HasSolid(problem) ? ModelFromTables : ModelFromFile, problem,
-                     request.Exact);
+    ReadAndDrawModel(run, HasSolid(problem) ? ModelFromTables : ModelFromFile, problem);
     run.HiddenNote = HiddenEdgesNote(run);
     if (request.Labels) DrawVertexLabels(run.Model, run.Projection);
     CloseModelFile();
     run.EarlyEnd = EarlyEndText(run.Model);
 #if POLYSECTION_EXACT
-    if (request.Exact)
-        ComputeExactSection(run.Model, run.Exact, run.Section, run.Picture.Polygon.Corners,
-                            run.Section.Count, run.ExactAnswer);
+    if (request.Exact) {
+        const SettledCut& cut = run.Picture.Cut;
+        if (cut.Known)
+            ComputeExactSection(cut.Drawn.data(), int(cut.Drawn.size()), run.ExactAnswer);
+        else
+            ComputeExactSection(run.Model, run.Exact, run.Section, run.Picture.Polygon.Corners,
+                                run.Section.Count, run.ExactAnswer);
+    }
 #endif
 }
 

@@ -30,6 +30,8 @@ struct Run {
     ExactModel Exact;
     ExactSection ExactAnswer;
 #endif
+    // The problem of the run (--solid, --names, --point, --plane), or null.
+    const Statement* Problem = nullptr;
     // The view asked for, as it turns; the angles it started with, for the key 0.
     ::View View;
     double StartAzimuth = 0, StartElevation = 0;
@@ -54,10 +56,12 @@ struct Request {
     ::View View;
     HiddenStyle Hidden = HiddenByView;
     bool Labels = false;
-    // Keep the model's exact values and work the section in them (a build with exact numbers).
+    // Give the exact answers: the section worked in exact numbers, radicals and all (a build
+    // with exact numbers keeps the exact values and decides the section in them always).
     bool Exact = false;
     // Turns the graphics on once the vertex count is known: the display, or the surface in
-    // memory (with the recording, for a vector picture).
+    // memory (with the recording, for a vector picture); null, the surface stays off when
+    // nothing shows the picture.
     void (*StartGraphics)() = nullptr;
 };
 
@@ -86,9 +90,10 @@ enum ModelSource {
 // Reads the rest of the model (vertices, plane points, matrix) with the steps between the
 // reads, in the run's order: the scale before the plane points are read, the plane before the
 // matrix. With problem's plane, that plane replaces the plane points just after they are read.
-// Needs the graphics on. Raises what the reader and every step raise.
+// Draws while the surface is on; with it off (nothing shows the picture) each step still
+// computes, projects and raises all the same. Raises what the reader and every step raise.
 void ReadAndDrawModel(Run& run, ModelSource source = ModelFromFile,
-                      const Statement* problem = nullptr, bool exact = false);
+                      const Statement* problem = nullptr);
 
 // The steps StepScale ... last on the run's model as it is (tests, benchmark).
 void DrawModel(Run& run, PictureStep last = StepEdges);

@@ -1,7 +1,7 @@
 // The exact values of a model, beside its Real tables: whoever fills the vertices and plane
-// points of a Model fills these too when exact answers are wanted (the model file's reader
-// keeps each number's decimal; a solid built by name its coordinates in Q(√2, √3)), or leaves
-// Known false, and then no exact answer is given.
+// points of a Model fills these too (the model file's reader keeps each number's decimal; a
+// solid built by name its coordinates in Q(√2, √3)), or leaves Known false, and then the
+// section is the walk's and no exact answer is given.
 #pragma once
 
 #include "model.h"

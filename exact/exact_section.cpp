@@ -106,44 +106,12 @@ void OffEdge(ExactSection& answer, int n) {
     answer.OffEdge = n;
 }
 
-// The corners on their edges, then the sides and the area, in the numbers of Point.
+// The sides, then the area's vector: twice the area along the plane's normal, in the
+// numbers of Point, from points[1 ... count].
 template <typename Point>
-void Solve(const Point* vertices, const Point* plane, const Section& section,
-           const int16_t* corners, int count, ExactSection& answer) {
-    using Number = decltype(Point::X);
-    const Number one = One(Number{});
-    const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
-    // Kept from one model to the next, with the room of their numbers.
-    static std::vector<Point> points, vectors;
-    if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
-    for (int n = 1; n <= count; ++n) {
-        ExactCorner& corner = answer.Corners[n];
-        corner.From = section.Edges[corners[n]][0];
-        corner.To = section.Edges[corners[n]][1];
-        const Point& from = vertices[corner.From];
-        const Point& to = vertices[corner.To];
-        const Number den = Dot(normal, Minus(from, to));
-        if (SignOf(den) == 0) return OffEdge(answer, n);
-        Number t = Dot(normal, Minus(from, plane[1])) / den;
-        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(answer, n);
-        const Point step = Minus(to, from);
-        Point& p = points[size_t(n)];
-        p.X = from.X + t * step.X;
-        p.Y = from.Y + t * step.Y;
-        p.Z = from.Z + t * step.Z;
-        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
-        if (corner.From > corner.To) {
-            std::swap(corner.From, corner.To);
-            t = one - t;
-        }
-        SetSurd(corner.Point.X, p.X);
-        SetSurd(corner.Point.Y, p.Y);
-        SetSurd(corner.Point.Z, p.Z);
-        SetSurd(corner.T, t);
-    }
+void Measure(const std::vector<Point>& points, int count, ExactSection& answer) {
     if (count < 3) return;
-
-    // The sides, then the area's vector: twice the area along the plane's normal.
+    static std::vector<Point> vectors;
     vectors.resize(size_t(count) + 1);
     Point& sum = vectors[size_t(count)];
     Zero(sum.X);
@@ -173,6 +141,52 @@ void Solve(const Point* vertices, const Point* plane, const Section& section,
     answer.Area = Scaled(lengths[size_t(count)], mpq_class(1, 2));
 }
 
+// The corners on their edges, then the sides and the area, in the numbers of Point.
+template <typename Point>
+void Solve(const Point* vertices, const Point* plane, const Section& section,
+           const int16_t* corners, int count, ExactSection& answer) {
+    using Number = decltype(Point::X);
+    const Number one = One(Number{});
+    const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
+    // Kept from one model to the next, with the room of their numbers.
+    static std::vector<Point> points;
+    if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
+    for (int n = 1; n <= count; ++n) {
+        ExactCorner& corner = answer.Corners[n];
+        corner.From = section.Edges[corners[n]][0];
+        corner.To = section.Edges[corners[n]][1];
+        const Point& from = vertices[corner.From];
+        const Point& to = vertices[corner.To];
+        const Number den = Dot(normal, Minus(from, to));
+        if (SignOf(den) == 0) return OffEdge(answer, n);
+        Number t = Dot(normal, Minus(from, plane[1])) / den;
+        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(answer, n);
+        const Point step = Minus(to, from);
+        Point& p = points[size_t(n)];
+        p.X = from.X + t * step.X;
+        p.Y = from.Y + t * step.Y;
+        p.Z = from.Z + t * step.Z;
+        // Told from the lower vertex, as a textbook names the edge: CD, AA1.
+        if (corner.From > corner.To) {
+            std::swap(corner.From, corner.To);
+            t = one - t;
+        }
+        SetSurd(corner.Point.X, p.X);
+        SetSurd(corner.Point.Y, p.Y);
+        SetSurd(corner.Point.Z, p.Z);
+        SetSurd(corner.T, t);
+    }
+    Measure(points, count, answer);
+}
+
+void Clear(ExactSection& answer, bool known, int count) {
+    answer.Outcome = known ? ExactGiven : ExactUnknown;
+    answer.Count = count;
+    answer.OffEdge = 0;
+    answer.Perimeter = answer.Area = {};
+    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+}
+
 // Text of a ratio's part: parentheses round a sum.
 std::string Part(const Surd& value) {
     std::string text = SurdText(value);
@@ -186,11 +200,7 @@ std::string Part(const Surd& value) {
 
 void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
                          const int16_t* corners, int count, ExactSection& answer) {
-    answer.Outcome = exact.Known ? ExactGiven : ExactUnknown;
-    answer.Count = count;
-    answer.OffEdge = 0;
-    answer.Perimeter = answer.Area = {};
-    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+    Clear(answer, exact.Known, count);
     if (!exact.Known) return;
 
     const int vertices = UsedVertexCount(model);
@@ -206,6 +216,26 @@ void ComputeExactSection(const Model& model, const ExactModel& exact, const Sect
     for (int k = 1; k <= 3; ++k)
         plane[k] = {exactPlane[k].X.Q, exactPlane[k].Y.Q, exactPlane[k].Z.Q};
     Solve(rationalModel, plane, section, corners, count, answer);
+}
+
+void ComputeExactSection(const ExactCorner* corners, int count, ExactSection& answer) {
+    Clear(answer, true, count);
+    bool rational = true;
+    for (int n = 0; n < count; ++n) {
+        answer.Corners[n + 1] = corners[n];
+        rational = rational && IsRational(corners[n].Point);
+    }
+    if (!rational) {
+        static std::vector<SurdPoint> points;
+        points.resize(size_t(count) + 1);
+        for (int n = 0; n < count; ++n) points[size_t(n + 1)] = corners[n].Point;
+        return Measure(points, count, answer);
+    }
+    static std::vector<RationalPoint> points;
+    points.resize(size_t(count) + 1);
+    for (int n = 0; n < count; ++n)
+        points[size_t(n + 1)] = {corners[n].Point.X.Q, corners[n].Point.Y.Q, corners[n].Point.Z.Q};
+    Measure(points, count, answer);
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {

@@ -1,25 +1,18 @@
-// The section in exact numbers: each of the program's corners worked out again on its edge
-// from the exact vertices and plane points, then each side, the perimeter and the area.
+// The section in exact numbers: its corners, each side, the perimeter and the area, in
+// radical form.
 #pragma once
 
 #include "exact_model.h"
 #include "radical.h"
+#include "section_cut.h"
 
 #include <cstdint>
 #include <string>
 
 enum ExactOutcome : uint8_t {
     ExactGiven,
-    ExactUnknown, // the model's exact values are not known (ExactKnown false)
+    ExactUnknown, // the model's exact values are not known (ExactModel::Known false)
     ExactOffEdge, // a corner's edge meets the exact plane nowhere on it, or lies in it
-};
-
-struct ExactCorner {
-    SurdPoint Point;
-    // The edge From–To the corner lies on, From < To, and where: Point = From + T·(To − From),
-    // 0 ≤ T ≤ 1 (T = 0: at vertex From, T = 1: at vertex To).
-    uint8_t From = 0, To = 0;
-    Surd T;
 };
 
 struct ExactSection {
@@ -32,10 +25,14 @@ struct ExactSection {
     RadicalSum Perimeter, Area;
 };
 
+// For a section the exact decision left to the walk (a model that is no convex polyhedron):
 // corners[1 ... count] are the section points in the order drawn (indices into the section's
-// Points and Edges); reads the model's count and exact's values; writes answer.
+// Points and Edges), each worked out again on its edge; reads the model's count and exact's
+// values; writes answer.
 void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
                          const int16_t* corners, int count, ExactSection& answer);
+// The same for the corners decided exactly, corners[0 ... count-1] in the order drawn.
+void ComputeExactSection(const ExactCorner* corners, int count, ExactSection& answer);
 
 // The two parts of From K : K To for a corner's T, as text: "1", "2" for T = 1/3; for an
 // irrational T, the ratio over 1 ("√3 - 1", "1"). T is neither 0 nor 1.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -106,27 +107,46 @@ void FlatVertex(const Projection& p, const Model& model, int i, Real& u, Real& v
     FlatPoint(p, model.VertexX[i], model.VertexY[i], model.VertexZ[i], u, v);
 }
 
-// A decimal number of the whole text from start to end: digits with one optional point, an
-// optional sign before them.
-bool Decimal(const char* start, const char* end, double& value) {
+// A decimal number of the whole text from start to end, as written: digits with one optional
+// point, an optional sign before them; the whole part without its leading zeros.
+struct DecimalText {
+    bool Negative = false;
+    std::string Whole, Fraction;
+};
+
+bool ReadDecimal(const char* start, const char* end, DecimalText& out) {
     const char* p = start;
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    int digits = 0, points = 0;
-    for (const char* q = p; q < end; ++q) {
-        if (*q >= '0' && *q <= '9')
-            ++digits;
-        else if (*q == '.')
-            ++points;
+    out = DecimalText();
+    if (p < end && (*p == '-' || *p == '+')) out.Negative = *p++ == '-';
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p == '.' && !point)
+            point = true;
+        else if (*p >= '0' && *p <= '9')
+            (point ? out.Fraction : out.Whole) += *p;
         else
             return false;
     }
-    if (digits == 0 || points > 1 || end - start > 32) return false;
-    char text[40];
-    int n = 0;
-    for (const char* q = start; q < end; ++q) text[n++] = *q;
-    text[n] = 0;
-    value = std::strtod(text, nullptr);
-    return std::isfinite(value);
+    if (out.Whole.empty() && out.Fraction.empty()) return false;
+    if (end - start > 32) return false;
+    out.Whole.erase(0, out.Whole.find_first_not_of('0'));
+    return true;
+}
+
+// The nearest double of the decimal less whole turns of 360, taken off exactly: a value
+// within -360 ... 360 that a double holds to its last digit.
+double TurnedDegrees(const DecimalText& d) {
+    int turned = 0;
+    for (char digit : d.Whole) turned = (turned * 10 + (digit - '0')) % 360;
+    const std::string text = (d.Negative ? "-" : "") + std::to_string(turned) + "." + d.Fraction;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Whether the decimal lies within -90 ... 90, decided on its digits.
+bool WithinRightAngle(const DecimalText& d) {
+    if (d.Whole.size() > 2) return false;
+    const int whole = d.Whole.empty() ? 0 : std::stoi(d.Whole);
+    return whole < 90 || (whole == 90 && d.Fraction.find_first_not_of('0') == std::string::npos);
 }
 
 } // namespace
@@ -190,11 +210,11 @@ bool ParseView(const char* text, ViewKind& kind, double& azimuth, double& elevat
     if (*comma != ',') return false;
     const char* end = comma + 1;
     while (*end != 0) ++end;
-    double az, el;
-    if (!Decimal(text, comma, az) || !Decimal(comma + 1, end, el)) return false;
-    if (el < -90 || el > 90) return false;
+    DecimalText az, el;
+    if (!ReadDecimal(text, comma, az) || !ReadDecimal(comma + 1, end, el)) return false;
+    if (!WithinRightAngle(el)) return false;
     kind = ViewAngles;
-    azimuth = az;
-    elevation = el;
+    azimuth = TurnedDegrees(az);
+    elevation = TurnedDegrees(el);
     return true;
 }

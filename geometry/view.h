@@ -56,5 +56,7 @@ ScreenPoint ProjectInView(const Projection& projection, Real x, Real y, Real z);
 void SetStandardEye(Projection& projection);
 
 // "cabinet", "isometric", "dimetric", "standard" or "AZ,EL" in degrees (decimal, with an
-// optional sign and point; the elevation within -90 ... 90). False for any other text.
+// optional sign and point, at most 32 characters; the elevation within -90 ... 90, judged on
+// its digits). The azimuth comes back less its whole turns, taken off the digits exactly
+// (370 is 10, -725.5 is -5.5), so that a long one keeps its angle. False for any other text.
 bool ParseView(const char* text, ViewKind& kind, double& azimuth, double& elevation);

@@ -1,9 +1,10 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -142,41 +143,97 @@ bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
     return TryRoundToReal(neg, ToUInt128(n), exp2, out);
 }
 
+namespace {
+
+// The first count significant digits of value (at most 17), rounded as printf rounds them:
+// correctly, ties to even. Writes them to digits; returns the decimal exponent of the first.
+int ScientificDigits(double value, int count, char* digits) {
+    char text[40];
+#if defined(__cpp_lib_to_chars)
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1)
+            .ptr;
+#else
+    const char* end = text + std::snprintf(text, sizeof text, "%.*e", count - 1, value);
+#endif
+    const char* p = text;
+    int n = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    assert(n == count);
+    const bool negative = *++p == '-';
+    int exponent = 0;
+    for (++p; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    return negative ? -exponent : exponent;
+}
+
+constexpr int AllDigits = 17; // name every double exactly
+
+} // namespace
+
 std::string ShortestDecimal(Real value) {
     if (value.Exp == 0) return "0";
     const double magnitude = std::fabs(ToDouble(value));
-    // A Real has 40 significant bits: 13 decimal digits always read back.
-    for (int precision = 1; precision <= 17; ++precision) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
-        std::string digits;
-        const char* p = text;
-        for (; *p != 'e'; ++p)
-            if (*p != '.') digits += *p;
-        const int exp10 = std::atoi(p + 1);
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // The value to 17 digits once; each shorter text is rounded from them. Those are within
+    // half a unit of their last digit of the value, so they round to p digits as the value
+    // does, but where the digits after the p-th are 5 and zeros: a tie of the 17 digits that
+    // the value need not be, rounded from the value itself.
+    char all[AllDigits];
+    const int allExp10 = ScientificDigits(magnitude, AllDigits, all);
+    // Half the gap to the next Real up, in units of the 17th digit: no text farther than that
+    // from the value reads back to it. Worked in doubles, it is a hair off; the margin of one
+    // unit and a millionth covers that many times over.
+    const double halfGap =
+        std::ldexp(1.0, value.Exp - MantShift - 1) * std::pow(10.0, AllDigits - 1 - allExp10);
+    for (int precision = 1; precision <= AllDigits; ++precision) {
+        char digits[AllDigits];
+        int exp10 = allExp10;
+        std::copy(all, all + precision, digits);
+        const char* tail = all + precision;
+        const char* const tailEnd = all + AllDigits;
+        // The distance from the 17 digits to the rounded ones, in units of the 17th.
+        double distance = 0;
+        for (const char* d = tail; d < tailEnd; ++d) distance = distance * 10 + (*d - '0');
+        if (tail < tailEnd && *tail >= '5') {
+            const bool tie =
+                *tail == '5' && std::all_of(tail + 1, tailEnd, [](char d) { return d == '0'; });
+            if (tie) {
+                exp10 = ScientificDigits(magnitude, precision, digits);
+            } else {
+                int k = precision - 1;
+                for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+                if (k >= 0) {
+                    ++digits[k];
+                } else {
+                    digits[0] = '1'; // 9.99... became 10.0...
+                    ++exp10;
+                }
+            }
+            distance = std::pow(10.0, AllDigits - precision) - distance;
+        }
+        if (distance - 0.5 > halfGap * 1.000001 + 1) continue;
+        int count = precision;
+        while (count > 1 && digits[count - 1] == '0') --count;
         UInt128 m = 0;
-        for (char d : digits) m = m * 10 + unsigned(d - '0');
-        const int scale = exp10 - int(digits.size()) + 1;
+        for (int k = 0; k < count; ++k) m = m * 10 + unsigned(digits[k] - '0');
+        const int scale = exp10 - count + 1;
         Real back;
         if (!DecimalToReal(value.Neg, m, scale, back) || back != value) continue;
 
         std::string out = value.Neg ? "-" : "";
-        const size_t count = digits.size();
+        const size_t size = size_t(count);
         if (exp10 < -5 || exp10 >= 15) {
             // d.ddd E x, an exponent the reader takes (a Real's lies within -39 ... 38).
             out.push_back(digits[0]);
-            if (count > 1) out.append(".").append(digits, 1, std::string::npos);
+            if (size > 1) out.append(".").append(digits + 1, size - 1);
             return out.append("E").append(std::to_string(exp10));
         }
-        if (scale >= 0) return out.append(digits).append(size_t(scale), '0');
+        if (scale >= 0) return out.append(digits, size).append(size_t(scale), '0');
         if (exp10 >= 0) {
             const size_t whole = size_t(exp10 + 1);
-            return out.append(digits, 0, whole)
-                .append(".")
-                .append(digits, whole, std::string::npos);
+            return out.append(digits, whole).append(".").append(digits + whole, size - whole);
         }
-        return out.append("0.").append(size_t(-exp10 - 1), '0').append(digits);
+        return out.append("0.").append(size_t(-exp10 - 1), '0').append(digits, size);
     }
     return "0"; // not reached: 17 digits name every double exactly
 }

@@ -19,8 +19,8 @@ struct ExactModel;
 // SiteCountNumber, 201 at SiteVertexCount for a count outside 0 ... 20.
 void ReadVertexCount(Model& model);
 // Reads 3 numbers per vertex of the count; writes the model's VertexX, VertexY, VertexZ
-// 1 ... count, and with exact (a build with exact numbers), its Vertices too. Raises 106 at
-// SiteVertexNumber.
+// 1 ... count, and with exact (in a build with exact numbers the steps always give it), its
+// Vertices too. Raises 106 at SiteVertexNumber.
 void ReadVertices(Model& model, ExactModel* exact = nullptr);
 // Reads 9 numbers; writes the model's PlanePoints 1 ... 3, and with exact, its PlanePoints
 // and Known (true). Raises 106 at SitePlaneNumber.

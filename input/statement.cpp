@@ -83,12 +83,22 @@ bool FitsReal(const mpq_class& value) {
     return TryRoundSurd(MakeSurd(value), rounded) && (sgn(value) == 0 || rounded != Real(0));
 }
 
+// The largest size of a solid. Its coordinates are then at most 2.92E11 (a base of nine sides
+// across), and a plane through three points of the solid and its value at a vertex add up at
+// most twelve products of three coordinates: 3E35, far below the largest Real, 1.7E38, so no
+// run on the solid's own points overflows. 3E12 does, through a prism of eight sides.
+const char* const MaxSizeText = "1E11";
+const mpq_class MaxSize(100000000000);
+
 bool PositiveSize(const Piece& piece, mpq_class& value, TextFault& fault) {
     if (!Number(piece, value, fault)) return false;
     if (sgn(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
-    // A Real carries about 1.7E38; the largest coordinate of a solid is a few sizes.
-    if (!FitsReal(value * 8) || !FitsReal(value / 8))
-        return Fail(fault, piece.At, "размер вне диапазона чисел программы");
+    if (value > MaxSize)
+        return Fail(fault, piece.At,
+                    "«" + piece.Text + "» — размер больше " + MaxSizeText +
+                        ": плоскость через точки тела вышла бы за диапазон чисел программы");
+    // A size so small that an eighth of it rounds to zero.
+    if (!FitsReal(value / 8)) return Fail(fault, piece.At, "размер вне диапазона чисел программы");
     return true;
 }
 
@@ -234,7 +244,17 @@ void AddVertexPoints(Statement& statement, const std::vector<std::string>& names
     }
 }
 
+size_t FractionDigits(const mpq_class& value) {
+    size_t digits = mpz_class(abs(value.get_num())).get_str().size();
+    if (value.get_den() != 1) digits += value.get_den().get_str().size();
+    return digits;
+}
+
 bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault) {
+    if (statement.NamedPoints == MaxNamedPoints)
+        return Fail(fault, 0,
+                    "точек --point больше " + std::to_string(MaxNamedPoints) +
+                        ": столько задача не называет");
     const size_t equals = text.find('=');
     if (equals == std::string::npos) return Fail(fault, 0, "нужно ИМЯ=ТОЧКА, например M=AA1:1:1");
     const size_t length = NameLength(text, 0);
@@ -278,6 +298,17 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
         point.Kind = GivenAlias;
         point.From = same;
     }
+    size_t digits = 0;
+    if (point.Kind == GivenOnSegment) digits = FractionDigits(point.M) + FractionDigits(point.N);
+    if (point.Kind == GivenCoordinates)
+        for (const mpq_class& c : point.Coords) digits += FractionDigits(c);
+    if (statement.PointDigits + digits > MaxPointDigits)
+        return Fail(fault, from,
+                    "в числах всех --point вместе больше " + std::to_string(MaxPointDigits) +
+                        " цифр (с этой точкой " + std::to_string(statement.PointDigits + digits) +
+                        "): точные координаты точек стали бы слишком длинными");
+    statement.PointDigits += digits;
+    ++statement.NamedPoints;
     statement.Points.push_back(point);
     return true;
 }

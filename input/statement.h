@@ -59,6 +59,9 @@ struct Statement {
     std::vector<std::string> Names;
     std::string NamesText;
     std::vector<GivenPoint> Points;
+    // Of the --point options so far: how many, and the digits of their numbers together.
+    int NamedPoints = 0;
+    size_t PointDigits = 0;
     bool HasPlane = false;
     int Plane[3] = {};     // indices into Points
     std::string PlaneText; // the --plane argument as given
@@ -78,8 +81,16 @@ bool ParseNames(const std::string& text, std::vector<std::string>& names, TextFa
 // Adds the model's vertices, by their names, as the first points of statement. Call once the
 // names are known, before any --point.
 void AddVertexPoints(Statement& statement, const std::vector<std::string>& names);
-// "M=A1", "M=AA1:1:1", "M=1,2,3/4": appends the point; names refer to earlier points.
+// "M=A1", "M=AA1:1:1", "M=1,2,3/4": appends the point; names refer to earlier points. At
+// most MaxNamedPoints of them, their numbers of at most MaxPointDigits digits together
+// (FractionDigits): a point's exact coordinates grow with the digits of the points it is
+// defined by, so that a long chain of long ratios would take time and memory without end.
 bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault);
+constexpr int MaxNamedPoints = 100;
+constexpr size_t MaxPointDigits = 1000;
+// A number's digits as a fraction in lowest terms: its numerator's, and its denominator's
+// when that is not 1 ("1E-63" is 1/10^63, 65 digits).
+size_t FractionDigits(const mpq_class& value);
 // "MNK" (three names of points given earlier, written together) or "x,y,z x,y,z x,y,z":
 // sets the plane, appending coordinate points as nameless points.
 bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault);

@@ -9,6 +9,9 @@
 #include "view.h"
 
 #include <string>
+#if POLYSECTION_EXACT
+#include "exact_corners.h"
+#endif
 
 // The section's corners on the screen.
 struct Polygon {
@@ -51,12 +54,29 @@ struct Picture {
     // Whether the wireframe has been drawn once: a vertex's own matrix entry is a dot of the
     // first picture only.
     bool WireframeDrawn = false;
+#if POLYSECTION_EXACT
+    // The section decided in exact numbers, against which the polygon's corners were settled.
+    SettledCut Cut;
+#endif
+};
+
+struct ExactModel;
+struct SettledCut;
+
+// The exact side of the polygon, in a build with exact numbers: the model, its exact values,
+// and where the section decided in them goes.
+struct ExactSide {
+    const ::Model& Model;
+    const ExactModel& Exact;
+    SettledCut& Settled;
 };
 
 // Lowers the section's Count by one for each exact repeat of an earlier point, puts its
-// corners in order and projects them: the polygon (at least 1 corner). Sets the background to
-// white. Raises 205 and 207 through ProjectPoint.
-Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projection& projection);
+// corners in order, settles them against the section decided exactly (with exact; when they
+// are not the exact corners, the section becomes those) and projects them: the polygon (at
+// least 1 corner). Sets the background to white. Raises 205 and 207 through ProjectPoint.
+Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projection& projection,
+                            const ExactSide* exact = nullptr);
 // Projects the polygon's corners again, as BuildSectionPolygon did, for a view that has turned.
 // Raises 205 and 207 through ProjectPoint.
 void ProjectPolygonAgain(Polygon& polygon, const Section& section, const Projection& projection);

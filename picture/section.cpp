@@ -1,4 +1,5 @@
 #include "corner_order.h"
+#include "exact_corners.h"
 #include "geometry.h"
 #include "hidden.h"
 #include "picture.h"
@@ -51,7 +52,8 @@ bool SeenBefore(const Section& section, int16_t* slots, const ModelPoint& p, int
 
 } // namespace
 
-Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projection& projection) {
+Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projection& projection,
+                            [[maybe_unused]] const ExactSide* exact) {
     SetBkColor(White);
     assert(section.Count >= 0 && section.Count <= MaxSectionPoints);
 
@@ -71,6 +73,11 @@ Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projecti
     // Every corner kept is a distinct point of the section: the count the fill is given.
     assert(cornerCount == section.Count);
     OrderCorners(section, plane, corners, cornerCount);
+#if POLYSECTION_EXACT
+    if (exact != nullptr)
+        cornerCount = SettleCorners(exact->Model, exact->Exact, section, corners, cornerCount,
+                                    exact->Settled);
+#endif
     Polygon polygon;
     for (int c = 0; c < cornerCount; ++c) polygon.Corners[c + 1] = corners[c];
 

@@ -26,6 +26,9 @@ COLLINEAR = program.TETRAHEDRON.replace("50 0 0   0 50 0   0 0 50", "0 0 0   1 1
 APEX_ONLY = ("5 pyramid\n0 0 0\n100 0 0\n100 100 0\n0 100 0\n50 50 100\n"
              "0 0 100   1 0 100   0 1 100\n"
              "0 1 0 1 1\n1 0 1 0 1\n0 1 0 1 1\n1 0 1 0 1\n1 1 1 1 0\n")
+# The plane through the lateral edge 1–5 and the base's outer normal at vertex 1: it holds
+# that edge, and every other vertex lies on one side of it.
+APEX_EDGE = APEX_ONLY.replace("0 0 100   1 0 100   0 1 100", "0 0 0   50 50 100   -1 1 0")
 BAD_NUMBER = program.TETRAHEDRON.replace("100 0 0", "1,5 0 0")
 BAD_COUNT = program.TETRAHEDRON.replace("4 tetrahedron", "4,5 tetrahedron")
 
@@ -205,7 +208,8 @@ class Facts(unittest.TestCase):
         cases = [
             (CUBE_FACE_MISS, "misses", "плоскость не пересекает многогранник", 0),
             (COLLINEAR, "collinear", "три точки плоскости лежат на одной прямой", 0),
-            (APEX_ONLY, "few_corners", "у сечения меньше трёх различных вершин", 1),
+            (APEX_ONLY, "touches_vertex", "плоскость касается многогранника в вершине 5", 1),
+            (APEX_EDGE, "touches_edge", "плоскость касается многогранника по ребру 1–5", 2),
         ]
         for text, reason, said, count in cases:
             with self.subTest(reason=reason):
@@ -217,9 +221,15 @@ class Facts(unittest.TestCase):
                                  (None, None, None))
         _, data = self.facts(CUBE_FACE_MISS)
         self.assertEqual((data["corners"], data["cut_edges"]), ([], []))
-        _, data = self.facts(APEX_ONLY)
+        # A vertex the plane only touches is no cut edge's: the four edges at the apex are told
+        # as its vertex on the plane, not as edges cut.
+        info, data = self.facts(APEX_ONLY)
         self.assertEqual(data["corners"][0]["z"], 100)
-        self.assertEqual(len(data["cut_edges"]), 4)
+        self.assertEqual((data["cut_edges"], data["vertices_on_plane"]), ([], [5]))
+        self.assertIn("Рассечённые рёбра: нет\nВершины на плоскости: 5\n", info)
+        info, data = self.facts(APEX_EDGE)
+        self.assertEqual((data["vertices_on_plane"], data["edges_in_plane"]), ([1, 5], [[1, 5]]))
+        self.assertIn("Рёбра в плоскости: 1–5\n", info)
 
     def test_json_of_a_path_that_is_not_utf8(self):
         models = program.ModelDir()
@@ -240,6 +250,31 @@ class Facts(unittest.TestCase):
         self.assertEqual([c["x"] for c in data["corners"]][:1], [0.25])
         self.assertIn("(0.25, 0, 0)", info)
         self.assertIn("(0, 0.001, 0)", info)
+
+    def test_facts_alone_raise_what_the_picture_raises(self):
+        """With --json alone no picture is drawn, but each point is still projected where the
+        picture projects it: a section corner, a vertex of an edge, a vertex named by --labels
+        that no edge reaches; each overflows the screen's 32 bits (207) alike."""
+        edges4 = "0 1 1 1\n1 0 1 1\n1 1 0 1\n1 1 1 0\n"
+        plane = "10 0 0   0 10 0   0 0 10\n"
+        corner = "4 big\n0 0 0\n3000000 0 0\n0 3000000 0\n0 0 3000000\n" + (
+            "1500000 0 0   0 1500000 0   0 0 1500000\n" + edges4)
+        vertex = "4 far\n0 0 0\n100 0 0\n0 100 0\n0 0 2000000000\n" + plane + edges4
+        lone = ("5 lone\n0 0 0\n100 0 0\n0 100 0\n0 0 100\n3000000 3000000 0\n" + plane +
+                "0 1 1 1 0\n1 0 1 1 0\n1 1 0 1 0\n1 1 1 0 0\n0 0 0 0 0\n")
+        models = program.ModelDir()
+        self.addCleanup(models.cleanup)
+        png = os.path.join(models.path, "picture.png")
+        for name, text, options in (("corner", corner, []), ("vertex", vertex, []),
+                                    ("lone", lone, ["--labels"])):
+            with self.subTest(model=name):
+                path = models.file(name + ".txt", text)
+                alone = run("--json", *options, path)
+                drawn = run("--json", "-o", png, *options, path)
+                self.assertEqual(alone.returncode, 207, alone.stderr)
+                self.assertEqual((alone.returncode, alone.stdout, alone.stderr),
+                                 (drawn.returncode, drawn.stdout, drawn.stderr))
+                self.assertEqual(run("--json", path).returncode, 207 if options == [] else 0)
 
 
 class SeveralModels(unittest.TestCase):

@@ -297,6 +297,13 @@ class CommandLineErrors(unittest.TestCase):
     def test_each_error_names_its_option_and_where(self):
         cube = os.path.join(EXAMPLES, "cube.txt")
         solid = ["--solid", "cube:6"]
+        # Each point on the segment from the one before to C1, in a ratio of 64 digits a part:
+        # the eighth brings the digits of all the points' numbers to 1024.
+        part = "1" + "0" * 62 + "7"
+        chain = ["--point", "P1=AC1:%s:%s" % (part, part)]
+        for k in range(2, 9):
+            chain += ["--point", "P%d=P%dC1:%s:%s" % (k, k - 1, part, part)]
+        many = [word for k in range(1, 102) for word in ("--point", "P%d=A" % k)]
         # (arguments, the option named, the character, a word of the reason)
         cases = [
             (["--solid", "sphere:1"], "--solid «sphere:1»", 1, "неизвестное тело"),
@@ -309,7 +316,13 @@ class CommandLineErrors(unittest.TestCase):
             (["--solid", "cube:1/0"], "--solid «cube:1/0»", 8, "знаменатель"),
             (["--solid", "cube:1,5"], "--solid «cube:1,5»", 7, "cube:A"),
             (["--solid", "cube:6x"], "--solid «cube:6x»", 7, "не число"),
-            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "диапазона"),
+            (["--solid", "cube:1E60"], "--solid «cube:1E60»", 6, "больше 1E11"),
+            (["--solid", "octahedron:1E30"], "--solid «octahedron:1E30»", 12, "больше 1E11"),
+            (["--solid", "cube:99999999999999999999/3"], "--solid «cube:99999999999999999999/3»",
+             6, "больше 1E11"),
+            (["--solid", "prism:8,1,100000000001"], "--solid «prism:8,1,100000000001»", 11,
+             "больше 1E11"),
+            (["--solid", "cube:1E-60"], "--solid «cube:1E-60»", 6, "диапазона"),
             (["--names", "A B a1 D", cube], "--names «A B a1 D»", 5, "не имя"),
             (["--names", "A B C B", cube], "--names «A B C B»", 7, "уже было"),
             (["--names", "A B C", cube], "--names «A B C»", None, "вершин в модели"),
@@ -327,6 +340,8 @@ class CommandLineErrors(unittest.TestCase):
             (solid + ["--point", "M=1,2"], "--point «M=1,2»", 6, "x,y,z"),
             (solid + ["--point", "M=1,2E50,3"], "--point «M=1,2E50,3»", 5, "диапазона"),
             (solid + ["--point", "M"], "--point «M»", 1, "ИМЯ=ТОЧКА"),
+            (solid + chain, "--point «P8=P7C1:", 4, "больше 1000 цифр (с этой точкой 1024)"),
+            (solid + many, "--point «P101=A»", 1, "больше 100"),
             (solid + ["--plane", "ABA1B"], "--plane «ABA1B»", 5, "лишнее"),
             (solid + ["--plane", "AB"], "--plane «AB»", 3, "не хватает имени: нужны три точки"),
             (solid + ["--plane", "ABX"], "--plane «ABX»", 3, "«X»"),
@@ -352,6 +367,32 @@ class CommandLineErrors(unittest.TestCase):
                 if at is not None:
                     self.assertIn(", знак %d: " % at, lines[0])
                 self.assertIn(why, lines[0])
+
+    def test_the_largest_solids_cut_within_the_numbers(self):
+        """At the largest size a plane through any three points of the solid stays within the
+        Real's range: the plane through F, E1 and H1 of the octagonal prism overflows at
+        3E12."""
+        for solid, plane in (("prism:8,1E11,1E11", "FE1H1"), ("prism:9,1E11,1E11", "AE1F"),
+                             ("pyramid:9,1E11,1E11", "AES"), ("cube:1E11", "A1BD"),
+                             ("octahedron:1E11", "AEC"), ("tetrahedron:1E11", "ABD"),
+                             ("box:1E11,1E11,1E11", "B1CD1")):
+            with self.subTest(solid=solid), tempfile.TemporaryDirectory() as folder:
+                png = os.path.join(folder, "largest.png")
+                done = run("--json", "-o", png, "--solid", solid, "--plane", plane)
+                self.assertEqual(done.returncode, 0, done.stderr.decode())
+                self.assertTrue(json.loads(done.stdout)["section"])
+
+    def test_points_up_to_the_bounds_are_taken(self):
+        """A hundred points and a thousand digits: seven links of a chain to C1 in ratios of
+        64-digit parts, an eighth in parts of 52 digits, the rest names of A."""
+        part = "1" + "0" * 62 + "7"
+        args = ["--solid", "cube:6", "--point", "P1=AC1:%s:%s" % (part, part)]
+        for k in range(2, 8):
+            args += ["--point", "P%d=P%dC1:%s:%s" % (k, k - 1, part, part)]
+        args += ["--point", "P8=P7B:%s:%s" % ("3" * 52, "4" * 52)]
+        args += [word for k in range(9, 101) for word in ("--point", "P%d=A" % k)]
+        answer = facts("--plane", "P8BD", *args)
+        self.assertTrue(answer["section"])
 
     def test_collinear_points_are_no_plane_as_in_a_model_file(self):
         done = facts("--solid", "cube:6", "--point", "M=AC:1:1", "--plane", "AMC")

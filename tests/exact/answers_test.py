@@ -119,14 +119,15 @@ class ModelFileAnswers(unittest.TestCase):
         self.assertIn("Точный вид не дан",
                       run("--info", "--solid", "prism:5,2,3", "--plane", "ABC1").stdout.decode())
         # The plane x = 1 + 10^-15 misses the tetrahedron's vertex (1, 0, 0) by 10^-15, which
-        # the Reals, 40 bits, cannot tell: the program's corner is no exact point of its edge.
+        # the Reals, 40 bits, cannot tell: the walk finds a corner there, the exact section
+        # none.
         text = ("4 tetrahedron\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
                 "1.000000000000001 0 0   1.000000000000001 1 0   1.000000000000001 0 1\n"
                 "0 1 1 1\n1 0 1 1\n1 1 0 1\n1 1 1 0\n")
         info, data = self.answer(text)
-        self.assertEqual((data["count"], data["exact"], data["exact_missing"]),
-                         (1, None, "off_edge"))
-        self.assertIn("Точный вид не дан", info)
+        self.assertEqual((data["count"], data["reason"], data["exact"]["corners"]),
+                         (0, "misses", []))
+        self.assertIn("Сечения нет: плоскость не пересекает многогранник", info)
         # With no section the corners are still told, but no sides, perimeter or area.
         _, data = self.answer(cube("6", "0 0 9   1 0 9   0 1 9"))
         self.assertEqual((data["exact"]["corners"], data["exact"]["area"]), ([], None))

@@ -81,8 +81,12 @@ class PackageTest(unittest.TestCase):
         for elf in elves:
             dynamic = run(["readelf", "-d", elf], check=True).stdout.decode()
             needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", dynamic)
-            found = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", elf]).stdout.decode(),
-                                    re.M))
+            listed = run(["ldd", elf]).stdout.decode()
+            found = dict(re.findall(r"^\s*(\S+) => (/\S+)", listed, re.M))
+            # The dynamic loader stands by its path alone: the program, which carries its own
+            # C++ runtime, names it for the unwinder's _dl_find_object and __tls_get_addr.
+            found.update((os.path.basename(path), path)
+                         for path in re.findall(r"^\s*(/\S+) \(0x", listed, re.M))
             self.assertTrue(needed, elf)
             for soname in needed:
                 self.assertIn(soname, found, "%s: %s not found" % (elf, soname))

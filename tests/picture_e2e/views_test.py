@@ -283,10 +283,22 @@ class Views(unittest.TestCase):
             scale = float(element.get("transform", "matrix(1").split("(")[1].split(",")[0])
             self.assertGreaterEqual(float(style["stroke-width"]) * scale, 0.3 * 72 / 25.4 - 1e-6)
 
+    def test_long_azimuth_is_the_angle_it_names(self):
+        """Whole turns come off the digits exactly: 10^20 - 1 is 279 past a multiple of 360,
+        while its nearest double, 10^20, is 280 past one."""
+        path = dict(pictures.examples())["prism"]
+        for long, short in (("99999999999999999999,5", "279,5"), ("-370.5,10", "-10.5,10"),
+                            ("7200000000000000000045.25,-30", "45.25,-30")):
+            with self.subTest(view=long):
+                turned = self.run_program("--json", "--view=" + long, path).stdout
+                self.assertEqual(turned, self.run_program("--json", "--view=" + short,
+                                                          path).stdout)
+
     def test_refused_views(self):
         path = dict(pictures.examples())["cube"]
         png = os.path.join(self.tmp.name, "x.png")
         for options in (["--view=front"], ["--view=10,91"], ["--view=10"], ["--view=a,b"],
+                        ["--view=10,90.0000000000000000001"], ["--view=10,-90.5"],
                         ["--hidden=dots"], ["--page=a5", "-o", png], ["--page=a4", "-o", png],
                         ["--page=a4"]):
             with self.subTest(options=options):

@@ -1,8 +1,12 @@
-// Loaded into the program before everything else: after a SIGUSR1, the next allocation throws
-// std::bad_alloc, as when memory runs out in the middle of a run.
+// Loaded into the program before everything else: after a SIGUSR1, the next allocation fails,
+// as when memory runs out in the middle of a run, and the program's operator new throws
+// std::bad_alloc. The program carries its own C++ runtime, whose operator new cannot be
+// replaced from outside; the C library's malloc under it can.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <new>
+
+extern "C" void* __libc_malloc(std::size_t size);
 
 namespace {
 
@@ -23,19 +27,11 @@ struct Installer {
 
 } // namespace
 
-void* operator new(std::size_t size) {
+extern "C" void* malloc(std::size_t size) {
     if (FailNext) {
         FailNext = 0;
-        throw std::bad_alloc();
+        errno = ENOMEM;
+        return nullptr;
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    return __libc_malloc(size);
 }

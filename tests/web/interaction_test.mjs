@@ -17,7 +17,7 @@ async function ExpectProgramPicture(page, bytes) {
   const program = await RunProgram(bytes);
   const shown = await Shown(page);
   assert.equal(FirstDifference(shown.pixels, DecodePng(program.png)), "");
-  assert.equal(shown.facts, program.stdout);
+  assert.equal(shown.facts, program.facts);
 }
 
 test("a file opened from the disk", async () => {

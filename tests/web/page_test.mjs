@@ -75,7 +75,7 @@ test("opened by link", { concurrency: 6 }, async (t) => {
       assert.ok(program.png, "the program wrote no picture");
       assert.ok(shown.pixels, "the page shows no picture");
       assert.equal(FirstDifference(shown.pixels, DecodePng(program.png)), "");
-      assert.equal(shown.facts, program.stdout);
+      assert.equal(shown.facts, program.facts);
       assert.equal(shown.report + shown.explanation, "");
       assert.equal(shown.note, program.stderr.replace(/\n$/, ""));
     } else {
