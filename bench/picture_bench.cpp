@@ -111,24 +111,22 @@ void BM_WorstCaseEdges(benchmark::State& state) {
 // which of its edges are hidden. The hull is judged once a run, so each picture judges it anew.
 void LoadRingSolid() {
     LoadWorstCase();
-    std::memset(SavedMatrix, 0, sizeof SavedMatrix);
+    auto& matrix = run.Model.EdgeMatrix;
+    std::memset(matrix, 0, sizeof matrix);
     for (int i = 1; i <= MaxVertices; ++i)
-        for (int step : {1, 2}) SavedMatrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
+        for (int step : {1, 2}) matrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
 }
 
 void RingPicture(benchmark::State& state, ViewKind view, bool judgeHull = true) {
     LoadRingSolid();
     InitMemoryGraph();
     for (auto _ : state) {
-        if (judgeHull) ResetHidden();
-        ChooseView(view, 0, 0, HiddenByView);
-        RestoreEdgeMatrix();
-        RestoreDrawMatrix();
-        DrawModel();
+        if (judgeHull) run.Picture.Hidden.HullKnown = false;
+        ChooseView(run, View{view}, HiddenByView);
+        DrawModel(run);
         benchmark::DoNotOptimize(Framebuffer());
     }
-    state.counters["hull_ok"] = HiddenHull.Fault == HullOk;
-    ChooseView(ViewStandard, 0, 0, HiddenByView);
+    state.counters["hull_ok"] = run.Picture.Hidden.Hull.Result.Fault == HullOk;
     CloseGraph();
 }
 

@@ -184,7 +184,8 @@ void Clear(ExactSection& answer, bool known, int count) {
     answer.Count = count;
     answer.OffEdge = 0;
     answer.Perimeter = answer.Area = {};
-    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+    answer.Corners.resize(size_t(count) + 1);
+    answer.Sides.assign(size_t(count) + 1, RadicalSum());
 }
 
 // Text of a ratio's part: parentheses round a sum.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum ExactOutcome : uint8_t {
     ExactGiven,
@@ -19,9 +20,10 @@ struct ExactSection {
     ExactOutcome Outcome = ExactUnknown;
     int Count = 0;   // corners, as the program drew them
     int OffEdge = 0; // with ExactOffEdge: the first such corner, 1 ... Count
-    ExactCorner Corners[MaxSectionPoints + 1]; // 1 ... Count
+    // 1 ... Count, slot 0 unused: as long as the section is, so that a new answer is cheap.
+    std::vector<ExactCorner> Corners;
     // With three corners or more: side n joins corner n to corner n + 1 (the last, to the first).
-    RadicalSum Sides[MaxSectionPoints + 1];
+    std::vector<RadicalSum> Sides;
     RadicalSum Perimeter, Area;
 };
 
