@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "double_text.h"
 #if POLYSECTION_EXACT
+#include "book_frame.h"
 #include "exact_corners.h"
 #include "exact_section.h"
 #include "given.h"
@@ -350,6 +351,62 @@ double SideLength(const Run& run, int n) {
     return Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
 }
 
+// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
+// JSON string as they are, into out, to spare a copy for each piece.
+void AddQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// A solid's problem is told in the book's frame too, once its section is known exactly.
+bool BookFrameShown(const Run& run, NoSection why) {
+    return ExactShown(run) && why != NoPlane && run.Problem != nullptr && run.Problem->HasSolid;
+}
+
+BookPlane PlaneOfProblem(const Run& run) {
+    return PlaneInBookFrame(&run.Exact.PlanePoints[1], run.Exact.Vertices[1]);
+}
+
+std::string BookFrameText(const Run& run) {
+    std::string out = "В системе задачи (начало в " + std::string(run.Model.VertexNames[1]) +
+                      ", x вдоль " + run.Model.VertexNames[1] + run.Model.VertexNames[2] +
+                      ", y поперёк основания, z вверх):\n  плоскость " +
+                      BookPlaneText(PlaneOfProblem(run)) + "\n";
+    for (int n = 1; n <= run.ExactAnswer.Count; ++n)
+        out += "  " + std::to_string(n) + ". " +
+               PointText(InBookFrame(run.ExactAnswer.Corners[n].Point, run.Exact.Vertices[1])) +
+               "\n";
+    return out;
+}
+
+std::string BookFrameJson(const Run& run) {
+    const BookPlane plane = PlaneOfProblem(run);
+    std::string out = ", \"book_frame\": {\"origin\": " + JsonString(run.Model.VertexNames[1]) +
+                      ", \"plane\": {\"a\": ";
+    AddQuoted(out, SurdText(plane.A));
+    out += ", \"b\": ";
+    AddQuoted(out, SurdText(plane.B));
+    out += ", \"c\": ";
+    AddQuoted(out, SurdText(plane.C));
+    out += ", \"d\": ";
+    AddQuoted(out, SurdText(plane.D));
+    out += ", \"text\": ";
+    AddQuoted(out, BookPlaneText(plane));
+    out += "}, \"corners\": [";
+    for (int n = 1; n <= run.ExactAnswer.Count; ++n) {
+        const SurdPoint p = InBookFrame(run.ExactAnswer.Corners[n].Point, run.Exact.Vertices[1]);
+        out += n == 1 ? "{\"x\": " : ", {\"x\": ";
+        AddQuoted(out, SurdText(p.X));
+        out += ", \"y\": ";
+        AddQuoted(out, SurdText(p.Y));
+        out += ", \"z\": ";
+        AddQuoted(out, SurdText(p.Z));
+        out += '}';
+    }
+    return out + "]}";
+}
+
 std::string ExactFactsText(const Run& run, NoSection why) {
     std::string out;
     const ExactSection& answer = run.ExactAnswer;
@@ -363,6 +420,7 @@ std::string ExactFactsText(const Run& run, NoSection why) {
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
                WhereText(run, AsTold(run, answer.Corners[n])) + "\n";
+    if (BookFrameShown(run, why)) out += BookFrameText(run);
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
@@ -370,14 +428,6 @@ std::string ExactFactsText(const Run& run, NoSection why) {
                Fixed(SideLength(run, n)) + ExactAfter(Fixed(SideLength(run, n)), answer.Sides[n]) +
                "\n";
     return out;
-}
-
-// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
-// JSON string as they are, into out, to spare a copy for each piece.
-void AddQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    out += text;
-    out += '"';
 }
 
 void AddNumberText(std::string& out, const mpz_class& value) {
@@ -426,8 +476,14 @@ std::string ExactJson(const Run& run, NoSection why) {
         out += "null";
     }
     out += ", \"exact\": ";
+    // A solid's problem has the book's frame, null when it is not known.
+    const bool solid = run.Problem != nullptr && run.Problem->HasSolid;
+    const std::string frame = BookFrameShown(run, why) ? BookFrameJson(run)
+                              : solid                  ? ", \"book_frame\": null"
+                                                       : "";
     if (answer.Outcome != ExactGiven)
-        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
+        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]) +
+               frame;
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
         const ExactCorner c = AsTold(run, answer.Corners[n]);
@@ -463,7 +519,7 @@ std::string ExactJson(const Run& run, NoSection why) {
     }
     out += "], \"sides\": ";
     if (why != HasSection)
-        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null";
+        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null" + frame;
     out += "[";
     for (int n = 1; n <= answer.Count; ++n) {
         if (n > 1) out += ", ";
@@ -474,7 +530,7 @@ std::string ExactJson(const Run& run, NoSection why) {
     out += ", \"area\": ";
     AddExactValue(out, answer.Area);
     out += "}, \"exact_missing\": null";
-    return out;
+    return out + frame;
 }
 #endif
 

@@ -125,6 +125,7 @@ Request RequestOf(const Options& options, const std::string& path) {
     request.Hidden = options.Hidden;
     request.Labels = options.Labels;
     request.Exact = options.HasProblem || options.Exact;
+    request.ReadTrailer = true;
     const bool file = options.Output == OutputFile || options.Output == OutputDir ||
                       options.Output == OutputStdout;
     // With --info or --json alone nothing shows the picture: the surface stays off, so that the
@@ -144,6 +145,7 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
     const std::string& path = options.Models[index];
     ResetRunState();
     DrawRequest(run, RequestOf(options, path));
+    if (!run.TrailerNote.empty()) Say(label, run.TrailerNote + ": это не взято");
     if (!run.HiddenNote.empty()) WriteErrorLine(label + run.HiddenNote);
     if (options.Output == OutputWindow) {
         if (run.View.Kind == ViewAngles) {
@@ -163,7 +165,10 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
     const std::string title = ValidUtf8(BaseName(path));
-    const PictureSource source{&run.Model, {options.PageA4, title.c_str()}};
+    PictureSource source{&run.Model, {options.PageA4, title.c_str()}};
+#if POLYSECTION_EXACT
+    if (run.ExactWanted) source.Exact = &run.Exact;
+#endif
     std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         target = TargetPath(options, path);

@@ -138,7 +138,8 @@ bool HasSolid([[maybe_unused]] const Statement* problem) {
 
 } // namespace
 
-void ReadAndDrawModel(Run& run, ModelSource source, [[maybe_unused]] const Statement* problem) {
+void ReadAndDrawModel(Run& run, ModelSource source, [[maybe_unused]] const Statement* problem,
+                      [[maybe_unused]] TrailerTake* trailer) {
     // In a build with exact numbers the reader keeps every number's exact value: the section is
     // decided in them.
     ExactModel* exactModel = nullptr;
@@ -147,6 +148,11 @@ void ReadAndDrawModel(Run& run, ModelSource source, [[maybe_unused]] const State
 #endif
     for (const Step& step : Steps) {
         if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst(run, exactModel);
+#if POLYSECTION_EXACT
+        if (&step == &Steps[StepWalk] && trailer != nullptr && source == ModelFromFile)
+            trailer->Note =
+                ReadModelTrailer(run.Model, trailer->Exact ? exactModel : nullptr, trailer->Names);
+#endif
 #if POLYSECTION_EXACT
         // A problem's own plane replaces the model's plane points, once those are read. The
         // web page, built without exact numbers, takes no problem.
@@ -187,7 +193,17 @@ void DrawRequest(Run& run, const Request& request) {
 #if POLYSECTION_EXACT
     run.ExactWanted = request.Exact;
 #endif
-    ReadAndDrawModel(run, HasSolid(problem) ? ModelFromTables : ModelFromFile, problem);
+    // A model file written from a problem names its vertices and gives their exact values
+    // after the matrix; the run's own --names win, and its own plane was placed from the
+    // decimals already.
+    TrailerTake trailer;
+#if POLYSECTION_EXACT
+    trailer.Names = problem == nullptr || problem->Names.empty();
+    trailer.Exact = (problem == nullptr || !problem->HasPlane) && request.Exact;
+#endif
+    ReadAndDrawModel(run, HasSolid(problem) ? ModelFromTables : ModelFromFile, problem,
+                     request.ReadTrailer ? &trailer : nullptr);
+    run.TrailerNote = trailer.Note;
     run.HiddenNote = HiddenEdgesNote(run);
     if (request.Labels) DrawVertexLabels(run.Model, run.Projection);
     CloseModelFile();

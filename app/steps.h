@@ -5,6 +5,7 @@
 
 #include "geometry.h"
 #include "model.h"
+#include "model_trailer.h"
 #include "picture.h"
 #include "view.h"
 #if POLYSECTION_EXACT
@@ -43,6 +44,8 @@ struct Run {
     // though dashed ones were asked for, and that the data ended before the model's last
     // value (RunModel's order: the first before the picture's wait, the second after it).
     std::string HiddenNote, EarlyEnd;
+    // Why what followed the model file's matrix (names, exact coordinates) was not taken.
+    std::string TrailerNote;
 };
 
 // What one run is asked for; the caller chooses the output.
@@ -59,6 +62,10 @@ struct Request {
     // Give the exact answers: the section worked in exact numbers, radicals and all (a build
     // with exact numbers keeps the exact values and decides the section in them always).
     bool Exact = false;
+    // Take back what a model file written from a problem carries after its matrix: its names
+    // (unless the problem names the vertices) and exact coordinates (when exact answers are
+    // wanted and the problem places no plane of its own).
+    bool ReadTrailer = false;
     // Turns the graphics on once the vertex count is known: the display, or the surface in
     // memory (with the recording, for a vector picture); null, the surface stays off when
     // nothing shows the picture.
@@ -91,9 +98,11 @@ enum ModelSource {
 // reads, in the run's order: the scale before the plane points are read, the plane before the
 // matrix. With problem's plane, that plane replaces the plane points just after they are read.
 // Draws while the surface is on; with it off (nothing shows the picture) each step still
-// computes, projects and raises all the same. Raises what the reader and every step raise.
+// computes, projects and raises all the same. With trailer, what follows the matrix is read as
+// soon as the matrix is (ReadModelTrailer), before the section is worked out. Raises what the
+// reader and every step raise.
 void ReadAndDrawModel(Run& run, ModelSource source = ModelFromFile,
-                      const Statement* problem = nullptr);
+                      const Statement* problem = nullptr, TrailerTake* trailer = nullptr);
 
 // The steps StepScale ... last on the run's model as it is (tests, benchmark).
 void DrawModel(Run& run, PictureStep last = StepEdges);

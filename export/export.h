@@ -19,12 +19,15 @@ struct PageLayout {
 };
 
 struct Model;
+struct ExactModel;
 
-// What a writer writes beside the surface: the run's model (the model writer writes it) and
-// the page of a vector picture. The title's text belongs to the caller while it writes.
+// What a writer writes beside the surface: the run's model (the model writer writes it, with
+// its exact values when the run gives exact answers) and the page of a vector picture. The
+// title's text belongs to the caller while it writes.
 struct PictureSource {
     const ::Model* Model = nullptr;
     PageLayout Page;
+    const ExactModel* Exact = nullptr;
 };
 
 struct PictureFormat {

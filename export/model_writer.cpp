@@ -3,6 +3,9 @@
 
 #include "decimal.h"
 #include "model.h"
+#if POLYSECTION_EXACT
+#include "model_trailer.h"
+#endif
 
 #include <string>
 
@@ -30,5 +33,9 @@ bool WriteModelFile(FILE* out, const PictureSource& source) {
         for (int j = 1; j <= count; ++j)
             text += std::to_string(model.EdgeMatrix[i][j]) + (j < count ? " " : "\r\n");
     }
+#if POLYSECTION_EXACT
+    // After the matrix, where reading the model stops: what a problem adds to it.
+    text += ModelTrailerText(model, source.Exact);
+#endif
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }

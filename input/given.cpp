@@ -6,9 +6,19 @@
 #include "runerror.h"
 #include "solid.h"
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
+
+// The problem, its model and the model's exact values, which the points are worked from and
+// the plane points written into.
+struct Given {
+    const Statement& Problem;
+    ::Model& Model;
+    ExactModel& Exact;
+};
 
 // A point both ways: exact where the model's coordinates are, and as near as a long double
 // comes, for a solid whose exact coordinates are not known.
@@ -24,57 +34,266 @@ long double NearOf(const mpq_class& value) {
     return (long double)high + low;
 }
 
-// The model of the problem and its exact values.
-struct Given {
-    const Statement& Problem;
-    const ::Model& Model;
-    const ExactModel& Exact;
-};
-
-PointValue VertexValue(const Given& given, int v) {
+PointValue VertexValue(const Given& g, int v) {
     PointValue p;
-    const SurdPoint& exact = given.Exact.Vertices[v];
+    const SurdPoint& exact = g.Exact.Vertices[v];
     p.Exact[0] = exact.X;
     p.Exact[1] = exact.Y;
     p.Exact[2] = exact.Z;
-    const Model& model = given.Model;
-    const Real reals[3] = {model.VertexX[v], model.VertexY[v], model.VertexZ[v]};
+    const Real reals[3] = {g.Model.VertexX[v], g.Model.VertexY[v], g.Model.VertexZ[v]};
     for (int c = 0; c < 3; ++c)
-        p.Near[c] = given.Problem.HasSolid ? given.Exact.Near[v][c] : ToDouble(reals[c]);
+        p.Near[c] = g.Problem.HasSolid ? g.Exact.Near[v][c] : ToDouble(reals[c]);
     return p;
 }
 
-PointValue Evaluate(const Given& given, const GivenPoint& point,
-                    const std::vector<PointValue>& earlier) {
-    PointValue p;
+// Vectors and numbers both ways, as PointValue carries them.
+struct Number {
+    Surd Exact;
+    long double Near = 0;
+};
+
+PointValue Difference(const PointValue& a, const PointValue& b) {
+    PointValue d;
+    for (int c = 0; c < 3; ++c) {
+        d.Exact[c] = a.Exact[c] - b.Exact[c];
+        d.Near[c] = a.Near[c] - b.Near[c];
+    }
+    return d;
+}
+
+PointValue Sum(const PointValue& a, const PointValue& b) {
+    PointValue d;
+    for (int c = 0; c < 3; ++c) {
+        d.Exact[c] = a.Exact[c] + b.Exact[c];
+        d.Near[c] = a.Near[c] + b.Near[c];
+    }
+    return d;
+}
+
+// The exact parts are worked only where they are known: elsewhere they may be anything, and a
+// division by one of them a division by zero.
+PointValue Scaled(const Given& g, const PointValue& a, const Number& factor) {
+    PointValue d;
+    for (int c = 0; c < 3; ++c) {
+        if (g.Exact.Known) d.Exact[c] = a.Exact[c] * factor.Exact;
+        d.Near[c] = a.Near[c] * factor.Near;
+    }
+    return d;
+}
+
+Number Dot(const Given& g, const PointValue& a, const PointValue& b) {
+    Number d;
+    for (int c = 0; c < 3; ++c) {
+        if (g.Exact.Known) d.Exact = d.Exact + a.Exact[c] * b.Exact[c];
+        d.Near += a.Near[c] * b.Near[c];
+    }
+    return d;
+}
+
+PointValue Cross(const Given& g, const PointValue& a, const PointValue& b) {
+    PointValue d;
+    for (int c = 0; c < 3; ++c) {
+        const int i = (c + 1) % 3, j = (c + 2) % 3;
+        if (g.Exact.Known) d.Exact[c] = a.Exact[i] * b.Exact[j] - a.Exact[j] * b.Exact[i];
+        d.Near[c] = a.Near[i] * b.Near[j] - a.Near[j] * b.Near[i];
+    }
+    return d;
+}
+
+Number Quotient(const Given& g, const Number& a, const Number& b) {
+    return {g.Exact.Known ? a.Exact / b.Exact : Surd(), a.Near / b.Near};
+}
+
+long double Length(const Given& g, const PointValue& a) {
+    return std::sqrt(Dot(g, a, a).Near);
+}
+
+// Whether a number worked from values of the size scale is zero: exactly where the values
+// are exact, else within what a long double keeps of them.
+bool IsZero(const Given& g, const Number& value, long double scale) {
+    if (g.Exact.Known) return Sign(value.Exact) == 0;
+    return std::fabs(value.Near) <= 1e-12L * scale;
+}
+
+bool IsZeroVector(const Given& g, const PointValue& a, long double scale) {
+    return IsZero(g, Dot(g, a, a), scale * scale);
+}
+
+// w times a power of two, within a factor of two of the length reference: a cross product of
+// two edges is as long as their product, and a plane point that far out would take the plane
+// through it beyond the Real's range on a large solid.
+PointValue Sized(const Given& g, const PointValue& w, long double reference) {
+    long double length = Length(g, w);
+    Number factor{MakeSurd(mpq_class(1)), 1};
+    const Number half{MakeSurd(mpq_class(1, 2)), 0.5L}, twice{MakeSurd(mpq_class(2)), 2};
+    for (; length > 2 * reference; length /= 2)
+        factor = {g.Exact.Known ? factor.Exact * half.Exact : Surd(), factor.Near / 2};
+    for (; length > 0 && length < reference / 2; length *= 2)
+        factor = {g.Exact.Known ? factor.Exact * twice.Exact : Surd(), factor.Near * 2};
+    return Scaled(g, w, factor);
+}
+
+std::string NameOf(const Given& g, const std::vector<int>& points) {
+    std::string name;
+    for (int point : points) name += g.Problem.Points[size_t(point)].Name;
+    return name;
+}
+
+// The point, or why there is none, in Russian.
+bool Evaluate(const Given& g, const GivenPoint& point, const std::vector<PointValue>& earlier,
+              PointValue& p, std::string& why) {
     switch (point.Kind) {
     case GivenVertex:
-        return VertexValue(given, point.Vertex);
+        p = VertexValue(g, point.Vertex);
+        return true;
     case GivenAlias:
-        return earlier[size_t(point.From)];
+        p = earlier[size_t(point.From)];
+        return true;
     case GivenOnSegment: {
         // X + (Y - X) * m / (m + n)
         const PointValue &x = earlier[size_t(point.From)], &y = earlier[size_t(point.To)];
         const mpq_class share = point.M / (point.M + point.N);
-        const long double nearShare = NearOf(share);
-        for (int c = 0; c < 3; ++c) {
-            p.Exact[c] = x.Exact[c] + (y.Exact[c] - x.Exact[c]) * MakeSurd(share);
-            p.Near[c] = x.Near[c] + (y.Near[c] - x.Near[c]) * nearShare;
-        }
-        return p;
+        p = Sum(x, Scaled(g, Difference(y, x), {MakeSurd(share), NearOf(share)}));
+        return true;
     }
     case GivenCoordinates:
         for (int c = 0; c < 3; ++c) {
             p.Exact[c] = MakeSurd(point.Coords[c]);
             p.Near[c] = NearOf(point.Coords[c]);
         }
-        return p;
+        return true;
+    case GivenCentroid: {
+        p = earlier[size_t(point.Of[0])];
+        for (size_t k = 1; k < point.Of.size(); ++k) p = Sum(p, earlier[size_t(point.Of[k])]);
+        const mpq_class share(1, long(point.Of.size()));
+        p = Scaled(g, p, {MakeSurd(share), NearOf(share)});
+        return true;
     }
-    return p;
+    case GivenMeet: {
+        // P + t·d meets R + s·e where (w × e)·(d × e) = t·|d × e|², w = R - P.
+        const PointValue &a = earlier[size_t(point.Of[0])], &c = earlier[size_t(point.Of[2])];
+        const PointValue d = Difference(earlier[size_t(point.Of[1])], a);
+        const PointValue e = Difference(earlier[size_t(point.Of[3])], c);
+        const PointValue w = Difference(c, a);
+        const std::string first = NameOf(g, {point.Of[0], point.Of[1]});
+        const std::string second = NameOf(g, {point.Of[2], point.Of[3]});
+        const long double size = Length(g, d) + Length(g, e) + Length(g, w);
+        for (const auto& [line, direction] : {std::pair(first, d), std::pair(second, e)})
+            if (IsZeroVector(g, direction, size))
+                return why = "точки прямой " + line + " совпадают: прямой нет", false;
+        const PointValue normal = Cross(g, d, e);
+        if (IsZeroVector(g, normal, size * size))
+            return why = "прямые " + first + " и " + second +
+                         (IsZeroVector(g, Cross(g, d, w), size * size) ? " совпадают"
+                                                                       : " параллельны") +
+                         ": общей точки у них " +
+                         (IsZeroVector(g, Cross(g, d, w), size * size) ? "не одна" : "нет"),
+                   false;
+        if (!IsZero(g, Dot(g, w, normal), size * size * size))
+            return why = "прямые " + first + " и " + second + " скрещиваются: общей точки нет",
+                   false;
+        p = Sum(a,
+                Scaled(g, d, Quotient(g, Dot(g, Cross(g, w, e), normal), Dot(g, normal, normal))));
+        return true;
+    }
+    }
+    return true;
 }
 
-Real Nearest(const ExactModel& exact, const PointValue& p, int c) {
-    if (exact.Known) return RoundToReal(p.Exact[c]);
+// The plane's three points from the point or line it goes through and the line or plane it
+// is parallel or perpendicular to; false with why there is no such plane, or more than one.
+bool PlaneByWay(const Given& g, const Statement& problem, const std::vector<PointValue>& values,
+                PointValue* out, std::string& why) {
+    const std::string through = NameOf(g, problem.Through), along = NameOf(g, problem.Along);
+    const bool parallel = problem.Way == PlaneParallel;
+    const PointValue& m = values[size_t(problem.Through[0])];
+    const PointValue& x = values[size_t(problem.Along[0])];
+    long double size = 0;
+    for (int point : problem.Through) size += Length(g, values[size_t(point)]);
+    for (int point : problem.Along) size += Length(g, values[size_t(point)]);
+    // Along: a line's direction, or a plane's normal.
+    const PointValue e = Difference(values[size_t(problem.Along[1])], x);
+    PointValue n, u = e;
+    if (IsZeroVector(g, e, size)) return why = "точки прямой " + along + " совпадают", false;
+    if (problem.Along.size() == 3) {
+        u = Difference(values[size_t(problem.Along[2])], x);
+        n = Cross(g, e, u);
+        if (IsZeroVector(g, n, size * size))
+            return why = "точки " + along + " на одной прямой: плоскости " + along + " нет", false;
+    }
+    PointValue d;
+    if (problem.Through.size() == 2) {
+        d = Difference(values[size_t(problem.Through[1])], m);
+        if (IsZeroVector(g, d, size)) return why = "точки прямой " + through + " совпадают", false;
+    }
+    const std::string lineOrPlane = problem.Along.size() == 2 ? "прямой " : "плоскости ";
+    const std::string wanted =
+        std::string("плоскость через ") + (problem.Through.size() == 1 ? "точку " : "прямую ") +
+        through + (parallel ? " параллельно " : " перпендикулярно ") + lineOrPlane + along;
+    const auto none = [&](const std::string& because) {
+        why = wanted + " не существует: " + because;
+        return false;
+    };
+    const auto many = [&](const std::string& because) {
+        why = wanted + " не одна: " + because;
+        return false;
+    };
+    out[0] = m;
+    if (problem.Through.size() == 1) {
+        if (parallel && problem.Along.size() == 2)
+            return many("через точку параллельно прямой их проходит бесконечно много");
+        if (!parallel && problem.Along.size() == 3)
+            return many("через точку перпендикулярно плоскости проходит прямая, а плоскостей "
+                        "через неё бесконечно много");
+        if (parallel) {
+            // Through M, spanned by the plane's own directions.
+            out[1] = Sum(m, e);
+            out[2] = Sum(m, u);
+            return true;
+        }
+        // Through M across e: two directions across it, the first across a coordinate axis
+        // that e is not along.
+        int axis = 0;
+        for (int c = 1; c < 3; ++c)
+            if (std::fabs(e.Near[c]) < std::fabs(e.Near[axis])) axis = c;
+        PointValue unit;
+        unit.Exact[axis] = MakeSurd(mpq_class(1));
+        unit.Near[axis] = 1;
+        const PointValue across = Cross(g, e, unit);
+        out[1] = Sum(m, across);
+        out[2] = Sum(m, Sized(g, Cross(g, e, across), Length(g, e)));
+        return true;
+    }
+    out[1] = values[size_t(problem.Through[1])];
+    if (parallel && problem.Along.size() == 2) {
+        if (IsZeroVector(g, Cross(g, d, e), size * size))
+            return many("прямые " + through + " и " + along +
+                        " параллельны, годится любая плоскость через " + through);
+        out[2] = Sum(m, e);
+        return true;
+    }
+    if (parallel) {
+        if (!IsZero(g, Dot(g, d, n), size * size * size))
+            return none("прямая " + through + " не параллельна плоскости " + along);
+        out[2] = Sum(m, e);
+        if (IsZeroVector(g, Cross(g, d, e), size * size)) out[2] = Sum(m, u);
+        return true;
+    }
+    if (problem.Along.size() == 2) {
+        if (!IsZero(g, Dot(g, d, e), size * size))
+            return none("прямые " + through + " и " + along + " не перпендикулярны");
+        out[2] = Sum(m, Sized(g, Cross(g, d, e), Length(g, d)));
+        return true;
+    }
+    if (IsZeroVector(g, Cross(g, d, n), size * size * size))
+        return many("прямая " + through + " перпендикулярна плоскости " + along +
+                    ", годится любая плоскость через неё");
+    out[2] = Sum(m, Sized(g, n, Length(g, d)));
+    return true;
+}
+
+Real Nearest(const Given& g, const PointValue& p, int c) {
+    if (g.Exact.Known) return RoundToReal(p.Exact[c]);
     Real out;
     if (!NearestReal(p.Near[c], out)) RunError(ErrorRealOverflow, SiteRealAdd);
     return out;
@@ -82,31 +301,49 @@ Real Nearest(const ExactModel& exact, const PointValue& p, int c) {
 
 } // namespace
 
-int PlaceGivenPoints(const Statement& problem, Model& model, ExactModel& exact) {
-    const Given given{problem, model, exact};
+std::string PlaceGivenPoints(const Statement& problem, Model& model, ExactModel& exact) {
+    const Given g{problem, model, exact};
     std::vector<PointValue> values;
-    for (const GivenPoint& point : problem.Points) values.push_back(Evaluate(given, point, values));
+    std::string why;
+    for (const GivenPoint& point : problem.Points) {
+        PointValue value;
+        if (!Evaluate(g, point, values, value, why)) return "--point «" + point.Text + "»: " + why;
+        values.push_back(value);
+    }
+    PointValue plane[3];
+    const char* names[3] = {"", "", ""};
+    if (problem.Way == PlaneThrough) {
+        for (int k = 0; k < 3; ++k) {
+            plane[k] = values[size_t(problem.Plane[k])];
+            names[k] = problem.Points[size_t(problem.Plane[k])].Name.c_str();
+        }
+    } else {
+        if (!PlaneByWay(g, problem, values, plane, why))
+            return "--plane «" + problem.PlaneText + "»: " + why;
+        for (size_t k = 0; k < problem.Through.size(); ++k)
+            names[k] = problem.Points[size_t(problem.Through[k])].Name.c_str();
+    }
     for (int k = 1; k <= 3; ++k) {
-        const int index = problem.Plane[k - 1];
-        const PointValue& p = values[size_t(index)];
-        model.PlanePoints[k] = {Nearest(exact, p, 0), Nearest(exact, p, 1), Nearest(exact, p, 2)};
-        exact.PlanePoints[k] = {p.Exact[0], p.Exact[1], p.Exact[2]};
-        std::strcpy(model.PlanePointNames[k], problem.Points[size_t(index)].Name.c_str());
+        const PointValue& p = plane[k - 1];
+        g.Model.PlanePoints[k] = {Nearest(g, p, 0), Nearest(g, p, 1), Nearest(g, p, 2)};
+        g.Exact.PlanePoints[k] = {p.Exact[0], p.Exact[1], p.Exact[2]};
+        std::strcpy(g.Model.PlanePointNames[k], names[k - 1]);
     }
     for (int k = 2; k <= 3; ++k)
         for (int e = 1; e < k; ++e) {
-            const ModelPoint &a = model.PlanePoints[k], &b = model.PlanePoints[e];
-            if (a.X == b.X && a.Y == b.Y && a.Z == b.Z) return e * 10 + k;
+            const ModelPoint &a = g.Model.PlanePoints[k], &b = g.Model.PlanePoints[e];
+            if (a.X == b.X && a.Y == b.Y && a.Z == b.Z)
+                return "--plane «" + problem.PlaneText + "»: " + std::to_string(e) + "-я и " +
+                       std::to_string(k) +
+                       "-я точки совпадают: через меньше чем три различные точки плоскость "
+                       "не провести";
         }
-    return 0;
+    return "";
 }
 
 void PlaceGivenPlane(const Statement& problem, Model& model, ExactModel& exact) {
-    const int same = PlaceGivenPoints(problem, model, exact);
-    if (same == 0) return;
-    WriteErrorLine("polysection: --plane «" + problem.PlaneText +
-                   "»: " + std::to_string(same / 10) + "-я и " + std::to_string(same % 10) +
-                   "-я точки совпадают: через меньше чем три различные точки плоскость не "
-                   "провести");
+    const std::string why = PlaceGivenPoints(problem, model, exact);
+    if (why.empty()) return;
+    WriteErrorLine("polysection: " + why);
     throw QuietExit{ExitUsage};
 }
