@@ -25,8 +25,8 @@ enum HiddenStyle : uint8_t { HiddenByView, HiddenDashed, HiddenSolid };
 struct Run {
     ::Model Model;
 #if POLYSECTION_EXACT
-    // Whether the model's exact values are kept and the section worked in them (Request's
-    // Exact); the values, and the section in them.
+    // Whether the exact answers are given (Request's Exact); the model's exact values, which a
+    // build with exact numbers always keeps, and the section worked in them for the answers.
     bool ExactWanted = false;
     ExactModel Exact;
     ExactSection ExactAnswer;
@@ -40,12 +40,11 @@ struct Run {
     ::Plane Plane;
     ::Section Section;
     ::Picture Picture;
-    // What the run found worth a line beside the picture: why hidden edges are drawn solid
-    // though dashed ones were asked for, and that the data ended before the model's last
-    // value (RunModel's order: the first before the picture's wait, the second after it).
-    std::string HiddenNote, EarlyEnd;
-    // Why what followed the model file's matrix (names, exact coordinates) was not taken.
-    std::string TrailerNote;
+    // What the run found worth a line beside the picture, in the order RunModel writes them:
+    // why what followed the model file's matrix (names, exact coordinates) was not taken and
+    // why hidden edges are drawn solid though dashed ones were asked for, before the picture's
+    // wait; that the data ended before the model's last value, after it.
+    std::string TrailerNote, HiddenNote, EarlyEnd;
 };
 
 // What one run is asked for; the caller chooses the output.
