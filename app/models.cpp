@@ -16,10 +16,12 @@
 #include "report.h"
 #include "runerror.h"
 #include "steps.h"
+#include "task_facts.h"
 #include "turn.h"
 #include "utf8.h"
 #include "view.h"
 #include "workers.h"
+#include "worksheet.h"
 
 #include <cstdio>
 #include <map>
@@ -140,13 +142,21 @@ Request RequestOf(const Options& options, const std::string& path) {
     return request;
 }
 
+} // namespace
+
+void DrawOneModel(Run& run, const Options& options, int index, const std::string& label) {
+    ResetRunState();
+    DrawRequest(run, RequestOf(options, options.Models[index]));
+    if (!run.TrailerNote.empty()) Say(label, run.TrailerNote + ": это не взято");
+    if (!run.HiddenNote.empty()) WriteErrorLine(label + run.HiddenNote);
+}
+
+namespace {
+
 // One model from its path to its output; raises what the reader and the steps raise.
 bool RunModel(Run& run, const Options& options, int index, const std::string& label) {
     const std::string& path = options.Models[index];
-    ResetRunState();
-    DrawRequest(run, RequestOf(options, path));
-    if (!run.TrailerNote.empty()) Say(label, run.TrailerNote + ": это не взято");
-    if (!run.HiddenNote.empty()) WriteErrorLine(label + run.HiddenNote);
+    DrawOneModel(run, options, index, label);
     if (options.Output == OutputWindow) {
         if (run.View.Kind == ViewAngles) {
             TurnUntilEnter(run, options.Labels);
@@ -160,12 +170,17 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
     if (!run.EarlyEnd.empty()) Say(label, run.EarlyEnd);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
-        WriteText(FactsText(run));
+        if (options.Task)
+            WriteText(TaskFactsText(run, options.StatementText, run.NamedExact.data()));
+        else
+            WriteText((options.StatementText.empty() ? "" : options.StatementText + "\n") +
+                      FactsText(run));
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
     const std::string title = ValidUtf8(BaseName(path));
-    PictureSource source{&run.Model, {options.PageA4, title.c_str()}};
+    PictureSource source{&run.Model,
+                         {options.PageA4, title.c_str(), options.StatementText.c_str()}};
 #if POLYSECTION_EXACT
     if (run.ExactWanted) source.Exact = &run.Exact;
 #endif
@@ -181,7 +196,11 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
     }
     // Once the picture is in place: no line tells of a picture that is missing.
     if (options.Json) {
-        const std::string facts = FactsJson(run, path, options.ViewGiven);
+        std::string facts =
+            options.Task ? TaskFactsJson(run, path, options.StatementText, run.NamedExact.data())
+                         : FactsJson(run, path, options.ViewGiven);
+        if (options.HasProblem && !options.Task)
+            facts = WithStatementJson(facts, options.StatementText);
         WriteUtf8(ok ? facts
                      : WithErrorJson(facts, ExitFailed, "Рисунок «" + target + "» не записан."));
     }
@@ -287,6 +306,7 @@ std::vector<int> WorkerGroups(const Options& options) {
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (!options.Worksheet.empty()) return RunWorksheet(options);
     IdentifyModels(options);
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {

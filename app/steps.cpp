@@ -178,6 +178,9 @@ void DrawRequest(Run& run, const Request& request) {
         // A solid's points are known already: two on one spot end the run before a window
         // opens. The run's own placement below gives the same points again.
         if (problem->HasPlane) PlaceGivenPlane(*problem, run.Model, run.Exact);
+        // Its named points too, drawn whether or not there is a plane: one that is nowhere
+        // ends the run here as well.
+        run.NamedExact = PlaceNamedPoints(*problem, run.Model, run.Exact);
     }
 #endif
     if (!HasSolid(problem)) {
@@ -205,6 +208,11 @@ void DrawRequest(Run& run, const Request& request) {
                      request.ReadTrailer ? &trailer : nullptr);
     run.TrailerNote = trailer.Note;
     run.HiddenNote = HiddenEdgesNote(run);
+#if POLYSECTION_EXACT
+    // A model file's points, once its vertices are read.
+    if (problem != nullptr && !HasSolid(problem))
+        run.NamedExact = PlaceNamedPoints(*problem, run.Model, run.Exact);
+#endif
     if (request.Labels) DrawVertexLabels(run.Model, run.Projection);
     CloseModelFile();
     run.EarlyEnd = EarlyEndText(run.Model);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Statement;
 
@@ -30,6 +31,8 @@ struct Run {
     bool ExactWanted = false;
     ExactModel Exact;
     ExactSection ExactAnswer;
+    // The exact places of the model's ProblemPoints, in their order.
+    std::vector<SurdPoint> NamedExact;
 #endif
     // The problem of the run (--solid, --names, --point, --plane), or null.
     const Statement* Problem = nullptr;

@@ -7,8 +7,11 @@
 // row there plus its writer.
 #pragma once
 
+#include "record.h"
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The picture of a vector format on an A4 page for print (portrait, 15 mm margins, as wide as
 // the page allows) under the title, in lines at least 0.3 mm wide; off, the picture's own
@@ -16,6 +19,9 @@
 struct PageLayout {
     bool A4 = false;
     const char* Title = "";
+    // A problem's statement, or "": the A4 page's title in place of Title, wrapped to the
+    // page's width, and the PDF's Title.
+    const char* Statement = "";
 };
 
 struct Model;
@@ -24,10 +30,13 @@ struct ExactModel;
 // What a writer writes beside the surface: the run's model (the model writer writes it, with
 // its exact values when the run gives exact answers) and the page of a vector picture. The
 // title's text belongs to the caller while it writes.
+struct SheetPart;
 struct PictureSource {
     const ::Model* Model = nullptr;
     PageLayout Page;
     const ExactModel* Exact = nullptr;
+    // A worksheet's parts, for the sheet's writer.
+    const std::vector<SheetPart>* Sheet = nullptr;
 };
 
 struct PictureFormat {
@@ -62,6 +71,17 @@ bool WritePng(FILE* out, const PictureSource& source);
 // a write failed.
 bool WriteSvg(FILE* out, const PictureSource& source);
 bool WritePdf(FILE* out, const PictureSource& source);
+
+// One half of a worksheet's A4 page: a text, wrapped to the page's width (its lines split at
+// "\n"), and a recorded picture under it, as large as the half leaves room for.
+struct SheetPart {
+    std::string Text;
+    Recording Picture;
+    bool NewPage = false; // begins a page even where the one before has room
+};
+// The parts two to a page, in their order, as one PDF titled title. False when the vector
+// module, a recording that overflowed, or a write failed.
+bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::string& title);
 
 // Writes source's model (the count, the vertices, the plane points, the edge matrix) as a model
 // file with CR LF line ends, its name after the count, each number as the shortest decimal

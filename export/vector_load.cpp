@@ -10,9 +10,10 @@
 
 namespace {
 
-// The module's entry once loaded, or that it would not load: the process loads it once.
+// The module's entries once loaded, or that it would not load: the process loads it once.
 struct VectorModule {
     VectorEntry Entry = nullptr;
+    SheetEntry Sheet = nullptr;
     bool LoadFailed = false;
 } Module;
 
@@ -22,8 +23,11 @@ VectorEntry LoadVectorModule() {
     const std::string path = ProgramLibDir() + VECTOR_MODULE_FILE;
     // Kept loaded to the end: cairo's caches belong to it.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module != nullptr)
+    if (module != nullptr) {
         Module.Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
+        Module.Sheet = reinterpret_cast<SheetEntry>(dlsym(module, "PolysectionWriteSheet"));
+        if (Module.Sheet == nullptr) Module.Entry = nullptr;
+    }
     if (Module.Entry == nullptr) {
         const char* why = dlerror();
         Module.LoadFailed = true;
@@ -33,12 +37,16 @@ VectorEntry LoadVectorModule() {
     return Module.Entry;
 }
 
+void ShownPalette(RgbColor* palette) {
+    for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
+}
+
 bool WriteVector(VectorKind kind, FILE* out, const PageLayout& page) {
     if (!Recorded().On || Recorded().Overflow) return false;
     VectorEntry entry = LoadVectorModule();
     if (entry == nullptr) return false;
     RgbColor palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
+    ShownPalette(palette);
     return entry(kind, out, &Recorded(), palette, &page);
 }
 
@@ -50,4 +58,13 @@ bool WriteSvg(FILE* out, const PictureSource& source) {
 
 bool WritePdf(FILE* out, const PictureSource& source) {
     return WriteVector(VectorPdf, out, source.Page);
+}
+
+bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::string& title) {
+    for (const SheetPart& part : parts)
+        if (part.Picture.Overflow) return false;
+    if (LoadVectorModule() == nullptr) return false;
+    RgbColor palette[16];
+    ShownPalette(palette);
+    return Module.Sheet(out, parts.data(), int(parts.size()), title.c_str(), palette);
 }

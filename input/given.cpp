@@ -341,6 +341,31 @@ std::string PlaceGivenPoints(const Statement& problem, Model& model, ExactModel&
     return "";
 }
 
+std::vector<SurdPoint> PlaceNamedPoints(const Statement& problem, Model& model,
+                                        ExactModel& exactModel) {
+    const Given g{problem, model, exactModel};
+    std::vector<PointValue> values;
+    std::vector<SurdPoint> exact;
+    model.ProblemPoints.clear();
+    std::string why;
+    for (const GivenPoint& point : problem.Points) {
+        PointValue value;
+        if (!Evaluate(g, point, values, value, why)) {
+            WriteErrorLine("polysection: --point «" + point.Text + "»: " + why);
+            throw QuietExit{ExitUsage};
+        }
+        values.push_back(value);
+        if (point.Kind == GivenVertex || point.Name.empty()) continue;
+        ProblemPoint named{};
+        std::strcpy(named.Name, point.Name.c_str());
+        const PointValue& p = values.back();
+        named.At = {Nearest(g, p, 0), Nearest(g, p, 1), Nearest(g, p, 2)};
+        model.ProblemPoints.push_back(named);
+        exact.push_back({p.Exact[0], p.Exact[1], p.Exact[2]});
+    }
+    return exact;
+}
+
 void PlaceGivenPlane(const Statement& problem, Model& model, ExactModel& exact) {
     const std::string why = PlaceGivenPoints(problem, model, exact);
     if (why.empty()) return;

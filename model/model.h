@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int MaxVertices = 20;
 // The walk removes at most 190 vertex pairs and 20 diagonal entries, each giving at most
@@ -20,6 +21,13 @@ constexpr int NameSize = 8;
 
 struct ModelPoint {
     Real X, Y, Z;
+};
+
+// A point the problem names (--point) that is not a vertex, where it lies: drawn with the
+// letters as a dot under its name, with or without a plane.
+struct ProblemPoint {
+    char Name[NameSize];
+    ModelPoint At;
 };
 
 // The polyhedron and the three points that fix the cutting plane.
@@ -40,6 +48,8 @@ struct Model {
     // The model's own name, written after the count in a model file: the solid's kind
     // ("cube") or the model file's name without its folder and extension.
     std::string Name;
+    // The problem's named points that are not vertices, in the problem's order.
+    std::vector<ProblemPoint> ProblemPoints;
 };
 
 // A*x + B*y + C*z + D = 0

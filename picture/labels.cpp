@@ -1,11 +1,14 @@
 #include "geometry.h"
 #include "model.h"
+#include "names.h"
 #include "picture.h"
 #include "runerror.h"
 #include "view.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,27 +39,41 @@ struct Label {
     std::string Text;
 };
 
-// The vertices' labels, then the named plane points' (off the screen or past the numbers
-// the screen takes: none). Returns the count.
-int Labels(const Model& model, const Projection& projection, Label* labels) {
-    int count = 0;
+// A point's label, when it falls on the picture.
+void AddPointLabel(std::vector<Label>& labels, const Projection& projection, const ModelPoint& p,
+                   const char* name) {
+    try {
+        const ScreenPoint at = ProjectPoint(projection, p.X, p.Y, p.Z);
+        if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
+            labels.push_back({at, DrawnName(name)});
+    } catch (const RuntimeError&) {
+        // A point far outside the picture has no place for its name.
+    }
+}
+
+bool NamedByProblem(const Model& model, const char* name) {
+    for (const ProblemPoint& point : model.ProblemPoints)
+        if (std::strcmp(point.Name, name) == 0) return true;
+    return false;
+}
+
+// The vertices' labels, then the problem's named points', then those of the named plane
+// points that are not among them (off the screen or past the numbers the screen takes: none).
+std::vector<Label> Labels(const Model& model, const Projection& projection) {
+    std::vector<Label> labels;
     for (int i = 1; i <= UsedVertexCount(model); ++i) {
         const ScreenPoint at =
             ProjectPoint(projection, model.VertexX[i], model.VertexY[i], model.VertexZ[i]);
-        labels[count++] = {at, VertexLabel(model, i)};
+        labels.push_back({at, VertexLabel(model, i)});
     }
+    for (const ProblemPoint& point : model.ProblemPoints)
+        AddPointLabel(labels, projection, point.At, point.Name);
     for (int k = 1; k <= 3; ++k) {
-        if (model.PlanePointNames[k][0] == 0) continue;
-        try {
-            const ModelPoint& p = model.PlanePoints[k];
-            const ScreenPoint at = ProjectPoint(projection, p.X, p.Y, p.Z);
-            if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
-                labels[count++] = {at, DrawnName(model.PlanePointNames[k])};
-        } catch (const RuntimeError&) {
-            // A point far outside the picture has no place for its name.
-        }
+        const char* name = model.PlanePointNames[k];
+        if (name[0] != 0 && !NamedByProblem(model, name))
+            AddPointLabel(labels, projection, model.PlanePoints[k], name);
     }
-    return count;
+    return labels;
 }
 
 // A named point of the plane is a dot of the labels' colour under its name.
@@ -77,8 +94,7 @@ void DrawViewLabels(const Label* labels, int vertices, int count) {
         cy += labels[i].At.Y;
     }
     if (vertices > 0) cx /= vertices, cy /= vertices;
-    Box placed[MaxVertices + 3];
-    int placedCount = 0;
+    std::vector<Box> placed;
     static const double Turns[] = {0, 0.5, -0.5, 1, -1, 1.6, -1.6};
     for (int n = 0; n < count; ++n) {
         const std::string& text = labels[n].Text;
@@ -92,7 +108,7 @@ void DrawViewLabels(const Label* labels, int vertices, int count) {
             for (double turn : Turns) {
                 Box b = Around(at, away + turn, 7 + width / 2.0 + 4 * r, width);
                 bool clear = OnScreen(b);
-                for (int k = 0; k < placedCount && clear; ++k) clear = !Overlap(b, placed[k]);
+                for (size_t k = 0; k < placed.size() && clear; ++k) clear = !Overlap(b, placed[k]);
                 if (clear) {
                     chosen = b;
                     found = true;
@@ -100,7 +116,7 @@ void DrawViewLabels(const Label* labels, int vertices, int count) {
                 }
             }
         }
-        placed[placedCount++] = chosen;
+        placed.push_back(chosen);
         OutTextXY(static_cast<int16_t>(chosen.Left), static_cast<int16_t>(chosen.Top),
                   text.c_str());
     }
@@ -109,17 +125,7 @@ void DrawViewLabels(const Label* labels, int vertices, int count) {
 } // namespace
 
 std::string DrawnName(const char* name) {
-    std::string text;
-    for (const char* c = name; *c != 0; ++c) {
-        if (*c >= '0' && *c <= '9') {
-            // U+2080 ... U+2089, the subscript digits
-            text += "\xE2\x82";
-            text += static_cast<char>(0x80 + (*c - '0'));
-        } else {
-            text += *c;
-        }
-    }
-    return text;
+    return BookName(name);
 }
 
 std::string VertexLabel(const Model& model, int i) {
@@ -129,12 +135,12 @@ std::string VertexLabel(const Model& model, int i) {
 
 void DrawVertexLabels(const Model& model, const Projection& projection) {
     SetColor(Blue);
-    Label labels[MaxVertices + 3];
-    const int count = Labels(model, projection, labels);
+    const std::vector<Label> labels = Labels(model, projection);
+    const int count = int(labels.size());
     const int vertices = UsedVertexCount(model);
-    DrawPointDots(labels, vertices, count);
+    DrawPointDots(labels.data(), vertices, count);
     if (projection.Kind != ViewStandard) {
-        DrawViewLabels(labels, vertices, count);
+        DrawViewLabels(labels.data(), vertices, count);
         return;
     }
     for (int n = 0; n < count; ++n) {

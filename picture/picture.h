@@ -87,10 +87,10 @@ void DrawSection(Picture& picture, const Model& model, const Section& section,
 // Draws each matrix entry equal to 1 (the mirror of one drawn is not drawn again) as a green
 // line on the surface; writes picture's Edges. Raises 205 and 207 through ProjectPoint.
 void DrawWireframe(Picture& picture, const Model& model, const Projection& projection);
-// Draws each vertex's name (its number when it has none) beside its point, and each named
-// plane point as a dot with its name; in a view outside the solid, clear of each other where
-// it can. Raises 205 and 207 through ProjectPoint for a vertex; a plane point off the picture
-// is left out.
+// Draws each vertex's name (its number when it has none) beside its point, and each of the
+// problem's points and each other named plane point as a dot with its name; in a view outside
+// the solid, clear of each other where it can. Raises 205 and 207 through ProjectPoint for a
+// vertex; a plane point off the picture is left out.
 void DrawVertexLabels(const Model& model, const Projection& projection);
 // A name as the picture writes it: its digits as subscripts ("A1" is "A₁"), in UTF-8.
 std::string DrawnName(const char* name);
