@@ -27,10 +27,9 @@ struct PointValue {
     long double Near[3] = {};
 };
 
-long double NearOf(const mpq_class& value) {
-    const mpf_class wide(value, 128);
-    const double high = wide.get_d();
-    const double low = mpf_class(wide - high, 128).get_d();
+long double NearOf(const Rational& value) {
+    const double high = RationalToDouble(value);
+    const double low = RationalToDouble(value - Rational(high));
     return (long double)high + low;
 }
 
@@ -124,8 +123,8 @@ bool IsZeroVector(const Given& g, const PointValue& a, long double scale) {
 // through it beyond the Real's range on a large solid.
 PointValue Sized(const Given& g, const PointValue& w, long double reference) {
     long double length = Length(g, w);
-    Number factor{MakeSurd(mpq_class(1)), 1};
-    const Number half{MakeSurd(mpq_class(1, 2)), 0.5L}, twice{MakeSurd(mpq_class(2)), 2};
+    Number factor{MakeSurd(Rational(1)), 1};
+    const Number half{MakeSurd(Rational(1, 2)), 0.5L}, twice{MakeSurd(Rational(2)), 2};
     for (; length > 2 * reference; length /= 2)
         factor = {g.Exact.Known ? factor.Exact * half.Exact : Surd(), factor.Near / 2};
     for (; length > 0 && length < reference / 2; length *= 2)
@@ -152,7 +151,7 @@ bool Evaluate(const Given& g, const GivenPoint& point, const std::vector<PointVa
     case GivenOnSegment: {
         // X + (Y - X) * m / (m + n)
         const PointValue &x = earlier[size_t(point.From)], &y = earlier[size_t(point.To)];
-        const mpq_class share = point.M / (point.M + point.N);
+        const Rational share = point.M / (point.M + point.N);
         p = Sum(x, Scaled(g, Difference(y, x), {MakeSurd(share), NearOf(share)}));
         return true;
     }
@@ -165,7 +164,7 @@ bool Evaluate(const Given& g, const GivenPoint& point, const std::vector<PointVa
     case GivenCentroid: {
         p = earlier[size_t(point.Of[0])];
         for (size_t k = 1; k < point.Of.size(); ++k) p = Sum(p, earlier[size_t(point.Of[k])]);
-        const mpq_class share(1, long(point.Of.size()));
+        const Rational share(1, long(point.Of.size()));
         p = Scaled(g, p, {MakeSurd(share), NearOf(share)});
         return true;
     }
@@ -257,7 +256,7 @@ bool PlaneByWay(const Given& g, const Statement& problem, const std::vector<Poin
         for (int c = 1; c < 3; ++c)
             if (std::fabs(e.Near[c]) < std::fabs(e.Near[axis])) axis = c;
         PointValue unit;
-        unit.Exact[axis] = MakeSurd(mpq_class(1));
+        unit.Exact[axis] = MakeSurd(Rational(1));
         unit.Near[axis] = 1;
         const PointValue across = Cross(g, e, unit);
         out[1] = Sum(m, across);
