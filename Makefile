@@ -72,7 +72,7 @@ asan: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/drivers/lsan.supp:print_suppressions=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 fuzz: test-deps
@@ -86,8 +86,8 @@ bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_BENCH=ON \
 	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_reader bench_picture bench_export \
-	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start bench_view_run polysection \
-	    driver_x11 driver_window driver_terminal
+	    bench_empty bench_png_settings bench_exact bench_empty_c bench_json_start bench_view_run \
+	    polysection driver_x11 driver_window driver_terminal
 	$(BENCH_BUILD)/bin/bench_reader
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples

@@ -76,20 +76,20 @@ std::string LiteralPathHint(const std::string& path) {
 }
 
 std::string OpenFailure(int code) {
-    std::string head = "Не удалось открыть файл " + Quoted(ModelFilePath) + ": ";
+    std::string head = "Не удалось открыть файл " + Quoted(Reading.Path) + ": ";
     int error = LastSystemError;
     if (code == 3) {
-        std::string dir = FirstBadDirectory(ModelFilePath, error == ENOENT);
+        std::string dir = FirstBadDirectory(Reading.Path, error == ENOENT);
         if (error == ENOENT)
             return head + (dir.empty() ? "нет каталога на пути" : "нет каталога " + Quoted(dir)) +
-                   LiteralPathHint(ModelFilePath);
+                   LiteralPathHint(Reading.Path);
         return head + (dir.empty() ? "часть пути не каталог" : Quoted(dir) + " не каталог");
     }
-    return head + SystemText(error) + (code == 2 ? LiteralPathHint(ModelFilePath) : "");
+    return head + SystemText(error) + (code == 2 ? LiteralPathHint(Reading.Path) : "");
 }
 
 std::string ModelName() {
-    return ModelFilePath.empty() ? "Стандартный ввод" : "Файл " + Quoted(ModelFilePath);
+    return Reading.Path.empty() ? "Стандартный ввод" : "Файл " + Quoted(Reading.Path);
 }
 
 bool Contains(const BadNumberRecord& n, const char* chars) {
@@ -100,7 +100,7 @@ bool Contains(const BadNumberRecord& n, const char* chars) {
 }
 
 // Which value of the model the number was meant to be.
-std::string NumberRole(const BadNumberRecord& n) {
+std::string NumberRole(const Model& model, const BadNumberRecord& n) {
     static const char* const Axis[] = {"x", "y", "z"};
     switch (n.Part) {
     case SiteCountNumber:
@@ -111,7 +111,7 @@ std::string NumberRole(const BadNumberRecord& n) {
         return "точка плоскости " + std::to_string(n.Index / 3 + 1) + ", координата " +
                Axis[n.Index % 3];
     case SiteMatrixNumber: {
-        int size = VertexCount > 0 ? VertexCount : 1;
+        int size = model.VertexCount > 0 ? model.VertexCount : 1;
         return "матрица смежности, строка " + std::to_string(n.Index / size + 1) + ", столбец " +
                std::to_string(n.Index % size + 1);
     }
@@ -150,23 +150,23 @@ std::string NumberVerdict(const BadNumberRecord& n, std::string& hint) {
     return notNumber;
 }
 
-std::string BadNumberText() {
-    const BadNumberRecord& n = LastBadNumber;
+std::string BadNumberText(const Model& model) {
+    const BadNumberRecord& n = Reading.LastBad;
     std::string where = ModelName();
     if (n.Placed)
         where += ", строка " + std::to_string(n.Place.Line) + ", столбец " +
                  std::to_string(n.Place.Column);
     std::string hint;
     std::string verdict = NumberVerdict(n, hint);
-    std::string line =
-        where + ": " + Quoted(n.Text, n.Length) + " — " + verdict + " (" + NumberRole(n) + ")";
+    std::string line = where + ": " + Quoted(n.Text, n.Length) + " — " + verdict + " (" +
+                       NumberRole(model, n) + ")";
     return hint.empty() ? line : line + ": " + hint;
 }
 
-std::string CountText() {
-    std::string count = "число вершин " + std::to_string(CountAsRead);
-    if (CountAsRead != VertexCount)
-        count += " (в восьми битах " + std::to_string(VertexCount) + ")";
+std::string CountText(const Model& model) {
+    std::string count = "число вершин " + std::to_string(Reading.CountAsRead);
+    if (Reading.CountAsRead != model.VertexCount)
+        count += " (в восьми битах " + std::to_string(model.VertexCount) + ")";
     return ModelName() + ": " + count + " вне допустимого диапазона 0 … " +
            std::to_string(MaxVertices);
 }
@@ -193,17 +193,17 @@ std::string LargestCoordinate(const ModelPoint* points, std::initializer_list<in
     return std::string("координата ") + Axis[axis] + " " + noun + " " + std::to_string(best);
 }
 
-ModelPoint Vertex(int i) {
-    return ModelPoint{VertexX[i], VertexY[i], VertexZ[i]};
+ModelPoint Vertex(const Model& model, int i) {
+    return ModelPoint{model.VertexX[i], model.VertexY[i], model.VertexZ[i]};
 }
 
 // "при вычислении масштаба (размах координат x вершин 2 и 5)": the step, and in brackets the
 // vertex or point that grew too large; empty outside the steps.
-std::string StepText(const StepRecord& step) {
+std::string StepText(const Model& model, const StepRecord& step) {
     switch (step.Kind) {
     case ComputingScale: {
-        const Real* values = step.First == 1 ? VertexX : VertexY;
-        int count = VertexCount > MaxVertices ? MaxVertices : VertexCount;
+        const Real* values = step.First == 1 ? model.VertexX : model.VertexY;
+        int count = model.VertexCount > MaxVertices ? MaxVertices : model.VertexCount;
         int low = 1, high = 1;
         for (int i = 2; i <= count; ++i) {
             if (values[i] < values[low]) low = i;
@@ -216,11 +216,11 @@ std::string StepText(const StepRecord& step) {
     case ComputingPlane:
         return std::string("при вычислении плоскости по трём точкам (коэффициент ") +
                "ABCD"[(step.First - 1) & 3] + "; больше всех " +
-               LargestCoordinate(PlanePoints, {1, 2, 3}, "точки") + ")";
+               LargestCoordinate(model.PlanePoints, {1, 2, 3}, "точки") + ")";
     case ComputingCut: {
         ModelPoint ends[MaxVertices + 1];
-        ends[step.First] = Vertex(step.First);
-        ends[step.Second] = Vertex(step.Second);
+        ends[step.First] = Vertex(model, step.First);
+        ends[step.Second] = Vertex(model, step.Second);
         std::string largest = LargestCoordinate(ends, {step.First, step.Second}, "вершины");
         return "при пересечении ребра " + std::to_string(step.First) + "–" +
                std::to_string(step.Second) + " с плоскостью (больше всех " + largest + ")";
@@ -234,9 +234,9 @@ std::string StepText(const StepRecord& step) {
     }
 }
 
-std::string OverflowText(const RuntimeError& error) {
-    std::string step = StepText(CurrentStep);
-    if (error.Code == 207) {
+std::string OverflowText(const Model& model, const RuntimeError& error) {
+    std::string step = StepText(model, CurrentStep);
+    if (error.Code == ErrorRealRange) {
         const char* axis = error.Site == SiteProjectX   ? " x"
                            : error.Site == SiteProjectY ? " y"
                                                         : "";
@@ -249,14 +249,14 @@ std::string OverflowText(const RuntimeError& error) {
 
 } // namespace
 
-std::string RunErrorExplanation(const RuntimeError& error) {
+std::string RunErrorExplanation(const RuntimeError& error, const Model& model) {
     switch (error.Site) {
     case SiteOpenModel:
         return OpenFailure(error.Code) + ".";
     case SiteReadModel:
-        return (ModelFilePath.empty()
+        return (Reading.Path.empty()
                     ? std::string("Не удалось прочитать модель со стандартного ввода")
-                    : "Не удалось прочитать файл " + Quoted(ModelFilePath)) +
+                    : "Не удалось прочитать файл " + Quoted(Reading.Path)) +
                ": " + SystemText(LastSystemError) + ".";
     case SiteConsoleRead:
         return "Не удалось прочитать строку со стандартного ввода: " + SystemText(LastSystemError) +
@@ -265,21 +265,22 @@ std::string RunErrorExplanation(const RuntimeError& error) {
         return "Не удалось вывести текст на стандартный вывод: " + SystemText(LastSystemError) +
                ".";
     case SiteVertexCount:
-        return CountText() + ".";
+        return CountText(model) + ".";
     case SiteRealDivZero:
         return "Деление на ноль.";
     default:
         break;
     }
-    if (error.Code == 106) return BadNumberText() + ".";
-    if (error.Code == 205 || error.Code == 207) return OverflowText(error) + ".";
+    if (error.Code == ErrorBadNumber) return BadNumberText(model) + ".";
+    if (error.Code == ErrorRealOverflow || error.Code == ErrorRealRange)
+        return OverflowText(model, error) + ".";
     return "Ошибка выполнения " + std::to_string(error.Code) + ".";
 }
 
-std::string EarlyEndText() {
-    const DataEndRecord& end = DataEnd;
+std::string EarlyEndText(const Model& model) {
+    const DataEndRecord& end = Reading.DataEnd;
     if (!end.Ended) return "";
-    const int n = VertexCount;
+    const int n = model.VertexCount;
     const int values = 1 + 3 * n + 9 + n * n;
     std::string where;
     if (end.Placed)
@@ -289,7 +290,7 @@ std::string EarlyEndText() {
            " из " + std::to_string(values) + where + ", остальные прочитаны как 0.";
 }
 
-void ExplainRunError(const RuntimeError& error, const std::string& name) {
-    std::string line = RunErrorExplanation(error);
+void ExplainRunError(const RuntimeError& error, const Model& model, const std::string& name) {
+    std::string line = RunErrorExplanation(error, model);
     WriteErrorLine(name.empty() ? line : name + ": " + line);
 }

@@ -9,8 +9,8 @@
 #include "given.h"
 #endif
 #include "model.h"
-#include "names.h"
 #include "picture.h"
+#include "steps.h"
 #include "utf8.h"
 
 #include <cassert>
@@ -26,8 +26,8 @@ struct Vector3 {
     double X, Y, Z;
 };
 
-Vector3 Corner(int n) {
-    const ModelPoint& p = SectionPoints[PolygonCorners[n]];
+Vector3 Corner(const Run& run, int n) {
+    const ModelPoint& p = run.Section.Points[run.Picture.Polygon.Corners[n]];
     return {ToDouble(p.X), ToDouble(p.Y), ToDouble(p.Z)};
 }
 
@@ -39,82 +39,84 @@ double Length(Vector3 v) {
     return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
 }
 
-// After BuildSectionPolygon SectionCount is the number of distinct corners.
-int CornerCount() {
-    return SectionCount;
+// After BuildSectionPolygon the section's Count is the number of distinct corners.
+int CornerCount(const Run& run) {
+    return run.Section.Count;
 }
 
 #if POLYSECTION_EXACT
-bool Named() {
-    const int count = UsedVertexCount();
+bool Named(const Run& run) {
+    const int count = UsedVertexCount(run.Model);
     for (int v = 1; v <= count; ++v)
-        if (VertexNames[v][0] == 0) return false;
+        if (run.Model.VertexNames[v][0] == 0) return false;
     return count > 0;
 }
 
-std::string VertexLabel(int v) {
-    return Named() ? std::string(VertexNames[v]) : std::to_string(v);
+// A vertex in the facts: its name as typed ("A1", where the picture draws "A₁"), and only when
+// every vertex has one, so that an answer never mixes names and numbers.
+std::string FactVertex(const Run& run, int v) {
+    return Named(run) ? std::string(run.Model.VertexNames[v]) : std::to_string(v);
 }
 
-std::string EdgeLabel(int from, int to) {
-    return Named() ? VertexLabel(from) + VertexLabel(to)
-                   : VertexLabel(from) + "–" + VertexLabel(to);
+std::string EdgeLabel(const Run& run, int from, int to) {
+    return Named(run) ? FactVertex(run, from) + FactVertex(run, to)
+                      : FactVertex(run, from) + "–" + FactVertex(run, to);
 }
 
 // A pyramid's apex: its edges are told from it (SA, SB).
-bool IsApex(int v) {
-    return Named() && std::strcmp(VertexNames[v], "S") == 0;
+bool IsApex(const Run& run, int v) {
+    return Named(run) && std::strcmp(run.Model.VertexNames[v], "S") == 0;
 }
 
-std::string ToldEdgeLabel(int a, int b) {
-    return IsApex(b) && !IsApex(a) ? EdgeLabel(b, a) : EdgeLabel(a, b);
+std::string ToldEdgeLabel(const Run& run, int a, int b) {
+    return IsApex(run, b) && !IsApex(run, a) ? EdgeLabel(run, b, a) : EdgeLabel(run, a, b);
 }
 
 // The section was decided exactly: its kind, count and measures are the exact ones.
-bool Decided() {
-    return SectionCut.Known;
+bool Decided(const Run& run) {
+    return run.Picture.Cut.Known;
 }
 
 // The vertex the plane only touches, or the edge it touches along: 0 when it does not.
-int TouchedVertex() {
-    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+int TouchedVertex(const Run& run) {
+    const std::vector<ExactCorner>& corners = run.Picture.Cut.Drawn;
     return corners.size() == 1 ? CornerVertex(corners[0]) : 0;
 }
 
-VertexPair TouchedEdge() {
-    const std::vector<ExactCorner>& corners = SectionCut.Drawn;
+VertexPair TouchedEdge(const Run& run) {
+    const std::vector<ExactCorner>& corners = run.Picture.Cut.Drawn;
     if (corners.size() != 2) return {0, 0};
     const int a = CornerVertex(corners[0]), b = CornerVertex(corners[1]);
-    for (const VertexPair& e : SectionCut.Cut.Lying)
+    for (const VertexPair& e : run.Picture.Cut.Cut.Lying)
         if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return e;
     return {0, 0};
 }
 #endif
 
-NoSection WhyNoSection() {
+NoSection WhyNoSection(const Run& run) {
 #if POLYSECTION_EXACT
-    if (Decided()) {
-        if (SectionCut.Cut.Kind == CutNoPlane) return NoPlane;
-        if (CornerCount() == 0) return PlaneMisses;
-        if (TouchedVertex() != 0) return TouchesVertex;
-        if (TouchedEdge().first != 0) return TouchesEdge;
-        return CornerCount() < 3 ? FewCorners : HasSection;
+    if (Decided(run)) {
+        if (run.Picture.Cut.Cut.Kind == CutNoPlane) return NoPlane;
+        if (CornerCount(run) == 0) return PlaneMisses;
+        if (TouchedVertex(run) != 0) return TouchesVertex;
+        if (TouchedEdge(run).first != 0) return TouchesEdge;
+        return CornerCount(run) < 3 ? FewCorners : HasSection;
     }
 #endif
-    const PlaneCoefficients& p = CuttingPlane;
+    const Plane& p = run.Plane;
     if (p.A == Real(0) && p.B == Real(0) && p.C == Real(0)) return NoPlane;
-    if (CornerCount() == 0) return PlaneMisses;
-    if (CornerCount() < 3) return FewCorners;
+    if (CornerCount(run) == 0) return PlaneMisses;
+    if (CornerCount(run) < 3) return FewCorners;
     return HasSection;
 }
 
 // Half the length of the sum of the corners' cross products: the area of a flat polygon in
 // space, whatever plane it lies in.
-double WalkArea() {
+double WalkArea(const Run& run) {
     Vector3 sum{0, 0, 0};
-    const Vector3 first = Corner(1);
-    for (int n = 2; n < CornerCount(); ++n) {
-        Vector3 a = Minus(Corner(n), first), b = Minus(Corner(n + 1), first);
+    const Vector3 first = Corner(run, 1);
+    for (int n = 2; n < CornerCount(run); ++n) {
+        Vector3 a = Minus(Corner(run, n), first), b = Minus(Corner(run, n + 1), first);
         sum.X += a.Y * b.Z - a.Z * b.Y;
         sum.Y += a.Z * b.X - a.X * b.Z;
         sum.Z += a.X * b.Y - a.Y * b.X;
@@ -122,26 +124,26 @@ double WalkArea() {
     return Length(sum) / 2;
 }
 
-double WalkPerimeter() {
+double WalkPerimeter(const Run& run) {
     double sum = 0;
-    for (int n = 1; n <= CornerCount(); ++n)
-        sum += Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+    for (int n = 1; n <= CornerCount(run); ++n)
+        sum += Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
     return sum;
 }
 
 // The exact section's measures when it was decided, rounded once; else the walk's corners'.
-double Area() {
+double Area(const Run& run) {
 #if POLYSECTION_EXACT
-    if (Decided()) return SectionCut.Measure.Area;
+    if (Decided(run)) return run.Picture.Cut.Measure.Area;
 #endif
-    return WalkArea();
+    return WalkArea(run);
 }
 
-double Perimeter() {
+double Perimeter(const Run& run) {
 #if POLYSECTION_EXACT
-    if (Decided()) return SectionCut.Measure.Perimeter;
+    if (Decided(run)) return run.Picture.Cut.Measure.Perimeter;
 #endif
-    return WalkPerimeter();
+    return WalkPerimeter(run);
 }
 
 std::string ShapeName(int corners) {
@@ -181,9 +183,9 @@ const char* const KindKey[] = {"",
 static_assert(sizeof KindName / sizeof KindName[0] == ShapeRegularHexagon + 1);
 static_assert(sizeof KindKey / sizeof KindKey[0] == ShapeRegularHexagon + 1);
 
-ShapeKind Kind() {
-    if (!Decided()) return ShapePlain;
-    return DecideShape(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
+ShapeKind Kind(const Run& run) {
+    if (!Decided(run)) return ShapePlain;
+    return DecideShape(run.Picture.Cut.Drawn.data(), int(run.Picture.Cut.Drawn.size()));
 }
 #endif
 
@@ -196,9 +198,9 @@ std::string ShapeKey(int corners) {
 }
 
 // The walk's cut edges, in the order cut, repeats of a corner included: every entry it wrote.
-int CutCount() {
+int CutCount(const Run& run) {
     int n = 0;
-    while (n < MaxSectionPoints && SectionEdges[n + 1][0] != 0) ++n;
+    while (n < MaxSectionPoints && run.Section.Edges[n + 1][0] != 0) ++n;
     return n;
 }
 
@@ -220,11 +222,12 @@ const char* const NoSectionText[] = {
 const char* const NoSectionKey[] = {
     "", "collinear", "misses", "few_corners", "touches_vertex", "touches_edge"};
 
-std::string WhyText(NoSection why) {
+std::string WhyText([[maybe_unused]] const Run& run, NoSection why) {
     std::string text = NoSectionText[why];
 #if POLYSECTION_EXACT
-    if (why == TouchesVertex) text += VertexLabel(TouchedVertex());
-    if (why == TouchesEdge) text += ToldEdgeLabel(TouchedEdge().first, TouchedEdge().second);
+    if (why == TouchesVertex) text += FactVertex(run, TouchedVertex(run));
+    if (why == TouchesEdge)
+        text += ToldEdgeLabel(run, TouchedEdge(run).first, TouchedEdge(run).second);
 #endif
     return text;
 }
@@ -260,14 +263,15 @@ std::string JsonString(const std::string& text) {
 }
 
 #if POLYSECTION_EXACT
-// The exact answers: only when asked for, from ExactAnswer.
+// The exact answers: only when asked for, from the run's ExactAnswer.
 
 // The name of a plane point given by name that is exactly this corner, else "".
-std::string CornerName(const ExactCorner& corner) {
+std::string CornerName(const Run& run, const ExactCorner& corner) {
     for (int k = 1; k <= 3; ++k)
-        if (PlanePointNames[k][0] != 0 && ExactPlanePoints[k].X == corner.Point.X &&
-            ExactPlanePoints[k].Y == corner.Point.Y && ExactPlanePoints[k].Z == corner.Point.Z)
-            return PlanePointNames[k];
+        if (run.Model.PlanePointNames[k][0] != 0 && run.Exact.PlanePoints[k].X == corner.Point.X &&
+            run.Exact.PlanePoints[k].Y == corner.Point.Y &&
+            run.Exact.PlanePoints[k].Z == corner.Point.Z)
+            return run.Model.PlanePointNames[k];
     return "";
 }
 
@@ -278,11 +282,11 @@ int AtVertex(const ExactCorner& corner) {
 // The corner on its edge as the book tells it: along the segment its given point was
 // defined on («M=SC:1:2»: from S), else a pyramid's lateral edge from its apex S, else from
 // the lower vertex.
-ExactCorner AsTold(const ExactCorner& corner) {
-    bool turned = IsApex(corner.To) && !IsApex(corner.From);
-    const std::string name = Named() ? CornerName(corner) : "";
-    if (!name.empty() && GivenProblem != nullptr) {
-        const std::vector<GivenPoint>& points = GivenProblem->Points;
+ExactCorner AsTold(const Run& run, const ExactCorner& corner) {
+    bool turned = IsApex(run, corner.To) && !IsApex(run, corner.From);
+    const std::string name = Named(run) ? CornerName(run, corner) : "";
+    if (!name.empty() && run.Problem != nullptr) {
+        const std::vector<GivenPoint>& points = run.Problem->Points;
         for (const GivenPoint& g : points) {
             if (g.Name != name || g.Kind != GivenOnSegment) continue;
             const GivenPoint &a = points[size_t(g.From)], &b = points[size_t(g.To)];
@@ -311,17 +315,17 @@ std::string PointText(const SurdPoint& p) {
 
 // "на ребре CD, CK : KD = 1 : 2", "на ребре 3–4, в отношении 1 : 2, считая от вершины 3",
 // "в вершине C".
-std::string WhereText(const ExactCorner& corner) {
-    if (int v = AtVertex(corner); v != 0) return "в вершине " + VertexLabel(v);
+std::string WhereText(const Run& run, const ExactCorner& corner) {
+    if (int v = AtVertex(corner); v != 0) return "в вершине " + FactVertex(run, v);
     std::string first, second;
     RatioParts(corner.T, first, second);
-    const std::string from = VertexLabel(corner.From), to = VertexLabel(corner.To);
-    const std::string name = Named() ? CornerName(corner) : "";
-    std::string out = "на ребре " + EdgeLabel(corner.From, corner.To) + ", ";
+    const std::string from = FactVertex(run, corner.From), to = FactVertex(run, corner.To);
+    const std::string name = Named(run) ? CornerName(run, corner) : "";
+    std::string out = "на ребре " + EdgeLabel(run, corner.From, corner.To) + ", ";
     if (!name.empty())
         return out + from + name + " : " + name + to + " = " + first + " : " + second;
     return out + "в отношении " + first + " : " + second + ", считая от " +
-           (Named() ? from : "вершины " + from);
+           (Named(run) ? from : "вершины " + from);
 }
 
 const char* const ExactMissingText[] = {
@@ -338,13 +342,13 @@ std::string ExactAfter(const std::string& decimal, const RadicalSum& exact) {
     return text == decimal ? "" : " = " + text;
 }
 
-bool ExactShown() {
-    return ExactWanted && ExactAnswer.Outcome == ExactGiven;
+bool ExactShown(const Run& run) {
+    return run.ExactWanted && run.ExactAnswer.Outcome == ExactGiven;
 }
 
-double SideLength(int n) {
-    if (Decided()) return ToDouble(ExactAnswer.Sides[n]);
-    return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
+double SideLength(const Run& run, int n) {
+    if (Decided(run)) return ToDouble(run.ExactAnswer.Sides[n]);
+    return Length(Minus(Corner(run, n % CornerCount(run) + 1), Corner(run, n)));
 }
 
 // The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
@@ -356,29 +360,30 @@ void AddQuoted(std::string& out, const std::string& text) {
 }
 
 // A solid's problem is told in the book's frame too, once its section is known exactly.
-bool BookFrameShown(NoSection why) {
-    return ExactShown() && why != NoPlane && GivenProblem != nullptr && GivenProblem->HasSolid;
+bool BookFrameShown(const Run& run, NoSection why) {
+    return ExactShown(run) && why != NoPlane && run.Problem != nullptr && run.Problem->HasSolid;
 }
 
-BookPlane PlaneOfProblem() {
-    return PlaneInBookFrame(&ExactPlanePoints[1], ExactVertices[1]);
+BookPlane PlaneOfProblem(const Run& run) {
+    return PlaneInBookFrame(&run.Exact.PlanePoints[1], run.Exact.Vertices[1]);
 }
 
-std::string BookFrameText() {
-    std::string out = "В системе задачи (начало в " + std::string(VertexNames[1]) + ", x вдоль " +
-                      VertexNames[1] + VertexNames[2] +
+std::string BookFrameText(const Run& run) {
+    std::string out = "В системе задачи (начало в " + std::string(run.Model.VertexNames[1]) +
+                      ", x вдоль " + run.Model.VertexNames[1] + run.Model.VertexNames[2] +
                       ", y поперёк основания, z вверх):\n  плоскость " +
-                      BookPlaneText(PlaneOfProblem()) + "\n";
-    for (int n = 1; n <= ExactAnswer.Count; ++n)
+                      BookPlaneText(PlaneOfProblem(run)) + "\n";
+    for (int n = 1; n <= run.ExactAnswer.Count; ++n)
         out += "  " + std::to_string(n) + ". " +
-               PointText(InBookFrame(ExactAnswer.Corners[n].Point, ExactVertices[1])) + "\n";
+               PointText(InBookFrame(run.ExactAnswer.Corners[n].Point, run.Exact.Vertices[1])) +
+               "\n";
     return out;
 }
 
-std::string BookFrameJson() {
-    const BookPlane plane = PlaneOfProblem();
-    std::string out =
-        ", \"book_frame\": {\"origin\": " + JsonString(VertexNames[1]) + ", \"plane\": {\"a\": ";
+std::string BookFrameJson(const Run& run) {
+    const BookPlane plane = PlaneOfProblem(run);
+    std::string out = ", \"book_frame\": {\"origin\": " + JsonString(run.Model.VertexNames[1]) +
+                      ", \"plane\": {\"a\": ";
     AddQuoted(out, SurdText(plane.A));
     out += ", \"b\": ";
     AddQuoted(out, SurdText(plane.B));
@@ -389,8 +394,8 @@ std::string BookFrameJson() {
     out += ", \"text\": ";
     AddQuoted(out, BookPlaneText(plane));
     out += "}, \"corners\": [";
-    for (int n = 1; n <= ExactAnswer.Count; ++n) {
-        const SurdPoint p = InBookFrame(ExactAnswer.Corners[n].Point, ExactVertices[1]);
+    for (int n = 1; n <= run.ExactAnswer.Count; ++n) {
+        const SurdPoint p = InBookFrame(run.ExactAnswer.Corners[n].Point, run.Exact.Vertices[1]);
         out += n == 1 ? "{\"x\": " : ", {\"x\": ";
         AddQuoted(out, SurdText(p.X));
         out += ", \"y\": ";
@@ -402,9 +407,9 @@ std::string BookFrameJson() {
     return out + "]}";
 }
 
-std::string ExactFactsText(NoSection why) {
+std::string ExactFactsText(const Run& run, NoSection why) {
     std::string out;
-    const ExactSection& answer = ExactAnswer;
+    const ExactSection& answer = run.ExactAnswer;
     if (answer.Outcome != ExactGiven) {
         if (answer.Outcome == ExactOffEdge)
             return std::string("Точный вид не дан: ") + ExactMissingText[answer.Outcome] +
@@ -414,13 +419,14 @@ std::string ExactFactsText(NoSection why) {
     out += "Точно:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
-               WhereText(AsTold(answer.Corners[n])) + "\n";
-    if (BookFrameShown(why)) out += BookFrameText();
+               WhereText(run, AsTold(run, answer.Corners[n])) + "\n";
+    if (BookFrameShown(run, why)) out += BookFrameText(run);
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + "–" + std::to_string(n % answer.Count + 1) + ": " +
-               Fixed(SideLength(n)) + ExactAfter(Fixed(SideLength(n)), answer.Sides[n]) + "\n";
+               Fixed(SideLength(run, n)) + ExactAfter(Fixed(SideLength(run, n)), answer.Sides[n]) +
+               "\n";
     return out;
 }
 
@@ -453,14 +459,14 @@ void AddExactValue(std::string& out, const RadicalSum& value) {
     out += "]}";
 }
 
-std::string ExactJson(NoSection why) {
-    const ExactSection& answer = ExactAnswer;
+std::string ExactJson(const Run& run, NoSection why) {
+    const ExactSection& answer = run.ExactAnswer;
     std::string out = ", \"names\": ";
-    if (Named()) {
+    if (Named(run)) {
         out += "[";
-        for (int v = 1; v <= UsedVertexCount(); ++v) {
+        for (int v = 1; v <= UsedVertexCount(run.Model); ++v) {
             if (v > 1) out += ", ";
-            out += JsonString(VertexNames[v]);
+            out += JsonString(run.Model.VertexNames[v]);
         }
         out += "]";
     } else {
@@ -468,16 +474,16 @@ std::string ExactJson(NoSection why) {
     }
     out += ", \"exact\": ";
     // A solid's problem has the book's frame, null when it is not known.
-    const bool solid = GivenProblem != nullptr && GivenProblem->HasSolid;
-    const std::string frame = BookFrameShown(why) ? BookFrameJson()
-                              : solid             ? ", \"book_frame\": null"
-                                                  : "";
+    const bool solid = run.Problem != nullptr && run.Problem->HasSolid;
+    const std::string frame = BookFrameShown(run, why) ? BookFrameJson(run)
+                              : solid                  ? ", \"book_frame\": null"
+                                                       : "";
     if (answer.Outcome != ExactGiven)
         return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]) +
                frame;
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
-        const ExactCorner c = AsTold(answer.Corners[n]);
+        const ExactCorner c = AsTold(run, answer.Corners[n]);
         const int at = AtVertex(c);
         out += n == 1 ? "{\"x\": " : ", {\"x\": ";
         AddQuoted(out, SurdText(c.Point.X));
@@ -504,7 +510,7 @@ std::string ExactJson(NoSection why) {
             out += ']';
         }
         out += ", \"name\": ";
-        const std::string name = Named() ? CornerName(c) : "";
+        const std::string name = Named(run) ? CornerName(run, c) : "";
         out += name.empty() ? "null" : JsonString(name);
         out += '}';
     }
@@ -528,28 +534,28 @@ std::string ExactJson(NoSection why) {
 #if POLYSECTION_EXACT
 // The walk's cut edges say it all when the section is decided, the walk's, and no vertex lies
 // on the plane; else the exact lists are told.
-bool PlaneOnModel() {
-    return Decided() && (SectionCut.Mended || !SectionCut.Cut.OnPlane.empty());
+bool PlaneOnModel(const Run& run) {
+    return Decided(run) && (run.Picture.Cut.Mended || !run.Picture.Cut.Cut.OnPlane.empty());
 }
 
-std::string PairsText(const std::vector<VertexPair>& pairs) {
+std::string PairsText(const Run& run, const std::vector<VertexPair>& pairs) {
     std::string out;
     for (size_t n = 0; n < pairs.size(); ++n)
-        out += (n == 0 ? " " : ", ") + ToldEdgeLabel(pairs[n].first, pairs[n].second);
+        out += (n == 0 ? " " : ", ") + ToldEdgeLabel(run, pairs[n].first, pairs[n].second);
     return out.empty() ? " нет" : out;
 }
 
 // Edges crossed inside, then the vertices on the plane and the edges lying in it, when any.
-std::string ExactCutEdgesText() {
-    const ExactCut& cut = SectionCut.Cut;
-    std::string out = "Рассечённые рёбра:" + PairsText(cut.Crossed) + "\n";
+std::string ExactCutEdgesText(const Run& run) {
+    const ExactCut& cut = run.Picture.Cut.Cut;
+    std::string out = "Рассечённые рёбра:" + PairsText(run, cut.Crossed) + "\n";
     if (!cut.OnPlane.empty()) {
         out += "Вершины на плоскости:";
         for (size_t n = 0; n < cut.OnPlane.size(); ++n)
-            out += (n == 0 ? " " : ", ") + VertexLabel(cut.OnPlane[n]);
+            out += (n == 0 ? " " : ", ") + FactVertex(run, cut.OnPlane[n]);
         out += "\n";
     }
-    if (!cut.Lying.empty()) out += "Рёбра в плоскости:" + PairsText(cut.Lying) + "\n";
+    if (!cut.Lying.empty()) out += "Рёбра в плоскости:" + PairsText(run, cut.Lying) + "\n";
     return out;
 }
 
@@ -561,8 +567,8 @@ std::string PairsJson(const std::vector<VertexPair>& pairs) {
     return out + "]";
 }
 
-std::string ExactCutEdgesJson() {
-    const ExactCut& cut = SectionCut.Cut;
+std::string ExactCutEdgesJson(const Run& run) {
+    const ExactCut& cut = run.Picture.Cut.Cut;
     std::string out = ", \"vertices_on_plane\": [";
     for (size_t n = 0; n < cut.OnPlane.size(); ++n)
         out += (n == 0 ? "" : ", ") + std::to_string(cut.OnPlane[n]);
@@ -573,56 +579,57 @@ std::string ExactCutEdgesJson() {
 
 } // namespace
 
-std::string FactsText() {
-    const PlaneCoefficients& p = CuttingPlane;
+std::string FactsText(const Run& run) {
+    const Plane& p = run.Plane;
     std::string out = "Плоскость A·x + B·y + C·z + D = 0: A = " + ShortestDecimal(p.A) +
                       ", B = " + ShortestDecimal(p.B) + ", C = " + ShortestDecimal(p.C) +
                       ", D = " + ShortestDecimal(p.D) + "\n";
-    const NoSection why = WhyNoSection();
-    if (CornerCount() > 0) {
+    const NoSection why = WhyNoSection(run);
+    if (CornerCount(run) > 0) {
         out += "Вершины сечения в порядке рисования, в модели и на экране:\n";
-        for (int n = 1; n <= CornerCount(); ++n) {
-            const ModelPoint& c = SectionPoints[PolygonCorners[n]];
+        for (int n = 1; n <= CornerCount(run); ++n) {
+            const ModelPoint& c = run.Section.Points[run.Picture.Polygon.Corners[n]];
             out += "  " + std::to_string(n) + ". (" + ShortestDecimal(c.X) + ", " +
                    ShortestDecimal(c.Y) + ", " + ShortestDecimal(c.Z) + ") -> (" +
-                   std::to_string(PolygonPoints[n].X) + ", " + std::to_string(PolygonPoints[n].Y) +
-                   ")\n";
+                   std::to_string(run.Picture.Polygon.Points[n].X) + ", " +
+                   std::to_string(run.Picture.Polygon.Points[n].Y) + ")\n";
         }
-        out += "Вершин: " + std::to_string(CornerCount()) + ", " + ShapeName(CornerCount()) + "\n";
+        out += "Вершин: " + std::to_string(CornerCount(run)) + ", " + ShapeName(CornerCount(run)) +
+               "\n";
     }
     if (why == HasSection) {
-        out += "Площадь: " + Fixed(Area());
+        out += "Площадь: " + Fixed(Area(run));
 #if POLYSECTION_EXACT
-        if (ExactShown()) out += ExactAfter(Fixed(Area()), ExactAnswer.Area);
+        if (ExactShown(run)) out += ExactAfter(Fixed(Area(run)), run.ExactAnswer.Area);
 #endif
-        out += "\nПериметр: " + Fixed(Perimeter());
+        out += "\nПериметр: " + Fixed(Perimeter(run));
 #if POLYSECTION_EXACT
-        if (ExactShown()) out += ExactAfter(Fixed(Perimeter()), ExactAnswer.Perimeter);
+        if (ExactShown(run)) out += ExactAfter(Fixed(Perimeter(run)), run.ExactAnswer.Perimeter);
 #endif
         out += "\n";
 #if POLYSECTION_EXACT
-        if (Kind() != ShapePlain) out += std::string("Вид: ") + KindName[Kind()] + "\n";
+        if (Kind(run) != ShapePlain) out += std::string("Вид: ") + KindName[Kind(run)] + "\n";
 #endif
     } else {
-        out += "Сечения нет: " + WhyText(why) + ".\n";
+        out += "Сечения нет: " + WhyText(run, why) + ".\n";
     }
 #if POLYSECTION_EXACT
-    if (ExactWanted) out += ExactFactsText(why);
+    if (run.ExactWanted) out += ExactFactsText(run, why);
 #endif
 #if POLYSECTION_EXACT
-    if (PlaneOnModel()) return out + ExactCutEdgesText();
+    if (PlaneOnModel(run)) return out + ExactCutEdgesText(run);
 #endif
     out += "Рассечённые рёбра:";
-    const int cuts = CutCount();
+    const int cuts = CutCount(run);
     for (int n = 1; n <= cuts; ++n)
-        out += (n == 1 ? " " : ", ") + std::to_string(SectionEdges[n][0]) + "–" +
-               std::to_string(SectionEdges[n][1]);
+        out += (n == 1 ? " " : ", ") + std::to_string(run.Section.Edges[n][0]) + "–" +
+               std::to_string(run.Section.Edges[n][1]);
     return out + (cuts == 0 ? " нет\n" : "\n");
 }
 
-std::string FactsJson(const std::string& model, bool edges) {
-    const PlaneCoefficients& p = CuttingPlane;
-    const NoSection why = WhyNoSection();
+std::string FactsJson(const Run& run, const std::string& model, bool edges) {
+    const Plane& p = run.Plane;
+    const NoSection why = WhyNoSection(run);
     std::string out =
         "{\"model\": " + JsonString(model) + ", \"plane\": {\"a\": " + ShortestDecimal(p.A) +
         ", \"b\": " + ShortestDecimal(p.B) + ", \"c\": " + ShortestDecimal(p.C) +
@@ -630,44 +637,44 @@ std::string FactsJson(const std::string& model, bool edges) {
         "}, \"section\": " + (why == HasSection ? "true" : "false") + ", \"reason\": " +
         (why == HasSection ? std::string("null") : JsonString(NoSectionKey[why]));
     out += ", \"corners\": [";
-    for (int n = 1; n <= CornerCount(); ++n) {
-        const ModelPoint& c = SectionPoints[PolygonCorners[n]];
+    for (int n = 1; n <= CornerCount(run); ++n) {
+        const ModelPoint& c = run.Section.Points[run.Picture.Polygon.Corners[n]];
         out += std::string(n == 1 ? "" : ", ") + "{\"x\": " + ShortestDecimal(c.X) +
                ", \"y\": " + ShortestDecimal(c.Y) + ", \"z\": " + ShortestDecimal(c.Z) +
-               ", \"screen\": [" + std::to_string(PolygonPoints[n].X) + ", " +
-               std::to_string(PolygonPoints[n].Y) + "]}";
+               ", \"screen\": [" + std::to_string(run.Picture.Polygon.Points[n].X) + ", " +
+               std::to_string(run.Picture.Polygon.Points[n].Y) + "]}";
     }
-    out += "], \"count\": " + std::to_string(CornerCount()) + ", \"shape\": ";
-    out += why == HasSection ? JsonString(ShapeName(CornerCount())) : "null";
+    out += "], \"count\": " + std::to_string(CornerCount(run)) + ", \"shape\": ";
+    out += why == HasSection ? JsonString(ShapeName(CornerCount(run))) : "null";
     out += ", \"shape_key\": ";
-    out += why == HasSection ? JsonString(ShapeKey(CornerCount())) : "null";
+    out += why == HasSection ? JsonString(ShapeKey(CornerCount(run))) : "null";
 #if POLYSECTION_EXACT
-    if (Decided()) {
-        const ShapeKind kind = why == HasSection ? Kind() : ShapePlain;
+    if (Decided(run)) {
+        const ShapeKind kind = why == HasSection ? Kind(run) : ShapePlain;
         out += ", \"kind\": ";
         out += kind != ShapePlain ? JsonString(KindKey[kind]) : "null";
     }
 #endif
-    out += ", \"area\": " + (why == HasSection ? DoubleText(Area()) : "null");
-    out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter()) : "null");
+    out += ", \"area\": " + (why == HasSection ? DoubleText(Area(run)) : "null");
+    out += ", \"perimeter\": " + (why == HasSection ? DoubleText(Perimeter(run)) : "null");
 #if POLYSECTION_EXACT
-    if (Decided()) out += ExactCutEdgesJson();
-    if (PlaneOnModel()) {
-        out += ", \"cut_edges\": " + PairsJson(SectionCut.Cut.Crossed);
+    if (Decided(run)) out += ExactCutEdgesJson(run);
+    if (PlaneOnModel(run)) {
+        out += ", \"cut_edges\": " + PairsJson(run.Picture.Cut.Cut.Crossed);
     } else
 #endif
     {
         out += ", \"cut_edges\": [";
-        const int cuts = CutCount();
+        const int cuts = CutCount(run);
         for (int n = 1; n <= cuts; ++n)
-            out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(SectionEdges[n][0]) +
-                   ", " + std::to_string(SectionEdges[n][1]) + "]";
+            out += std::string(n == 1 ? "" : ", ") + "[" + std::to_string(run.Section.Edges[n][0]) +
+                   ", " + std::to_string(run.Section.Edges[n][1]) + "]";
         out += "]";
     }
     if (edges) {
         out += ", \"edges\": [";
-        for (int e = 0; e < DrawnEdgeCount; ++e) {
-            const DrawnEdge& d = DrawnEdges[e];
+        for (int e = 0; e < run.Picture.EdgeCount; ++e) {
+            const DrawnEdge& d = run.Picture.Edges[e];
             out += std::string(e == 0 ? "" : ", ") + "{\"from\": " + std::to_string(d.From) +
                    ", \"to\": " + std::to_string(d.To) +
                    ", \"hidden\": " + (d.Hidden ? "true" : "false") + ", \"screen\": [[" +
@@ -677,7 +684,7 @@ std::string FactsJson(const std::string& model, bool edges) {
         out += "]";
     }
 #if POLYSECTION_EXACT
-    if (ExactWanted) out += ExactJson(why);
+    if (run.ExactWanted) out += ExactJson(run, why);
 #endif
     return out + "}\n";
 }

@@ -91,7 +91,7 @@ std::string WaitGraphLine(LineEdit& line, bool terminal, const GraphLineKeys& ke
 [[noreturn]] void DisplayLost(LineEdit& line) {
     // The picture is gone with its display: the run cannot end the way it was meant to.
     EndLine(line);
-    throw QuietExit{GraphicsFailed, "Соединение с дисплеем потеряно."};
+    throw QuietExit{ExitFailed, "Соединение с дисплеем потеряно."};
 }
 
 std::string ReadGraphLine(EchoRule echo) {

@@ -24,9 +24,9 @@ struct GraphLineKeys {
 };
 // The line typed on the console or in the display while the picture is shown, for
 // EditLine: Enter or the window's close ends it, Ctrl-C ends the run with 255, a lost display
-// with GraphicsFailed; a pipe's bytes are taken as typed, and once it ends only the display.
+// with ExitFailed; a pipe's bytes are taken as typed, and once it ends only the display.
 std::string WaitGraphLine(LineEdit& line, bool terminal, const GraphLineKeys& keys);
 
 // The display went away while the picture waited: the line's end echoed, the run ends with
-// GraphicsFailed and one line on the standard error. Closing the window is no such end.
+// ExitFailed and one line on the standard error. Closing the window is no such end.
 [[noreturn]] void DisplayLost(LineEdit& line);

@@ -13,34 +13,34 @@
 #include "steps.h"
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-void Run() {
+void RunDialogue(Run& run) {
     ClrScr();
     WriteLine("Введите путь к исходному файлу.");
     WriteLine("Если файл находится в одном каталоге с программой, просто введите его имя и "
               "расширение.");
-    std::string path = ReadLine();
+    Request request;
+    request.Path = ReadLine();
+    request.StartGraphics = StartDisplay;
     ClrScr();
-    OpenModelFile(path);
-    ReadVertexCount();
-
-    StartDisplay();
-
-    ReadAndDrawModel();
-    CloseModelFile();
+    DrawRequest(run, request);
     ReadGraphLine();
     CloseGraph();
 }
 
 // The run with arguments or without; its exit code.
 int RunAll(int argc, char** argv, bool& wait) {
+    // On the heap: the exact section's numbers make a run large.
+    const auto run = std::make_unique<Run>();
     try {
         if (argc > 1) {
-            Options options = ParseOptions(argc, argv);
+            Options options = ParseOptions(argc, argv, isatty(STDOUT_FILENO) == 1);
+            PrepareOutput(options);
             wait = options.WaitOnFailure;
             if (!options.Dialogue) {
                 int code = RunModels(options);
@@ -48,11 +48,11 @@ int RunAll(int argc, char** argv, bool& wait) {
                 return code;
             }
         }
-        Run();
+        RunDialogue(*run);
     } catch (const RuntimeError& error) {
         RunCleanups();
         WriteReport(error);
-        ExplainRunError(error);
+        ExplainRunError(error, run->Model);
         return error.Code & 0xFF;
     } catch (const QuietExit& exit) {
         RunCleanups();
@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
     bool wait = false;
     int code = RunAll(argc, argv, wait);
     // Ctrl-C is the user's own way out.
-    if (wait && code != 0 && code != 255) WaitForEnter();
+    if (wait && code != ExitOk && code != ExitInterrupted) WaitForEnter();
     return code;
 }

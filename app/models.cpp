@@ -2,23 +2,19 @@
 
 #include "cleanup.h"
 #include "console.h"
-#include "exact_corners.h"
 #include "exact_section.h"
 #include "explain.h"
 #include "export.h"
 #include "facts.h"
 #include "geometry.h"
-#include "given.h"
 #include "graph.h"
 #include "graph_line.h"
-#include "names.h"
 #include "picture.h"
 #include "picture_file.h"
 #include "reader.h"
 #include "record.h"
 #include "report.h"
 #include "runerror.h"
-#include "solid.h"
 #include "steps.h"
 #include "task_facts.h"
 #include "turn.h"
@@ -29,6 +25,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,19 +69,21 @@ bool FileIdOf(const std::string& path, FileId& id) {
     return true;
 }
 
-// Each model of the run stat'ed once, at the start: a picture is checked against the set, not
-// against every model again, so a batch takes time in proportion to its size.
-std::set<FileId> ModelFiles;
-std::vector<FileId> ModelIds;
-std::vector<bool> ModelKnown;
-
-// The pictures written so far in this run, by the file they became, and the model each was
-// drawn from.
-std::map<FileId, int> Written;
+// The batch of the command line, one a process: each model stat'ed once, at the start, so that
+// a picture is checked against the set, not against every model again, and a batch takes time
+// in proportion to its size; and the pictures written so far, by the file they became, with
+// the model each was drawn from. The workers of -j each keep their own.
+struct BatchFiles {
+    std::set<FileId> ModelFiles;
+    std::vector<FileId> ModelIds;
+    std::vector<bool> ModelKnown;
+    std::map<FileId, int> Written;
+};
+BatchFiles Batch;
 
 bool SameModel(const Options& options, int a, int b) {
     return options.Models[a] == options.Models[b] ||
-           (ModelKnown[a] && ModelKnown[b] && ModelIds[a] == ModelIds[b]);
+           (Batch.ModelKnown[a] && Batch.ModelKnown[b] && Batch.ModelIds[a] == Batch.ModelIds[b]);
 }
 
 // A picture never replaces a model of the run, nor a picture of an earlier model of it
@@ -94,42 +93,23 @@ bool MayWrite(const Options& options, const std::string& target, int model,
               const std::string& label) {
     FileId id;
     if (!FileIdOf(target, id)) return true;
-    if (ModelFiles.count(id) != 0) {
+    if (Batch.ModelFiles.count(id) != 0) {
         Say(label, "«" + target + "» — файл модели, он не перезаписан");
         return false;
     }
-    auto done = Written.find(id);
-    if (done != Written.end() && !SameModel(options, done->second, model)) {
+    auto done = Batch.Written.find(id);
+    if (done != Batch.Written.end() && !SameModel(options, done->second, model)) {
         Say(label, "«" + target + "» уже записан по другой модели");
         return false;
     }
     return true;
 }
 
-// With --info or --json alone nothing shows the picture: the surface stays off, so that the
-// drawing calls return at once, while every step still projects, judges the hidden edges and
-// raises what it raises (205, 207) exactly where a drawn picture does.
-void StartGraphics(const Options& options) {
-    if (options.Output == OutputNone) return;
-    if (options.Output == OutputWindow) {
-        StartDisplay();
-        return;
-    }
+// The graphics of each output: the display, the surface in memory, and the recording of the
+// drawing calls for a vector picture.
+void StartRecordedGraphics() {
     InitMemoryGraph();
-    if (options.Format->NeedsRecording) StartRecording();
-}
-
-// The names of --names for a model file's vertices, one a vertex.
-void GiveNames(const Statement& problem, const std::string& path) {
-    if (problem.Names.empty()) return;
-    const size_t count = size_t(UsedVertexCount());
-    if (problem.Names.size() != count) {
-        WriteErrorLine("polysection: --names «" + problem.NamesText + "»: имён " +
-                       std::to_string(problem.Names.size()) + ", а вершин в модели «" + path +
-                       "» " + std::to_string(count));
-        throw QuietExit{UsageFailed};
-    }
-    for (size_t i = 0; i < count; ++i) std::strcpy(VertexNames[i + 1], problem.Names[i].c_str());
+    StartRecording();
 }
 
 // In these modes the standard output carries only data: JSON, or the picture's bytes.
@@ -137,64 +117,49 @@ bool DataOnStdout(const Options& options) {
     return options.Json || options.Output == OutputStdout;
 }
 
+// What the options ask of the model at path.
+Request RequestOf(const Options& options, const std::string& path) {
+    Request request;
+    request.Path = path == "-" ? "" : path;
+    request.Problem = options.HasProblem ? &options.Problem : nullptr;
+    request.Name = NameOf(options, path);
+    request.View = {options.View, options.Azimuth, options.Elevation, 1, options.Fit};
+    request.Hidden = options.Hidden;
+    request.Labels = options.Labels;
+    request.Exact = options.HasProblem || options.Exact;
+    request.ReadTrailer = true;
+    const bool file = options.Output == OutputFile || options.Output == OutputDir ||
+                      options.Output == OutputStdout;
+    // With --info or --json alone nothing shows the picture: the surface stays off, so that the
+    // drawing calls return at once, while every step still projects, judges the hidden edges
+    // and raises what it raises (205, 207) exactly where a drawn picture does.
+    if (options.Output == OutputWindow)
+        request.StartGraphics = StartDisplay;
+    else if (file && options.Format->NeedsRecording)
+        request.StartGraphics = StartRecordedGraphics;
+    else if (file)
+        request.StartGraphics = InitMemoryGraph;
+    return request;
+}
+
 } // namespace
 
-std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std::string& label) {
-    const std::string& path = options.Models[index];
-    ResetRun();
-    FitOn = options.Fit;
-    ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
-    const Statement& problem = options.Problem;
-    // The problem's own points, lettered with the solid.
-    std::vector<SurdPoint> named;
-    if (problem.HasSolid) {
-        if (!BuildSolid(problem.Solid)) {
-            WriteErrorLine("polysection: --solid «" + problem.SolidText +
-                           "»: координаты тела вне диапазона чисел программы");
-            throw QuietExit{UsageFailed};
-        }
-        // A solid's points are known already: two on one spot end the run before a window
-        // opens. The run's own placement below gives the same points again.
-        if (problem.HasPlane) PlaceGivenPlane();
-        // Its named points too, drawn whether or not there is a plane: one that is nowhere
-        // ends the run here as well.
-        named = PlaceNamedPoints();
-    } else {
-        OpenModelFile(path == "-" ? "" : path);
-        ReadVertexCount();
-        GiveNames(problem, path);
-    }
-    StartGraphics(options);
-    ModelName = NameOf(options, path);
-    // A model file written from a problem names its vertices and gives their exact values
-    // after the matrix; the run's own --names win, and its own plane was placed from the
-    // decimals already.
-    TrailerTake trailer{problem.Names.empty(), !problem.HasPlane, ""};
-    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile, &trailer);
-    if (!trailer.Note.empty()) Say(label, trailer.Note + ": это не взято");
-    if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
-    // A model file's points, once its vertices are read.
-    if (options.HasProblem && !problem.HasSolid) named = PlaceNamedPoints();
-    if (options.Labels) DrawVertexLabels();
-    CloseModelFile();
-    if (ExactWanted) {
-        if (SectionCut.Known)
-            ComputeExactSection(SectionCut.Drawn.data(), int(SectionCut.Drawn.size()));
-        else
-            ComputeExactSection(PolygonCorners, SectionCount);
-    }
-    return named;
+void DrawOneModel(Run& run, const Options& options, int index, const std::string& label) {
+    ResetRunState();
+    DrawRequest(run, RequestOf(options, options.Models[index]));
+    if (!run.TrailerNote.empty()) Say(label, run.TrailerNote + ": это не взято");
+    if (!run.HiddenNote.empty()) WriteErrorLine(label + run.HiddenNote);
 }
 
 namespace {
 
 // One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(const Options& options, int index, const std::string& label) {
+bool RunModel(Run& run, const Options& options, int index, const std::string& label) {
     const std::string& path = options.Models[index];
-    const std::vector<SurdPoint> named = DrawOneModel(options, index, label);
+    DrawOneModel(run, options, index, label);
     if (options.Output == OutputWindow) {
-        if (CurrentView == ViewAngles) {
-            TurnUntilEnter(options.Labels);
+        if (run.View.Kind == ViewAngles) {
+            TurnUntilEnter(run, options.Labels);
         } else {
             // Keys typed in the window are echoed where they are seen, never into data.
             ReadGraphLine(options.Info || options.Json ? EchoToTerminal : EchoAlways);
@@ -202,37 +167,42 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         CloseGraph();
     }
     // After the window, so that the text is not written over the picture on a terminal.
-    if (std::string ended = EarlyEndText(); !ended.empty()) Say(label, ended);
+    if (!run.EarlyEnd.empty()) Say(label, run.EarlyEnd);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         if (options.Task)
-            WriteText(TaskFactsText(options.StatementText, named.data()));
+            WriteText(TaskFactsText(run, options.StatementText, run.NamedExact.data()));
         else
             WriteText((options.StatementText.empty() ? "" : options.StatementText + "\n") +
-                      FactsText());
+                      FactsText(run));
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
     const std::string title = ValidUtf8(BaseName(path));
-    VectorPage = {options.PageA4, title.c_str(), options.StatementText.c_str()};
+    PictureSource source{&run.Model,
+                         {options.PageA4, title.c_str(), options.StatementText.c_str()}};
+#if POLYSECTION_EXACT
+    if (run.ExactWanted) source.Exact = &run.Exact;
+#endif
     std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         target = TargetPath(options, path);
         ok = MayWrite(options, target, index, label) &&
-             WritePictureFile(*options.Format, target, label);
+             WritePictureFile(*options.Format, source, target, label);
         FileId written;
-        if (ok && FileIdOf(target, written)) Written[written] = index;
+        if (ok && FileIdOf(target, written)) Batch.Written[written] = index;
     } else if (options.Output == OutputStdout) {
-        ok = WritePictureToStdout(*options.Format, label);
+        ok = WritePictureToStdout(*options.Format, source, label);
     }
     // Once the picture is in place: no line tells of a picture that is missing.
     if (options.Json) {
-        std::string facts = options.Task ? TaskFactsJson(path, options.StatementText, named.data())
-                                         : FactsJson(path, options.ViewGiven);
+        std::string facts =
+            options.Task ? TaskFactsJson(run, path, options.StatementText, run.NamedExact.data())
+                         : FactsJson(run, path, options.ViewGiven);
         if (options.HasProblem && !options.Task)
             facts = WithStatementJson(facts, options.StatementText);
         WriteUtf8(ok ? facts
-                     : WithErrorJson(facts, OutputFailed, "Рисунок «" + target + "» не записан."));
+                     : WithErrorJson(facts, ExitFailed, "Рисунок «" + target + "» не записан."));
     }
     StopRecording();
     CloseGraph();
@@ -240,34 +210,34 @@ bool RunModel(const Options& options, int index, const std::string& label) {
 }
 
 // Nobody reads the standard output any more: the run ends, and nothing else can be told.
-[[noreturn]] void EndOnClosedOutput(const RuntimeError& error) {
+[[noreturn]] void EndOnClosedOutput(const RuntimeError& error, const Model& model) {
     RunCleanups();
-    Say("", RunErrorExplanation(error));
+    Say("", RunErrorExplanation(error, model));
     throw QuietExit{error.Code & 0xFF};
 }
 
 // The report and explanation of a model that failed. With several models or data on the
 // standard output both go to the standard error, the report led by the model's name; --json
 // writes the model's object too, so that each model has its line.
-void ReportFailure(const Options& options, const RuntimeError& error, const std::string& path,
-                   const std::string& label) {
-    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
+void ReportFailure(const Options& options, const RuntimeError& error, const Model& model,
+                   const std::string& path, const std::string& label) {
+    if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, model);
     if (options.Models.size() == 1 && !DataOnStdout(options)) {
         RunCleanups();
         WriteReport(error);
-        ExplainRunError(error);
+        ExplainRunError(error, model);
         return;
     }
     CloseGraph();
     std::string report = FormatRunError(error);
     while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
     WriteErrorLine(label + report);
-    ExplainRunError(error, label.empty() ? "" : path);
+    ExplainRunError(error, model, label.empty() ? "" : path);
     if (!options.Json) return;
     try {
-        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error)));
+        WriteUtf8(FailureJson(path, error.Code & 0xFF, RunErrorExplanation(error, model)));
     } catch (const RuntimeError& closed) {
-        EndOnClosedOutput(closed);
+        EndOnClosedOutput(closed, model);
     }
 }
 
@@ -276,31 +246,34 @@ int ReportLost(const Options& options, int index, const std::string& why, bool w
     const std::string& path = options.Models[index];
     Say(path + ": ", why);
     // The worker got as far as the model's object: it stands.
-    if (options.Json && !wrote) WriteUtf8(FailureJson(path, OutputFailed, why));
-    return OutputFailed;
+    if (options.Json && !wrote) WriteUtf8(FailureJson(path, ExitFailed, why));
+    return ExitFailed;
 }
 
-// One model's exit code: 0, OutputFailed, or its run-time error's.
+// One model's exit code: 0, ExitFailed, or its run-time error's.
 int RunAndReport(const Options& options, int index) {
     const std::string& path = options.Models[index];
     const std::string label = options.Models.size() > 1 ? path + ": " : "";
+    // On the heap: the exact section's numbers make a run too large for a worker's stack.
+    const auto run = std::make_unique<Run>();
     try {
-        return RunModel(options, index, label) ? 0 : OutputFailed;
+        return RunModel(*run, options, index, label) ? 0 : ExitFailed;
     } catch (const RuntimeError& error) {
         StopRecording();
-        ReportFailure(options, error, path, label);
+        ReportFailure(options, error, run->Model, path, label);
         return error.Code & 0xFF;
     }
 }
 
 void IdentifyModels(const Options& options) {
     const size_t count = options.Models.size();
-    ModelIds.assign(count, FileId{});
-    ModelKnown.assign(count, false);
+    Batch.ModelIds.assign(count, FileId{});
+    Batch.ModelKnown.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // A solid given on the command line stands in the list as its text, not a file.
-        ModelKnown[i] = !options.Problem.HasSolid && FileIdOf(options.Models[i], ModelIds[i]);
-        if (ModelKnown[i]) ModelFiles.insert(ModelIds[i]);
+        Batch.ModelKnown[i] =
+            !options.Problem.HasSolid && FileIdOf(options.Models[i], Batch.ModelIds[i]);
+        if (Batch.ModelKnown[i]) Batch.ModelFiles.insert(Batch.ModelIds[i]);
     }
 }
 
@@ -334,11 +307,6 @@ std::vector<int> WorkerGroups(const Options& options) {
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
     if (!options.Worksheet.empty()) return RunWorksheet(options);
-    if (options.HasProblem) {
-        GivenProblem = &options.Problem;
-        ExactWanted = true;
-    }
-    if (options.Exact) ExactWanted = true;
     IdentifyModels(options);
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {
@@ -346,7 +314,7 @@ int RunModels(const Options& options) {
             return RunInWorkers(options, WorkerGroups(options), {RunAndReport, ReportLost});
         } catch (const RuntimeError& error) {
             // The workers' output is copied out by this process: its standard output closed.
-            if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error);
+            if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, Model());
             throw;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "exact_model.h"
 #include "options.h"
+#include "steps.h"
 
 #include <string>
 #include <vector>
@@ -17,3 +18,9 @@ int RunModels(const Options& options);
 // options' output records) and the section's tables for the caller. Returns the exact places
 // of ProblemPoints. Raises what the reader and the steps raise.
 std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std::string& label);
+
+// Model index of options read (or its solid built) and drawn on the surface as the run draws
+// it, its letters and exact section too, into run (new), and left there with the surface and
+// its recording (when options' output records) for the caller; run's NamedExact holds the
+// exact places of its ProblemPoints. Raises what the reader and the steps raise.
+void DrawOneModel(Run& run, const Options& options, int index, const std::string& label);

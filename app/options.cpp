@@ -1,7 +1,7 @@
 #include "options.h"
 
 #include "console.h"
-#include "driver_dir.h"
+#include "lib_dir.h"
 #include "picture_file.h"
 #include "runerror.h"
 #include "statement_text.h"
@@ -188,7 +188,7 @@ const option LongOptions[] = {
 [[noreturn]] void Refuse(const std::string& why) {
     WriteErrorLine("polysection: " + why);
     WriteErrorLine("Справка: polysection --help");
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 constexpr int MaxJobs = 1024;
@@ -218,12 +218,12 @@ size_t CharactersBefore(const std::string& text, size_t at) {
                              const TextFault& fault) {
     WriteErrorLine("polysection: " + std::string(option) + " «" + typed + "», знак " +
                    std::to_string(CharactersBefore(read, fault.At - 1) + 1) + ": " + fault.Why);
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 [[noreturn]] void RefuseLine(const std::string& why) {
     WriteErrorLine("polysection: " + why);
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 // The texts of --solid, --names, --point and --plane, read once every option is known: the
@@ -288,7 +288,7 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
 
 } // namespace
 
-Options ParseOptions(int argc, char** argv) {
+Options ParseOptions(int argc, char** argv, bool stdoutTerminal) {
     Options options;
     bool formatGiven = false;
     std::string output;
@@ -434,7 +434,7 @@ Options ParseOptions(int argc, char** argv) {
     options.OutputPath = output;
     if (output == "-") {
         if (!formatGiven) Refuse("для -o - нужен --format=" + FormatNames());
-        if (isatty(STDOUT_FILENO))
+        if (stdoutTerminal)
             Refuse("-o -: стандартный вывод — терминал, рисунок на него не выводится; "
                    "направьте его в файл или канал");
         if (options.Info || options.Json)
@@ -456,7 +456,11 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("несколько моделей можно записать только в каталог: -o КАТАЛОГ/");
     if (options.PageA4 && !options.Format->NeedsRecording)
         Refuse("--page=a4 — только для рисунка в svg или pdf");
-    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
-    if (options.Output == OutputDir && !MakeOutputFolder(output)) throw QuietExit{OutputFailed};
     return options;
+}
+
+void PrepareOutput(const Options& options) {
+    // A folder that cannot be made is a file that cannot be written, not a wrong command line.
+    if (options.Output == OutputDir && !MakeOutputFolder(options.OutputPath))
+        throw QuietExit{ExitFailed};
 }

@@ -48,10 +48,12 @@ struct Options {
     HiddenStyle Hidden = HiddenByView;
 };
 
-// Exit code of a command line that cannot be used.
-constexpr int UsageFailed = 2;
-
 // Reads argv. --help and --version write their text and throw QuietExit{0}; an unknown
 // option, a missing value or a combination that cannot work writes one line and a hint to
-// the standard error and throws QuietExit{UsageFailed}.
-Options ParseOptions(int argc, char** argv);
+// the standard error and throws QuietExit{ExitUsage}. stdoutTerminal: the standard output is a
+// terminal, which takes no picture's bytes. Reads the arguments alone: no file is made.
+Options ParseOptions(int argc, char** argv, bool stdoutTerminal);
+
+// Makes the folder of -o DIR/ when it is missing; when it cannot be made, one line on the
+// standard error and QuietExit{ExitFailed}. Call it right after ParseOptions.
+void PrepareOutput(const Options& options);

@@ -19,8 +19,11 @@ namespace {
 
 // The file being written, removed by the clean-ups if the run ends before it is renamed; a
 // worker of -j keeps its name where the parent reads it (KeepPartialFileIn).
-char OwnPartialFile[PartialFileSize];
-char* PartialFile = OwnPartialFile;
+// Process state: the clean-ups read it from a signal handler too.
+struct PartialName {
+    char Own[PartialFileSize];
+    char* Name = Own;
+} Partial;
 
 std::string Reason(int error) {
     return error == 0 ? std::string() : ": " + SystemText(error);
@@ -45,19 +48,19 @@ ssize_t SinkWrite(void* cookie, const char* data, size_t size) {
 
 // Writes the picture to fd, which stays open. 0, the errno of the first write that failed, or
 // -1 when the writer failed without the system's reason.
-int WritePicture(const PictureFormat& format, int fd) {
+int WritePicture(const PictureFormat& format, const PictureSource& source, int fd) {
     Sink sink{fd, 0};
     FILE* out =
         fopencookie(&sink, "wb", cookie_io_functions_t{nullptr, SinkWrite, nullptr, nullptr});
     if (out == nullptr) return ENOMEM;
-    const bool written = format.Write(out);
+    const bool written = format.Write(out, source);
     const bool flushed = std::fclose(out) == 0;
     if (sink.Error != 0) return sink.Error;
     return written && flushed ? 0 : -1;
 }
 
-int WriteAndClose(const PictureFormat& format, int fd) {
-    int error = WritePicture(format, fd);
+int WriteAndClose(const PictureFormat& format, const PictureSource& source, int fd) {
+    int error = WritePicture(format, source, fd);
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
 }
@@ -90,8 +93,8 @@ int ConnectSocket(const std::string& path) {
 }
 
 // A device, FIFO or socket: opened and written as it is.
-bool WriteDirectly(const PictureFormat& format, const std::string& target, const struct stat& st,
-                   const std::string& label) {
+bool WriteDirectly(const PictureFormat& format, const PictureSource& source,
+                   const std::string& target, const struct stat& st, const std::string& label) {
     int fd = S_ISSOCK(st.st_mode) ? ConnectSocket(target)
                                   : open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -103,7 +106,7 @@ bool WriteDirectly(const PictureFormat& format, const std::string& target, const
         Say(label, "«" + target + "» — терминал: рисунок на него не выводится");
         return false;
     }
-    int error = WriteAndClose(format, fd);
+    int error = WriteAndClose(format, source, fd);
     if (error != 0) SayNotWritten(label, "«" + target + "»", error);
     return error == 0;
 }
@@ -135,8 +138,8 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
 
 // A regular file or none: written beside itself and renamed onto it. A file is replaced only
 // where the user could write into it, as cp would.
-bool WriteReplacing(const PictureFormat& format, const std::string& file, const std::string& target,
-                    const std::string& label) {
+bool WriteReplacing(const PictureFormat& format, const PictureSource& source,
+                    const std::string& file, const std::string& target, const std::string& label) {
     struct stat old;
     const bool replacing = stat(file.c_str(), &old) == 0;
     if (replacing && faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -149,11 +152,11 @@ bool WriteReplacing(const PictureFormat& format, const std::string& file, const 
         Say(label, "слишком длинный путь «" + target + "»");
         return false;
     }
-    std::strcpy(PartialFile, temporary.c_str());
-    int fd = mkstemp(PartialFile);
+    std::strcpy(Partial.Name, temporary.c_str());
+    int fd = mkstemp(Partial.Name);
     if (fd < 0) {
         int error = errno;
-        PartialFile[0] = 0;
+        Partial.Name[0] = 0;
         std::string where = dir.empty() ? "." : dir;
         Say(label, error == ENOENT
                        ? "нет каталога «" + where + "»"
@@ -168,13 +171,13 @@ bool WriteReplacing(const PictureFormat& format, const std::string& file, const 
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    int error = WriteAndClose(format, fd);
-    if (error == 0 && std::rename(PartialFile, file.c_str()) != 0) error = errno;
+    int error = WriteAndClose(format, source, fd);
+    if (error == 0 && std::rename(Partial.Name, file.c_str()) != 0) error = errno;
     if (error != 0) {
-        unlink(PartialFile);
+        unlink(Partial.Name);
         SayNotWritten(label, "«" + target + "»", error);
     }
-    PartialFile[0] = 0;
+    Partial.Name[0] = 0;
     return error == 0;
 }
 
@@ -222,11 +225,12 @@ std::string RecordingFullText() {
            " точек); --format=png его запишет";
 }
 
-bool WritePictureToStdout(const PictureFormat& format, const std::string& label) {
+bool WritePictureToStdout(const PictureFormat& format, const PictureSource& source,
+                          const std::string& label) {
     // Nothing else is on the standard output when it carries a picture; anything buffered
     // goes first all the same.
     std::fflush(stdout);
-    const int error = WritePicture(format, STDOUT_FILENO);
+    const int error = WritePicture(format, source, STDOUT_FILENO);
     if (error != 0) SayNotWritten(label, "рисунок на стандартный вывод", error);
     return error == 0;
 }
@@ -247,24 +251,24 @@ bool MakeOutputFolder(const std::string& dir) {
     return false;
 }
 
-bool WritePictureFile(const PictureFormat& format, const std::string& target,
-                      const std::string& label) {
+bool WritePictureFile(const PictureFormat& format, const PictureSource& source,
+                      const std::string& target, const std::string& label) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return WriteDirectly(format, target, st, label);
+        return WriteDirectly(format, source, target, st, label);
     std::string file = target;
     if (!FollowLinks(file)) {
         SayNotWritten(label, "«" + target + "»", errno);
         return false;
     }
-    return WriteReplacing(format, file, target, label);
+    return WriteReplacing(format, source, file, target, label);
 }
 
 void KeepPartialFileIn(char* place) {
     place[0] = 0;
-    PartialFile = place;
+    Partial.Name = place;
 }
 
 void RemovePartialFile() {
-    if (PartialFile[0] != 0) unlink(PartialFile);
+    if (Partial.Name[0] != 0) unlink(Partial.Name);
 }

@@ -5,20 +5,19 @@
 
 #include <string>
 
-// Exit code of a run whose picture, or the folder for it, could not be written.
-constexpr int OutputFailed = 1;
-
-// Writes the picture in format to target. A regular file (or none yet) is written beside
+// Writes the picture of source in format to target. A regular file (or none yet) is written beside
 // itself and renamed onto, so it is either the whole picture or untouched; a file is replaced
 // only where the user could write into it, and keeps its mode (and its owner where the system
-// allows). A symbolic link is followed to that file. A device, FIFO or socket is written directly, never replaced. False,
-// with the reason on the standard error after label, when not every byte reached the target.
-bool WritePictureFile(const PictureFormat& format, const std::string& target,
-                      const std::string& label);
+// allows). A symbolic link is followed to that file. A device, FIFO or socket is written directly,
+// never replaced. False, with the reason on the standard error after label, when not every byte
+// reached the target.
+bool WritePictureFile(const PictureFormat& format, const PictureSource& source,
+                      const std::string& target, const std::string& label);
 
-// Writes the picture in format to the standard output; false, with the reason after label,
-// when not every byte reached it.
-bool WritePictureToStdout(const PictureFormat& format, const std::string& label);
+// Writes the picture of source in format to the standard output; false, with the reason after
+// label, when not every byte reached it.
+bool WritePictureToStdout(const PictureFormat& format, const PictureSource& source,
+                          const std::string& label);
 
 // The folder of -o DIR/, made when it is missing (one level, as mkdir makes it). False, with
 // the reason on the standard error, when it is not there and cannot be made.

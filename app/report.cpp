@@ -84,7 +84,7 @@ void StartDisplay() {
     if (int16_t status = GraphResult(); status != grOk) {
         RunCleanups();
         WriteErrorLine(GraphFailureText(status));
-        throw QuietExit{GraphicsFailed};
+        throw QuietExit{ExitFailed};
     }
 }
 

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// The graphics could not start, or their display went away while the picture was shown.
-constexpr int GraphicsFailed = 1;
-
 // Why the graphics could not start, in one line.
 std::string GraphFailureText(int16_t status);
 
 // Starts the display through the driver directory; when it cannot start, runs the clean-ups,
-// says why on the standard error and ends the run with GraphicsFailed.
+// says why on the standard error and ends the run with ExitFailed.
 void StartDisplay();
 
 // The report line on the standard output; call it after the clean-ups, so that it stays

@@ -4,6 +4,7 @@
 #include "exact_model.h"
 #include "model.h"
 #include "names.h"
+#include "steps.h"
 
 #include <algorithm>
 #include <cassert>
@@ -20,8 +21,8 @@ std::string Quoted(const std::string& text) {
 }
 
 // The coordinate exactly where the model's values are exact, else the Real drawn.
-std::string Coordinate(const Surd& exact, Real near) {
-    return ExactKnown ? SurdText(exact) : ShortestDecimal(near);
+std::string Coordinate(const Run& run, const Surd& exact, Real near) {
+    return run.Exact.Known ? SurdText(exact) : ShortestDecimal(near);
 }
 
 struct Place {
@@ -29,22 +30,25 @@ struct Place {
     std::string X, Y, Z;
 };
 
-std::vector<Place> Vertices() {
+std::vector<Place> Vertices(const Run& run) {
     std::vector<Place> places;
-    for (int v = 1; v <= VertexCount; ++v) {
-        const SurdPoint& e = ExactVertices[v];
-        places.push_back({BookName(VertexNames[v]), Coordinate(e.X, VertexX[v]),
-                          Coordinate(e.Y, VertexY[v]), Coordinate(e.Z, VertexZ[v])});
+    for (int v = 1; v <= run.Model.VertexCount; ++v) {
+        const SurdPoint& e = run.Exact.Vertices[v];
+        places.push_back({BookName(run.Model.VertexNames[v]),
+                          Coordinate(run, e.X, run.Model.VertexX[v]),
+                          Coordinate(run, e.Y, run.Model.VertexY[v]),
+                          Coordinate(run, e.Z, run.Model.VertexZ[v])});
     }
     return places;
 }
 
-std::vector<Place> Points(const SurdPoint* exact) {
+std::vector<Place> Points(const Run& run, const SurdPoint* exact) {
     std::vector<Place> places;
-    for (size_t k = 0; k < ProblemPoints.size(); ++k) {
-        const ModelPoint& at = ProblemPoints[k].At;
-        places.push_back({BookName(ProblemPoints[k].Name), Coordinate(exact[k].X, at.X),
-                          Coordinate(exact[k].Y, at.Y), Coordinate(exact[k].Z, at.Z)});
+    for (size_t k = 0; k < run.Model.ProblemPoints.size(); ++k) {
+        const ModelPoint& at = run.Model.ProblemPoints[k].At;
+        places.push_back({BookName(run.Model.ProblemPoints[k].Name),
+                          Coordinate(run, exact[k].X, at.X), Coordinate(run, exact[k].Y, at.Y),
+                          Coordinate(run, exact[k].Z, at.Z)});
     }
     return places;
 }
@@ -69,17 +73,17 @@ std::string PlacesJson(const std::vector<Place>& places) {
 
 } // namespace
 
-std::string TaskFactsText(const std::string& statement, const SurdPoint* exact) {
-    std::string out = statement + "\n" + PlacesText("Вершины", Vertices());
-    if (!ProblemPoints.empty()) out += PlacesText("Точки", Points(exact));
+std::string TaskFactsText(const Run& run, const std::string& statement, const SurdPoint* exact) {
+    std::string out = statement + "\n" + PlacesText("Вершины", Vertices(run));
+    if (!run.Model.ProblemPoints.empty()) out += PlacesText("Точки", Points(run, exact));
     return out;
 }
 
-std::string TaskFactsJson(const std::string& model, const std::string& statement,
+std::string TaskFactsJson(const Run& run, const std::string& model, const std::string& statement,
                           const SurdPoint* exact) {
     return "{\"model\": " + Quoted(model) + ", \"statement\": " + Quoted(statement) +
-           ", \"task\": true, \"vertices\": " + PlacesJson(Vertices()) +
-           ", \"points\": " + PlacesJson(Points(exact)) + "}\n";
+           ", \"task\": true, \"vertices\": " + PlacesJson(Vertices(run)) +
+           ", \"points\": " + PlacesJson(Points(run, exact)) + "}\n";
 }
 
 std::string WithStatementJson(const std::string& facts, const std::string& statement) {

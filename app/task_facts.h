@@ -4,15 +4,16 @@
 #pragma once
 
 #include "exact_model.h"
+#include "steps.h"
 
 #include <string>
 
-// Reads the model's vertices, their names and exact values, and ProblemPoints; exact gives
+// Reads the run's vertices, their names and exact values, and ProblemPoints; exact gives
 // the named points' exact places in ProblemPoints' order. Russian text, one fact a line.
-std::string TaskFactsText(const std::string& statement, const SurdPoint* exact);
+std::string TaskFactsText(const Run& run, const std::string& statement, const SurdPoint* exact);
 // The same as one JSON object on one line, LF-terminated: "model", "statement", "task": true,
 // "vertices" and "points", each {"name", "x", "y", "z"} with the coordinates as exact texts.
-std::string TaskFactsJson(const std::string& model, const std::string& statement,
+std::string TaskFactsJson(const Run& run, const std::string& model, const std::string& statement,
                           const SurdPoint* exact);
 // facts, an object of FactsJson, with "statement" added: the problem's text, or null.
 std::string WithStatementJson(const std::string& facts, const std::string& statement);

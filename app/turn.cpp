@@ -15,22 +15,26 @@
 
 namespace {
 
-bool RedrawLabels;
+// The run the display's keys turn, and whether its labels are drawn again. Process state: the
+// keys reach these callbacks through the one display that is open, which shows one run.
+struct Turning {
+    Run* Shown = nullptr;
+    bool Labels = false;
+} Turned;
 
 // The title, or the echo row where the typed line would be, once the picture is shown: a
 // terminal's picture may clear its screen.
 void ShowAngles(LineEdit& line) {
     PresentGraph();
-    const std::string text = ViewAnglesText();
+    const std::string text = ViewAnglesText(*Turned.Shown);
     SetGraphCaption(text.c_str());
     ClearLine(line);
     for (char c : text) AddByte(line, static_cast<unsigned char>(c));
 }
 
 void Turn(LineEdit& line, char key) {
-    if (!TurnView(key)) return;
-    RedrawModel();
-    if (RedrawLabels) DrawVertexLabels();
+    if (!TurnView(*Turned.Shown, key)) return;
+    RedrawModel(*Turned.Shown, Turned.Labels);
     ShowAngles(line);
 }
 
@@ -72,8 +76,8 @@ std::string TurnLine(LineEdit& line, bool terminal) {
 
 } // namespace
 
-void TurnUntilEnter(bool labels) {
-    RedrawLabels = labels;
+void TurnUntilEnter(Run& run, bool labels) {
+    Turned = {&run, labels};
     if (!GraphActive()) {
         ReadLine();
         return;

@@ -65,26 +65,29 @@ struct Shared {
 constexpr int MaxWorkers = 1024;
 
 // The batch as the clean-ups see it, from a signal handler too: the workers not yet waited for,
-// the names of their temporary files, and whether the progress is on the screen.
-pid_t WorkerPids[MaxWorkers];
-int WorkerCount = 0;
-char* WorkerPartials = nullptr;
-volatile sig_atomic_t ProgressShown = 0;
+// the names of their temporary files, and whether the progress is on the screen. Process
+// state: one batch a process.
+struct BatchWorkers {
+    pid_t Pids[MaxWorkers];
+    int Count = 0;
+    char* Partials = nullptr;
+    volatile sig_atomic_t ProgressShown = 0;
+} Workers;
 
 const char EraseLine[] = "\r\033[K";
 
 // Async-signal-safe.
 void EraseProgress() {
-    if (!ProgressShown) return;
+    if (!Workers.ProgressShown) return;
     WriteAll(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
-    ProgressShown = 0;
+    Workers.ProgressShown = 0;
 }
 
 // The temporary file worker w was writing when it ended: it cannot remove it itself once
 // killed. Only for a worker waited for, which writes no more. Async-signal-safe.
 void RemovePartialOf(int w) {
-    if (WorkerPartials == nullptr) return;
-    char* name = WorkerPartials + size_t(w) * PartialFileSize;
+    if (Workers.Partials == nullptr) return;
+    char* name = Workers.Partials + size_t(w) * PartialFileSize;
     if (name[0] != 0) unlink(name);
     name[0] = 0;
 }
@@ -92,13 +95,13 @@ void RemovePartialOf(int w) {
 // Each worker signalled once, then waited for, so that a second signal never cuts short its own
 // clean-up, and its temporary file removed. A clean-up.
 void StopWorkers() {
-    for (int w = 0; w < WorkerCount; ++w)
-        if (WorkerPids[w] > 0) kill(WorkerPids[w], SIGTERM);
-    for (int w = 0; w < WorkerCount; ++w) {
-        if (WorkerPids[w] <= 0) continue;
-        while (waitpid(WorkerPids[w], nullptr, 0) < 0 && errno == EINTR) {
+    for (int w = 0; w < Workers.Count; ++w)
+        if (Workers.Pids[w] > 0) kill(Workers.Pids[w], SIGTERM);
+    for (int w = 0; w < Workers.Count; ++w) {
+        if (Workers.Pids[w] <= 0) continue;
+        while (waitpid(Workers.Pids[w], nullptr, 0) < 0 && errno == EINTR) {
         }
-        WorkerPids[w] = 0;
+        Workers.Pids[w] = 0;
         RemovePartialOf(w);
     }
     EraseProgress();
@@ -155,8 +158,8 @@ void TakeStream(int file, int standard) {
 [[noreturn]] void WorkerMain(const Options& options, const Units& units, Shared shared, int number,
                              int records, const Worker& own, int (*run)(const Options&, int)) {
     // The parent's list and progress are not this process's to stop or erase.
-    WorkerCount = 0;
-    ProgressShown = 0;
+    Workers.Count = 0;
+    Workers.ProgressShown = 0;
     KeepPartialFileIn(shared.Partial + size_t(number - 1) * PartialFileSize);
     TakeStream(own.Out, STDOUT_FILENO);
     TakeStream(own.Err, STDERR_FILENO);
@@ -209,8 +212,8 @@ bool StartWorker(const Options& options, const Units& units, Shared shared, int 
     worker.Pid = pid;
     worker.Records = ends[0];
     worker.Open = true;
-    WorkerPids[w] = pid;
-    WorkerCount = w + 1;
+    Workers.Pids[w] = pid;
+    Workers.Count = w + 1;
     return true;
 }
 
@@ -312,7 +315,7 @@ void CloseWorker(Worker& worker, int w) {
     worker.Open = false;
     while (waitpid(worker.Pid, &worker.Status, 0) < 0 && errno == EINTR) {
     }
-    WorkerPids[w] = 0;
+    Workers.Pids[w] = 0;
     RemovePartialOf(w);
 }
 
@@ -362,8 +365,8 @@ void FinishWorkers(std::vector<Worker>& workers, Shared shared) {
         close(workers[w].Out);
         close(workers[w].Err);
     }
-    WorkerCount = 0;
-    WorkerPartials = nullptr;
+    Workers.Count = 0;
+    Workers.Partials = nullptr;
     munmap(shared.Partial, shared.Bytes);
 }
 
@@ -387,7 +390,7 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups, const B
     Shared shared{};
     std::vector<Worker> workers;
     if (MapShared(units.Models.size(), jobs, shared)) {
-        WorkerPartials = shared.Partial;
+        Workers.Partials = shared.Partial;
         AddCleanup(StopWorkers);
         workers = StartWorkers(options, units, shared, jobs, steps.Run);
     } else {
@@ -438,7 +441,7 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups, const B
 void ShowDoneCount(const char* what, int done, int count) {
     WriteErrorText("\r" + std::string(what) + ": " + std::to_string(done) + " из " +
                    std::to_string(count) + "\033[K");
-    ProgressShown = 1;
+    Workers.ProgressShown = 1;
 }
 
 void EraseDoneCount() {

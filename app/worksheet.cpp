@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,7 +60,7 @@ struct SheetProblem {
 [[noreturn]] void RefuseLine(const Options& sheet, int line, const std::string& why) {
     WriteErrorLine("polysection: --worksheet «" + sheet.Worksheet + "», строка " +
                    std::to_string(line) + ": " + why);
-    throw QuietExit{UsageFailed};
+    throw QuietExit{ExitUsage};
 }
 
 // The problems of the sheet's file in order: blank lines and lines from "#" left out.
@@ -68,7 +69,7 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
     if (!in) {
         WriteErrorLine("polysection: --worksheet «" + sheet.Worksheet +
                        "»: файл не прочитан: " + SystemText(errno));
-        throw QuietExit{UsageFailed};
+        throw QuietExit{ExitUsage};
     }
     std::vector<SheetProblem> problems;
     std::string text;
@@ -80,7 +81,8 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
         argv.push_back(nullptr);
         Options options;
         try {
-            options = ParseOptions(int(argv.size()) - 1, argv.data());
+            options = ParseOptions(int(argv.size()) - 1, argv.data(), isatty(STDOUT_FILENO) == 1);
+            PrepareOutput(options);
         } catch (const QuietExit&) {
             RefuseLine(sheet, line, "задача не прочитана");
         }
@@ -95,7 +97,7 @@ std::vector<SheetProblem> ReadSheet(const Options& sheet) {
     }
     if (problems.empty()) {
         WriteErrorLine("polysection: --worksheet «" + sheet.Worksheet + "»: в файле нет задач");
-        throw QuietExit{UsageFailed};
+        throw QuietExit{ExitUsage};
     }
     return problems;
 }
@@ -116,26 +118,27 @@ std::string AnswerLines(const std::string& facts) {
 
 // The problem drawn with its letters, as the task (no plane) or with its section; the
 // picture's recording copied into part.
-void DrawPart(const Options& problem, bool task, SheetPart& part, const std::string& label) {
+void DrawPart(Run& run, const Options& problem, bool task, SheetPart& part,
+              const std::string& label) {
     Options drawn = problem;
     drawn.Labels = true;
     drawn.Output = OutputFile;
     drawn.Format = FormatFromName("pdf");
     drawn.Task = task;
     if (task) drawn.Problem.HasPlane = false;
-    GivenProblem = &drawn.Problem;
-    DrawOneModel(drawn, 0, label);
+    DrawOneModel(run, drawn, 0, label);
+    // The problem drawn is this copy, gone on return: the answer's facts are told from the
+    // model and its section alone.
+    run.Problem = nullptr;
     part.Picture = Recorded();
     StopRecording();
     CloseGraph();
-    GivenProblem = nullptr;
 }
 
-// The sheet's parts: the tasks, numbered, then their answers in the same order.
-const std::vector<SheetPart>* SheetParts;
-
-bool WriteSheet(FILE* out) {
-    return WriteSheetPdf(out, *SheetParts, "Сечения многогранников");
+// The sheet's parts (source's Sheet): the tasks, numbered, then their answers in the same
+// order.
+bool WriteSheet(FILE* out, const PictureSource& source) {
+    return WriteSheetPdf(out, *source.Sheet, "Сечения многогранников");
 }
 
 // Done so far, on a terminal, as a batch shows it.
@@ -152,13 +155,14 @@ int RunWorksheet(const Options& sheet) {
         source.st_ino == target.st_ino) {
         WriteErrorLine("polysection: «" + sheet.OutputPath +
                        "» — файл задач --worksheet, он не перезаписан");
-        return UsageFailed;
+        return ExitUsage;
     }
     const std::vector<SheetProblem> problems = ReadSheet(sheet);
     const size_t count = problems.size();
     // Each part holds a whole recording: on the heap, however many problems there are.
     std::vector<SheetPart> parts(2 * count);
-    ExactWanted = true;
+    // On the heap: the exact numbers make a run large.
+    const auto run = std::make_unique<Run>();
     // A sheet stopped half-way leaves no count on the terminal.
     if (BatchProgressWanted()) AddCleanup(EraseDoneCount);
     ShowDone(0, int(count));
@@ -167,22 +171,23 @@ int RunWorksheet(const Options& sheet) {
         const std::string number = std::to_string(k + 1);
         const std::string label = sheet.Worksheet + ", строка " + std::to_string(p.Line) + ": ";
         try {
-            DrawPart(p.Problem, true, parts[k], label);
+            DrawPart(*run, p.Problem, true, parts[k], label);
             parts[k].Text = "Задача " + number + ". " + p.Problem.StatementText;
-            DrawPart(p.Problem, false, parts[count + k], label);
-            parts[count + k].Text = "Ответ к задаче " + number + "." + AnswerLines(FactsText());
+            DrawPart(*run, p.Problem, false, parts[count + k], label);
+            parts[count + k].Text = "Ответ к задаче " + number + "." + AnswerLines(FactsText(*run));
         } catch (const RuntimeError& error) {
             StopRecording();
             CloseGraph();
             EraseDoneCount();
-            WriteErrorLine("polysection: " + label + RunErrorExplanation(error));
+            WriteErrorLine("polysection: " + label + RunErrorExplanation(error, run->Model));
             return error.Code & 0xFF;
         }
         ShowDone(int(k + 1), int(count));
     }
     EraseDoneCount();
     parts[count].NewPage = true;
-    SheetParts = &parts;
     const PictureFormat sheetFormat{"pdf", ".pdf", true, WriteSheet};
-    return WritePictureFile(sheetFormat, sheet.OutputPath, "") ? 0 : OutputFailed;
+    PictureSource sheetSource;
+    sheetSource.Sheet = &parts;
+    return WritePictureFile(sheetFormat, sheetSource, sheet.OutputPath, "") ? 0 : ExitFailed;
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The benchmark's run, made new for each picture; on the heap for its size.
+Run& TheRun() {
+    static const auto run = std::make_unique<Run>();
+    return *run;
+}
+Run& run = TheRun();
+
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
@@ -34,14 +42,17 @@ double Seconds(Clock::time_point since) {
 }
 
 // The picture of one model on the memory surface, recorded for the vector formats.
-void Draw(const std::string& path) {
-    ResetRun();
-    OpenModelFile(path);
-    ReadVertexCount();
+void StartRecordedGraphics() {
     InitMemoryGraph();
     StartRecording();
-    ReadAndDrawModel();
-    CloseModelFile();
+}
+
+void Draw(const std::string& path) {
+    ResetRunState();
+    Request request;
+    request.Path = path;
+    request.StartGraphics = StartRecordedGraphics;
+    DrawRequest(run, request);
 }
 
 // The encoder alone: each model's picture drawn once, untimed, then encoded into memory.
@@ -53,7 +64,7 @@ double EncodeSeconds(const std::vector<std::string>& models, const PictureFormat
         size_t size = 0;
         FILE* out = open_memstream(&data, &size);
         auto start = Clock::now();
-        if (!format.Write(out)) std::abort();
+        if (!format.Write(out, PictureSource{&run.Model, {}})) std::abort();
         std::fflush(out);
         total += Seconds(start);
         std::fclose(out);
@@ -108,7 +119,7 @@ size_t MeanPngBytes(const std::vector<std::string>& models) {
         char* data = nullptr;
         size_t size = 0;
         FILE* out = open_memstream(&data, &size);
-        if (!WritePng(out)) std::abort();
+        if (!WritePng(out, PictureSource{})) std::abort();
         std::fclose(out);
         bytes += size;
         std::free(data);

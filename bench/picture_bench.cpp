@@ -16,70 +16,64 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-uint8_t SavedMatrix[MaxVertices + 1][MaxVertices + 1];
+// The benchmark's run, made new by LoadWorstCase; on the heap for its size.
+Run& TheRun() {
+    static const auto run = std::make_unique<Run>();
+    return *run;
+}
+Run& run = TheRun();
 int16_t WalkedCount;
 
 // 20 vertices on a zig-zag ring, alternately below and above the plane z = 100 + x/100, every
 // pair an edge: the plane cuts 100 of the 190 edges, as many as any plane can.
 void LoadWorstCase() {
-    ResetRun();
-    VertexCount = MaxVertices;
+    run = Run();
+    ResetRunState();
+    run.Model.VertexCount = MaxVertices;
     for (int i = 1; i <= MaxVertices; ++i) {
         const RingPoint p = RingVertex(i, MaxVertices);
-        VertexX[i] = Real(p.X);
-        VertexY[i] = Real(p.Y);
-        VertexZ[i] = Real(p.Z);
+        run.Model.VertexX[i] = Real(p.X);
+        run.Model.VertexY[i] = Real(p.Y);
+        run.Model.VertexZ[i] = Real(p.Z);
     }
-    PlanePoints[1] = {Real(0), Real(0), Real(100)};
-    PlanePoints[2] = {Real(100), Real(0), Real(101)};
-    PlanePoints[3] = {Real(0), Real(100), Real(100)};
+    run.Model.PlanePoints[1] = {Real(0), Real(0), Real(100)};
+    run.Model.PlanePoints[2] = {Real(100), Real(0), Real(101)};
+    run.Model.PlanePoints[3] = {Real(0), Real(100), Real(100)};
     for (int i = 1; i <= MaxVertices; ++i)
-        for (int j = 1; j <= MaxVertices; ++j) SavedMatrix[i][j] = i != j;
-}
-
-// The walk and the wireframe consume their matrices; every picture starts from them as read.
-void RestoreEdgeMatrix() {
-    std::memcpy(EdgeMatrix, SavedMatrix, sizeof EdgeMatrix);
-}
-void RestoreDrawMatrix() {
-    std::memcpy(DrawMatrix, SavedMatrix, sizeof DrawMatrix);
+        for (int j = 1; j <= MaxVertices; ++j) run.Model.EdgeMatrix[i][j] = i != j;
 }
 
 // The worst case drawn once up to and including `last`, so that a step can be timed alone.
 void StartWorstCase(PictureStep last) {
     LoadWorstCase();
     InitMemoryGraph();
-    RestoreEdgeMatrix();
-    RestoreDrawMatrix();
-    DrawModel(last);
-    WalkedCount = SectionCount;
+    DrawModel(run, last);
+    WalkedCount = run.Section.Count;
 }
 
 void BM_WorstCasePicture(benchmark::State& state) {
     LoadWorstCase();
     InitMemoryGraph();
     for (auto _ : state) {
-        RestoreEdgeMatrix();
-        RestoreDrawMatrix();
-        DrawModel();
+        DrawModel(run);
         benchmark::DoNotOptimize(Framebuffer());
     }
-    state.counters["section_points"] = SectionCount;
+    state.counters["section_points"] = run.Section.Count;
     CloseGraph();
 }
 
 void BM_WorstCaseWalkAndCuts(benchmark::State& state) {
     StartWorstCase(StepPlane);
     for (auto _ : state) {
-        RestoreEdgeMatrix();
-        WalkEdges();
-        benchmark::DoNotOptimize(SectionPoints);
+        run.Section = Cut(run.Model, run.Plane);
+        benchmark::DoNotOptimize(run.Section.Points);
     }
     CloseGraph();
 }
@@ -88,9 +82,9 @@ void BM_WorstCasePolygon(benchmark::State& state) {
     StartWorstCase(StepWalk);
     for (auto _ : state) {
         // The repeat test lowers the count; the points themselves stay.
-        SectionCount = WalkedCount;
-        BuildSectionPolygon();
-        benchmark::DoNotOptimize(PolygonPoints);
+        run.Section.Count = WalkedCount;
+        run.Picture.Polygon = BuildSectionPolygon(run.Section, run.Plane, run.Projection);
+        benchmark::DoNotOptimize(run.Picture.Polygon.Points);
     }
     CloseGraph();
 }
@@ -98,7 +92,7 @@ void BM_WorstCasePolygon(benchmark::State& state) {
 void BM_WorstCaseFill(benchmark::State& state) {
     StartWorstCase(StepPolygon);
     for (auto _ : state) {
-        DrawSection();
+        DrawSection(run.Picture, run.Model, run.Section, run.Projection);
         benchmark::DoNotOptimize(Framebuffer());
     }
     CloseGraph();
@@ -107,8 +101,7 @@ void BM_WorstCaseFill(benchmark::State& state) {
 void BM_WorstCaseEdges(benchmark::State& state) {
     StartWorstCase(StepSection);
     for (auto _ : state) {
-        RestoreDrawMatrix();
-        DrawWireframe();
+        DrawWireframe(run.Picture, run.Model, run.Projection);
         benchmark::DoNotOptimize(Framebuffer());
     }
     CloseGraph();
@@ -119,24 +112,22 @@ void BM_WorstCaseEdges(benchmark::State& state) {
 // which of its edges are hidden. The hull is judged once a run, so each picture judges it anew.
 void LoadRingSolid() {
     LoadWorstCase();
-    std::memset(SavedMatrix, 0, sizeof SavedMatrix);
+    auto& matrix = run.Model.EdgeMatrix;
+    std::memset(matrix, 0, sizeof matrix);
     for (int i = 1; i <= MaxVertices; ++i)
-        for (int step : {1, 2}) SavedMatrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
+        for (int step : {1, 2}) matrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
 }
 
 void RingPicture(benchmark::State& state, ViewKind view, bool judgeHull = true) {
     LoadRingSolid();
     InitMemoryGraph();
     for (auto _ : state) {
-        if (judgeHull) ResetHidden();
-        ChooseView(view, 0, 0, HiddenByView);
-        RestoreEdgeMatrix();
-        RestoreDrawMatrix();
-        DrawModel();
+        if (judgeHull) run.Picture.Hidden.HullKnown = false;
+        ChooseView(run, View{view}, HiddenByView);
+        DrawModel(run);
         benchmark::DoNotOptimize(Framebuffer());
     }
-    state.counters["hull_ok"] = HiddenHull.Fault == HullOk;
-    ChooseView(ViewStandard, 0, 0, HiddenByView);
+    state.counters["hull_ok"] = run.Picture.Hidden.Hull.Result.Fault == HullOk;
     CloseGraph();
 }
 

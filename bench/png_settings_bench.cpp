@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -22,18 +23,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The benchmark's run, made new for each picture; on the heap for its size.
+Run& TheRun() {
+    static const auto run = std::make_unique<Run>();
+    return *run;
+}
+Run& run = TheRun();
+
+// The picture of the model at path on the memory surface, as the program draws it.
+void Draw(const std::string& path) {
+    ResetRunState();
+    Request request;
+    request.Path = path;
+    request.StartGraphics = InitMemoryGraph;
+    DrawRequest(run, request);
+}
+
 using Clock = std::chrono::steady_clock;
 constexpr int RowBytes = 1 + ScreenWidth / 2;
 constexpr int Rounds = 40;
 
 // The filtered image data of the frame drawn from path: a 0 (no filter) before each row.
 std::vector<unsigned char> Rows(const std::string& path) {
-    ResetRun();
-    OpenModelFile(path);
-    ReadVertexCount();
-    InitMemoryGraph();
-    ReadAndDrawModel();
-    CloseModelFile();
+    Draw(path);
     std::vector<unsigned char> rows(size_t(RowBytes) * ScreenHeight);
     const uint8_t* frame = Framebuffer();
     for (int y = 0; y < ScreenHeight; ++y) {
@@ -80,18 +92,13 @@ int main(int argc, char** argv) {
     double pngMicros = 0;
     size_t pngBytes = 0;
     for (const std::string& path : paths) {
-        ResetRun();
-        OpenModelFile(path);
-        ReadVertexCount();
-        InitMemoryGraph();
-        ReadAndDrawModel();
-        CloseModelFile();
+        Draw(path);
         auto start = Clock::now();
         for (int round = 0; round < Rounds; ++round) {
             char* data = nullptr;
             size_t size = 0;
             FILE* memory = open_memstream(&data, &size);
-            if (!WritePng(memory)) std::abort();
+            if (!WritePng(memory, PictureSource{})) std::abort();
             std::fclose(memory);
             pngBytes += size;
             std::free(data);

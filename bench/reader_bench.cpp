@@ -103,17 +103,17 @@ void BM_GetcByteScan(benchmark::State& state) {
 void BM_ModelReader(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        ResetModel();
+        Model model;
         OpenModelFile(ModelPath);
-        ReadVertexCount();
-        ReadVertices();
-        ReadPlanePoints();
-        ReadEdgeMatrix();
+        ReadVertexCount(model);
+        ReadVertices(model);
+        ReadPlanePoints(model);
+        ReadEdgeMatrix(model);
         CloseModelFile();
         ReaderTally.Seconds += Seconds(start);
         ReaderTally.Bytes += static_cast<double>(ModelSize);
         // The last value sits behind the last run of blanks, so the whole file was read.
-        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+        if (model.VertexCount != Vertices || model.EdgeMatrix[Vertices][Vertices - 1] != 1) {
             state.SkipWithError("the model was not read to its end");
             break;
         }
@@ -171,12 +171,12 @@ void BM_ModelReaderPipe(benchmark::State& state) {
         ByteReader& in = StdinReader();
         in.AtEnd = false;
         in.Pos = in.Len = 0;
-        ResetModel();
+        Model model;
         OpenModelFile("");
-        ReadVertexCount();
-        ReadVertices();
-        ReadPlanePoints();
-        ReadEdgeMatrix();
+        ReadVertexCount(model);
+        ReadVertices(model);
+        ReadPlanePoints(model);
+        ReadEdgeMatrix(model);
         CloseModelFile();
         // The blanks after the last value are never read by the reader: take them so that
         // the writer can finish.
@@ -186,7 +186,7 @@ void BM_ModelReaderPipe(benchmark::State& state) {
         writer.join();
         PipeReaderTally.Seconds += Seconds(start);
         PipeReaderTally.Bytes += static_cast<double>(ModelSize);
-        if (VertexCount != Vertices || EdgeMatrix[Vertices][Vertices - 1] != 1) {
+        if (model.VertexCount != Vertices || model.EdgeMatrix[Vertices][Vertices - 1] != 1) {
             state.SkipWithError("the model was not read to its end");
             break;
         }

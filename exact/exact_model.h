@@ -1,6 +1,6 @@
-// The exact values of the model of the run, beside its Real tables: whoever fills VertexX ...
-// and PlanePoints fills these too (the model file's reader keeps each number's decimal; a solid
-// built by name its coordinates in Q(√2, √3)), or leaves ExactKnown false, and then the
+// The exact values of a model, beside its Real tables: whoever fills the vertices and plane
+// points of a Model fills these too (the model file's reader keeps each number's decimal; a
+// solid built by name its coordinates in Q(√2, √3)), or leaves Known false, and then the
 // section is the walk's and no exact answer is given.
 #pragma once
 
@@ -11,14 +11,14 @@ struct SurdPoint {
     Surd X, Y, Z;
 };
 
-// Set once from the command line, before the first model: the exact answers (radicals, the
-// corners on their edges) are to be given.
-extern bool ExactWanted;
-// ExactVertices 1 ... VertexCount and ExactPlanePoints 1 ... 3 are the model's exact values,
-// the Real tables their roundings.
-extern bool ExactKnown;
-extern SurdPoint ExactVertices[MaxVertices + 1];
-extern SurdPoint ExactPlanePoints[4];
-
-// Clears the tables and ExactKnown (ExactWanted stays), as at the start of each model.
-void ResetExactModel();
+struct ExactModel {
+    // Vertices 1 ... VertexCount and PlanePoints 1 ... 3 are the model's exact values, the
+    // Real tables their roundings.
+    bool Known = false;
+    SurdPoint Vertices[MaxVertices + 1];
+    SurdPoint PlanePoints[4];
+    // A solid built by name: the true coordinates of vertices 1 ... VertexCount as near as a
+    // long double comes, from which the points on a solid whose exact coordinates are not
+    // known are worked and rounded once.
+    long double Near[MaxVertices + 1][3] = {};
+};

@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-ExactSection ExactAnswer;
-
 namespace {
 
 // A model file's numbers are all rational: its section is worked in rationals alone,
@@ -102,15 +100,15 @@ void Lengths(const std::vector<SurdPoint>& vectors, RadicalSum* lengths) {
         lengths[k] = SquareRoot(Dot(vectors[k], vectors[k]));
 }
 
-void OffEdge(int n) {
-    ExactAnswer.Outcome = ExactOffEdge;
-    ExactAnswer.OffEdge = n;
+void OffEdge(ExactSection& answer, int n) {
+    answer.Outcome = ExactOffEdge;
+    answer.OffEdge = n;
 }
 
 // The sides, then the area's vector: twice the area along the plane's normal, in the
 // numbers of Point, from points[1 ... count].
-template <typename Point> void Measure(const std::vector<Point>& points, int count) {
-    ExactSection& answer = ExactAnswer;
+template <typename Point>
+void Measure(const std::vector<Point>& points, int count, ExactSection& answer) {
     if (count < 3) return;
     static std::vector<Point> vectors;
     vectors.resize(size_t(count) + 1);
@@ -144,8 +142,8 @@ template <typename Point> void Measure(const std::vector<Point>& points, int cou
 
 // The corners on their edges, then the sides and the area, in the numbers of Point.
 template <typename Point>
-void Solve(const Point* vertices, const Point* plane, const int16_t* corners, int count) {
-    ExactSection& answer = ExactAnswer;
+void Solve(const Point* vertices, const Point* plane, const Section& section,
+           const int16_t* corners, int count, ExactSection& answer) {
     using Number = decltype(Point::X);
     const Number one = One(Number{});
     const Point normal = Cross(Minus(plane[2], plane[1]), Minus(plane[3], plane[1]));
@@ -154,14 +152,14 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
     if (points.size() < size_t(count) + 1) points.resize(size_t(count) + 1);
     for (int n = 1; n <= count; ++n) {
         ExactCorner& corner = answer.Corners[n];
-        corner.From = SectionEdges[corners[n]][0];
-        corner.To = SectionEdges[corners[n]][1];
+        corner.From = section.Edges[corners[n]][0];
+        corner.To = section.Edges[corners[n]][1];
         const Point& from = vertices[corner.From];
         const Point& to = vertices[corner.To];
         const Number den = Dot(normal, Minus(from, to));
-        if (SignOf(den) == 0) return OffEdge(n);
+        if (SignOf(den) == 0) return OffEdge(answer, n);
         Number t = Dot(normal, Minus(from, plane[1])) / den;
-        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(n);
+        if (SignOf(t) < 0 || SignOf(t - one) > 0) return OffEdge(answer, n);
         const Point step = Minus(to, from);
         Point& p = points[size_t(n)];
         p.X = from.X + t * step.X;
@@ -177,16 +175,16 @@ void Solve(const Point* vertices, const Point* plane, const int16_t* corners, in
         SetSurd(corner.Point.Z, p.Z);
         SetSurd(corner.T, t);
     }
-    Measure(points, count);
+    Measure(points, count, answer);
 }
 
-void Clear(int count) {
-    ExactSection& answer = ExactAnswer;
-    answer.Outcome = ExactKnown ? ExactGiven : ExactUnknown;
+void Clear(ExactSection& answer, bool known, int count) {
+    answer.Outcome = known ? ExactGiven : ExactUnknown;
     answer.Count = count;
     answer.OffEdge = 0;
     answer.Perimeter = answer.Area = {};
-    for (int n = 1; n <= count; ++n) answer.Sides[n] = {};
+    answer.Corners.resize(size_t(count) + 1);
+    answer.Sides.assign(size_t(count) + 1, RadicalSum());
 }
 
 // Text of a ratio's part: parentheses round a sum.
@@ -200,41 +198,44 @@ std::string Part(const Surd& value) {
 
 } // namespace
 
-void ComputeExactSection(const int16_t* corners, int count) {
-    Clear(count);
-    if (!ExactKnown) return;
+void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
+                         const int16_t* corners, int count, ExactSection& answer) {
+    Clear(answer, exact.Known, count);
+    if (!exact.Known) return;
 
-    const int vertices = UsedVertexCount();
-    bool rational = IsRational(ExactPlanePoints[1]) && IsRational(ExactPlanePoints[2]) &&
-                    IsRational(ExactPlanePoints[3]);
-    for (int v = 1; v <= vertices && rational; ++v) rational = IsRational(ExactVertices[v]);
-    if (!rational) return Solve(ExactVertices, ExactPlanePoints, corners, count);
-    RationalPoint model[MaxVertices + 1], plane[4];
+    const int vertices = UsedVertexCount(model);
+    const SurdPoint* exactVertices = exact.Vertices;
+    const SurdPoint* exactPlane = exact.PlanePoints;
+    bool rational =
+        IsRational(exactPlane[1]) && IsRational(exactPlane[2]) && IsRational(exactPlane[3]);
+    for (int v = 1; v <= vertices && rational; ++v) rational = IsRational(exactVertices[v]);
+    if (!rational) return Solve(exactVertices, exactPlane, section, corners, count, answer);
+    RationalPoint rationalModel[MaxVertices + 1], plane[4];
     for (int v = 1; v <= vertices; ++v)
-        model[v] = {ExactVertices[v].X.Q, ExactVertices[v].Y.Q, ExactVertices[v].Z.Q};
+        rationalModel[v] = {exactVertices[v].X.Q, exactVertices[v].Y.Q, exactVertices[v].Z.Q};
     for (int k = 1; k <= 3; ++k)
-        plane[k] = {ExactPlanePoints[k].X.Q, ExactPlanePoints[k].Y.Q, ExactPlanePoints[k].Z.Q};
-    Solve(model, plane, corners, count);
+        plane[k] = {exactPlane[k].X.Q, exactPlane[k].Y.Q, exactPlane[k].Z.Q};
+    Solve(rationalModel, plane, section, corners, count, answer);
 }
 
-void ComputeExactSection(const ExactCorner* corners, int count) {
-    Clear(count);
+void ComputeExactSection(const ExactCorner* corners, int count, ExactSection& answer) {
+    Clear(answer, true, count);
     bool rational = true;
     for (int n = 0; n < count; ++n) {
-        ExactAnswer.Corners[n + 1] = corners[n];
+        answer.Corners[n + 1] = corners[n];
         rational = rational && IsRational(corners[n].Point);
     }
     if (!rational) {
         static std::vector<SurdPoint> points;
         points.resize(size_t(count) + 1);
         for (int n = 0; n < count; ++n) points[size_t(n + 1)] = corners[n].Point;
-        return Measure(points, count);
+        return Measure(points, count, answer);
     }
     static std::vector<RationalPoint> points;
     points.resize(size_t(count) + 1);
     for (int n = 0; n < count; ++n)
         points[size_t(n + 1)] = {corners[n].Point.X.Q, corners[n].Point.Y.Q, corners[n].Point.Z.Q};
-    Measure(points, count);
+    Measure(points, count, answer);
 }
 
 void RatioParts(const Surd& t, std::string& first, std::string& second) {

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum ExactOutcome : uint8_t {
     ExactGiven,
-    ExactUnknown, // the model's exact values are not known (ExactKnown false)
+    ExactUnknown, // the model's exact values are not known (ExactModel::Known false)
     ExactOffEdge, // a corner's edge meets the exact plane nowhere on it, or lies in it
 };
 
@@ -19,20 +20,21 @@ struct ExactSection {
     ExactOutcome Outcome = ExactUnknown;
     int Count = 0;   // corners, as the program drew them
     int OffEdge = 0; // with ExactOffEdge: the first such corner, 1 ... Count
-    ExactCorner Corners[MaxSectionPoints + 1]; // 1 ... Count
+    // 1 ... Count, slot 0 unused: as long as the section is, so that a new answer is cheap.
+    std::vector<ExactCorner> Corners;
     // With three corners or more: side n joins corner n to corner n + 1 (the last, to the first).
-    RadicalSum Sides[MaxSectionPoints + 1];
+    std::vector<RadicalSum> Sides;
     RadicalSum Perimeter, Area;
 };
-extern ExactSection ExactAnswer;
 
 // For a section the exact decision left to the walk (a model that is no convex polyhedron):
-// corners[1 ... count] are the section points in the order drawn (indices into SectionPoints
-// and SectionEdges), each worked out again on its edge; reads ExactKnown, ExactVertices,
-// ExactPlanePoints; writes ExactAnswer.
-void ComputeExactSection(const int16_t* corners, int count);
+// corners[1 ... count] are the section points in the order drawn (indices into the section's
+// Points and Edges), each worked out again on its edge; reads the model's count and exact's
+// values; writes answer.
+void ComputeExactSection(const Model& model, const ExactModel& exact, const Section& section,
+                         const int16_t* corners, int count, ExactSection& answer);
 // The same for the corners decided exactly, corners[0 ... count-1] in the order drawn.
-void ComputeExactSection(const ExactCorner* corners, int count);
+void ComputeExactSection(const ExactCorner* corners, int count, ExactSection& answer);
 
 // The two parts of From K : K To for a corner's T, as text: "1", "2" for T = 1/3; for an
 // irrational T, the ratio over 1 ("√3 - 1", "1"). T is neither 0 nor 1.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int RealOverflow = 205;
 constexpr size_t LongestNumber = 64;
 
 Surd Scaled(const Surd& a, const Rational& factor) {
@@ -258,7 +257,7 @@ bool TryRoundSurd(const Surd& value, Real& out) {
 
 Real RoundToReal(const Surd& value) {
     Real out;
-    if (!TryRoundSurd(value, out)) RunError(RealOverflow, SiteRealAdd);
+    if (!TryRoundSurd(value, out)) RunError(ErrorRealOverflow, SiteRealAdd);
     return out;
 }
 

@@ -13,11 +13,38 @@
 #include <string>
 #include <vector>
 
+// The picture of a vector format on an A4 page for print (portrait, 15 mm margins, as wide as
+// the page allows) under the title, in lines at least 0.3 mm wide; off, the picture's own
+// 640 x 480 page.
+struct PageLayout {
+    bool A4 = false;
+    const char* Title = "";
+    // A problem's statement, or "": the A4 page's title in place of Title, wrapped to the
+    // page's width, and the PDF's Title.
+    const char* Statement = "";
+};
+
+struct Model;
+struct ExactModel;
+
+// What a writer writes beside the surface: the run's model (the model writer writes it, with
+// its exact values when the run gives exact answers) and the page of a vector picture. The
+// title's text belongs to the caller while it writes.
+struct SheetPart;
+struct PictureSource {
+    const ::Model* Model = nullptr;
+    PageLayout Page;
+    const ExactModel* Exact = nullptr;
+    // A worksheet's parts, for the sheet's writer.
+    const std::vector<SheetPart>* Sheet = nullptr;
+};
+
 struct PictureFormat {
-    const char* Name;         // as --format takes it (in any case), lower case
-    const char* Extension;    // with its dot: of a file in a directory, and -o FILE's format
-    bool NeedsRecording;      // drawn again from the recorded calls: recording starts before them
-    bool (*Write)(FILE* out); // false when the writer or a write failed
+    const char* Name;      // as --format takes it (in any case), lower case
+    const char* Extension; // with its dot: of a file in a directory, and -o FILE's format
+    bool NeedsRecording;   // drawn again from the recorded calls: recording starts before them
+    // False when the writer or a write failed.
+    bool (*Write)(FILE* out, const PictureSource& source);
 };
 
 // The formats in the order --help names them; the first is the one a directory gets when
@@ -31,31 +58,19 @@ const PictureFormat* FormatFromName(const char* name);
 // The format whose extension the file name path ends with (any case), or nullptr.
 const PictureFormat* FormatFromExtension(const std::string& path);
 
-// "png, svg или pdf": every format's name, for a message or the help.
+// Every format's name in the table's order, the last after «или», for a message or the help.
 std::string FormatNames();
 
 // Writes the framebuffer through the palette as shown now, 4 bits per pixel with a
 // 16-entry palette. False when the encoder or a write failed.
-bool WritePng(FILE* out);
+bool WritePng(FILE* out, const PictureSource& source);
 
 // Draw the recorded calls again as vectors on a white-for-index-0 page: the hatch as a
 // repeating pattern anchored at (0, 0), strokes one unit wide through the pixel centres.
 // They need the recording on from before the first call; false when the recording overflowed or
 // a write failed.
-bool WriteSvg(FILE* out);
-bool WritePdf(FILE* out);
-
-// Set before WriteSvg or WritePdf for print: the picture on an A4 page (portrait, 15 mm
-// margins, as wide as the page allows) under the title, in lines at least 0.3 mm wide. Off:
-// the picture's own 640 x 480 page.
-struct PageLayout {
-    bool A4 = false;
-    const char* Title = "";
-    // A problem's statement, or "": the A4 page's title in place of Title, wrapped to the
-    // page's width, and the PDF's Title.
-    const char* Statement = "";
-};
-extern PageLayout VectorPage;
+bool WriteSvg(FILE* out, const PictureSource& source);
+bool WritePdf(FILE* out, const PictureSource& source);
 
 // One half of a worksheet's A4 page: a text, wrapped to the page's width (its lines split at
 // "\n"), and a recorded picture under it, as large as the half leaves room for.
@@ -68,7 +83,7 @@ struct SheetPart {
 // module, a recording that overflowed, or a write failed.
 bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::string& title);
 
-// Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
-// file with CR LF line ends, ModelName after the count, each number as the shortest decimal
+// Writes source's model (the count, the vertices, the plane points, the edge matrix) as a model
+// file with CR LF line ends, its name after the count, each number as the shortest decimal
 // that reads back as the same Real. False when a write failed.
-bool WriteModelFile(FILE* out);
+bool WriteModelFile(FILE* out, const PictureSource& source);

@@ -3,7 +3,6 @@
 
 #include "decimal.h"
 #include "model.h"
-#include "names.h"
 #if POLYSECTION_EXACT
 #include "model_trailer.h"
 #endif
@@ -18,23 +17,25 @@ std::string Point(Real x, Real y, Real z) {
 
 } // namespace
 
-bool WriteModelFile(FILE* out) {
+bool WriteModelFile(FILE* out, const PictureSource& source) {
+    const Model& model = *source.Model;
     // CR LF, as the example files are written.
-    const int count = UsedVertexCount();
+    const int count = UsedVertexCount(model);
     std::string text = std::to_string(count);
-    if (!ModelName.empty()) text += " " + ModelName;
+    if (!model.Name.empty()) text += " " + model.Name;
     text += "\r\n";
-    for (int i = 1; i <= count; ++i) text += Point(VertexX[i], VertexY[i], VertexZ[i]) + "\r\n";
+    for (int i = 1; i <= count; ++i)
+        text += Point(model.VertexX[i], model.VertexY[i], model.VertexZ[i]) + "\r\n";
+    const ModelPoint* points = model.PlanePoints;
     for (int i = 1; i <= 3; ++i)
-        text +=
-            Point(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z) + (i < 3 ? "   " : "\r\n");
+        text += Point(points[i].X, points[i].Y, points[i].Z) + (i < 3 ? "   " : "\r\n");
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j)
-            text += std::to_string(ModelMatrix[i][j]) + (j < count ? " " : "\r\n");
+            text += std::to_string(model.EdgeMatrix[i][j]) + (j < count ? " " : "\r\n");
     }
 #if POLYSECTION_EXACT
     // After the matrix, where reading the model stops: what a problem adds to it.
-    text += ModelTrailerText();
+    text += ModelTrailerText(model, source.Exact);
 #endif
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }

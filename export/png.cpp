@@ -21,13 +21,16 @@ constexpr size_t IdatSize = 8192;
 constexpr size_t RowBytes = 1 + ScreenWidth / 2;
 constexpr size_t ImageBytes = RowBytes * ScreenHeight;
 
-z_stream Stream;
-bool StreamMade = false;
-
-// The rows as PNG filters them: type 0 (none), then two pixels a byte, the left one high.
-unsigned char Image[ImageBytes];
-// The compressed rows; deflateBound of the image with these settings is below this.
-unsigned char Packed[ImageBytes + ImageBytes / 8 + 1024];
+// The encoder's state, kept for the process: the stream made once and reset for each picture,
+// and its tables, which would crowd the stack.
+struct Encoder {
+    z_stream Stream;
+    bool StreamMade = false;
+    // The rows as PNG filters them: type 0 (none), then two pixels a byte, the left one high.
+    unsigned char Image[ImageBytes];
+    // The compressed rows; deflateBound of the image with these settings is below this.
+    unsigned char Packed[ImageBytes + ImageBytes / 8 + 1024];
+} Png;
 
 // Two pixels a byte, the left one in the high half: eight pixels at a time, read as one
 // little-endian word whose bytes each hold an index below 16.
@@ -70,30 +73,30 @@ bool WriteChunk(FILE* out, const char* type, const unsigned char* data, size_t s
            std::fwrite(tail, 1, 4, out) == 4;
 }
 
-// The rows compressed into Packed; their size, or 0 when zlib failed.
+// The rows compressed into Png.Packed; their size, or 0 when zlib failed.
 size_t Compress() {
-    if (!StreamMade) {
-        if (deflateInit2(&Stream, Level, Z_DEFLATED, WindowBits, MemLevel, Z_DEFAULT_STRATEGY) !=
-            Z_OK)
+    if (!Png.StreamMade) {
+        if (deflateInit2(&Png.Stream, Level, Z_DEFLATED, WindowBits, MemLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
             return 0;
-        StreamMade = true;
-    } else if (deflateReset(&Stream) != Z_OK) {
+        Png.StreamMade = true;
+    } else if (deflateReset(&Png.Stream) != Z_OK) {
         return 0;
     }
-    Stream.next_in = Image;
-    Stream.avail_in = ImageBytes;
-    Stream.next_out = Packed;
-    Stream.avail_out = sizeof Packed;
-    if (deflate(&Stream, Z_FINISH) != Z_STREAM_END) return 0;
-    return sizeof Packed - Stream.avail_out;
+    Png.Stream.next_in = Png.Image;
+    Png.Stream.avail_in = ImageBytes;
+    Png.Stream.next_out = Png.Packed;
+    Png.Stream.avail_out = sizeof Png.Packed;
+    if (deflate(&Png.Stream, Z_FINISH) != Z_STREAM_END) return 0;
+    return sizeof Png.Packed - Png.Stream.avail_out;
 }
 
 } // namespace
 
-bool WritePng(FILE* out) {
+bool WritePng(FILE* out, const PictureSource&) {
     const uint8_t* frame = Framebuffer();
     for (int y = 0; y < ScreenHeight; ++y) {
-        unsigned char* row = Image + size_t(y) * RowBytes;
+        unsigned char* row = Png.Image + size_t(y) * RowBytes;
         row[0] = 0;
         PackRow(frame + y * ScreenWidth, row + 1);
     }
@@ -117,7 +120,7 @@ bool WritePng(FILE* out) {
         return false;
     for (size_t at = 0; at < packed; at += IdatSize) {
         const size_t size = packed - at < IdatSize ? packed - at : IdatSize;
-        if (!WriteChunk(out, "IDAT", Packed + at, size)) return false;
+        if (!WriteChunk(out, "IDAT", Png.Packed + at, size)) return false;
     }
     return WriteChunk(out, "IEND", nullptr, 0);
 }

@@ -20,10 +20,27 @@
 
 namespace {
 
-// The picture being drawn: the program's recording, its shown palette and the page.
-const Recording* Record;
-const RgbColor* Palette;
-const PageLayout* Page;
+// The picture being drawn: the program's recording, its shown palette and the page, as the
+// one call of the entry under way gave them.
+struct Drawing {
+    const Recording* Record;
+    const RgbColor* Palette;
+    const PageLayout* Page;
+};
+
+// Each hatch made once for the process and kept: the SVG surface keeps snapshots of a
+// pattern's cell that it never frees when the cell is destroyed, before or after the document.
+struct Hatch {
+    uint8_t Bits[8];
+    uint8_t Color;
+    cairo_pattern_t* Pattern;
+};
+// The module's state, one for the process: the call under way, and the hatches made so far.
+struct ModuleState {
+    Drawing Drawn;
+    Hatch Hatches[16];
+    int HatchCount = 0;
+} Module;
 
 cairo_status_t WriteData(void* closure, const unsigned char* data, unsigned int length) {
     FILE* out = static_cast<FILE*>(closure);
@@ -77,7 +94,7 @@ std::string CreationDate() {
 }
 
 void SetColour(cairo_t* cr, uint8_t color) {
-    RgbColor c = Palette[color & 15];
+    RgbColor c = Module.Drawn.Palette[color & 15];
     cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0);
 }
 
@@ -149,25 +166,15 @@ void StrokeSegment(cairo_t* cr, PointType a, PointType b, uint16_t pattern) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-// Each hatch made once for the process and kept: the SVG surface keeps snapshots of a
-// pattern's cell that it never frees when the cell is destroyed, before or after the document.
-struct Hatch {
-    uint8_t Bits[8];
-    uint8_t Color;
-    cairo_pattern_t* Pattern;
-};
-Hatch Hatches[16];
-int HatchCount = 0;
-
 cairo_pattern_t* HatchFor(const RecordedCall& call) {
-    for (int n = 0; n < HatchCount; ++n)
-        if (Hatches[n].Color == call.FillColor &&
-            std::memcmp(Hatches[n].Bits, call.Pattern, 8) == 0)
-            return Hatches[n].Pattern;
+    for (int n = 0; n < Module.HatchCount; ++n)
+        if (Module.Hatches[n].Color == call.FillColor &&
+            std::memcmp(Module.Hatches[n].Bits, call.Pattern, 8) == 0)
+            return Module.Hatches[n].Pattern;
     cairo_pattern_t* pattern = MakeHatch(call);
     // Sixteen colours of one pattern at most in a run; a seventeenth is made each time.
-    if (HatchCount == 16) return pattern;
-    Hatch& hatch = Hatches[HatchCount++];
+    if (Module.HatchCount == 16) return pattern;
+    Hatch& hatch = Module.Hatches[Module.HatchCount++];
     std::memcpy(hatch.Bits, call.Pattern, 8);
     hatch.Color = call.FillColor;
     hatch.Pattern = pattern;
@@ -175,7 +182,7 @@ cairo_pattern_t* HatchFor(const RecordedCall& call) {
 }
 
 void DrawFill(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &Record->Points[call.First];
+    const PointType* p = &Module.Drawn.Record->Points[call.First];
     if (call.Count >= 3) {
         // The raster's fill takes a pixel whose centre lies inside the corners' polygon.
         for (int k = 0; k < call.Count; ++k)
@@ -197,13 +204,13 @@ void DrawFill(cairo_t* cr, const RecordedCall& call) {
 }
 
 void DrawLineCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType* p = &Record->Points[call.First];
+    const PointType* p = &Module.Drawn.Record->Points[call.First];
     SetColour(cr, call.Color);
     if (call.LinePattern != 0) StrokeSegment(cr, p[0], p[1], call.LinePattern);
 }
 
 void DrawTextCall(cairo_t* cr, const RecordedCall& call) {
-    const PointType& p = Record->Points[call.First];
+    const PointType& p = Module.Drawn.Record->Points[call.First];
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     // Digits of about the raster font's height, on its baseline.
     cairo_set_font_size(cr, TextHeight * 1.4);
@@ -220,7 +227,7 @@ void DrawRecording(cairo_t* cr, double lineWidth) {
     cairo_set_line_width(cr, lineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    const Recording& record = *Record;
+    const Recording& record = *Module.Drawn.Record;
     for (int n = 0; n < record.CallCount; ++n) {
         const RecordedCall& call = record.Calls[n];
         switch (call.Kind) {
@@ -288,7 +295,8 @@ double ShowWrapped(cairo_t* cr, const std::string& text, double left, double top
 void DrawPage(cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    const std::string title = *Page->Statement != 0 ? Page->Statement : Page->Title;
+    const std::string title = *Module.Drawn.Page->Statement != 0 ? Module.Drawn.Page->Statement
+                                                                 : Module.Drawn.Page->Title;
     const double height = ShowWrapped(cr, title, Margin, Margin, PageWidth - 2 * Margin, TitleSize);
     const double scale = (PageWidth - 2 * Margin) / ScreenWidth;
     cairo_translate(cr, Margin, Margin + height + TitleGap);
@@ -313,7 +321,7 @@ bool Finish(cairo_t* cr, cairo_surface_t* surface) {
 // and destroys it.
 bool WriteDocument(cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
-    if (Page->A4)
+    if (Module.Drawn.Page->A4)
         DrawPage(cr);
     else
         DrawRecording(cr, 1);
@@ -321,18 +329,19 @@ bool WriteDocument(cairo_surface_t* surface) {
 }
 
 double PageWidthNow() {
-    return Page->A4 ? PageWidth : ScreenWidth;
+    return Module.Drawn.Page->A4 ? PageWidth : ScreenWidth;
 }
 
 double PageHeightNow() {
-    return Page->A4 ? PageHeight : ScreenHeight;
+    return Module.Drawn.Page->A4 ? PageHeight : ScreenHeight;
 }
 
 bool DrawSvg(FILE* out) {
     std::string svg;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(KeepData, &svg, PageWidthNow(), PageHeightNow());
-    cairo_svg_surface_set_document_unit(surface, Page->A4 ? CAIRO_SVG_UNIT_PT : CAIRO_SVG_UNIT_PX);
+    cairo_svg_surface_set_document_unit(surface, Module.Drawn.Page->A4 ? CAIRO_SVG_UNIT_PT
+                                                                       : CAIRO_SVG_UNIT_PX);
     if (!WriteDocument(surface)) return false;
     svg = RenumberSurfaces(svg);
     return std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
@@ -343,8 +352,9 @@ bool DrawPdf(FILE* out) {
         cairo_pdf_surface_create_for_stream(WriteData, out, PageWidthNow(), PageHeightNow());
     // An empty date is written as none.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
-    if (*Page->Statement != 0)
-        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, Page->Statement);
+    if (*Module.Drawn.Page->Statement != 0)
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                       Module.Drawn.Page->Statement);
     return WriteDocument(surface);
 }
 
@@ -361,7 +371,7 @@ void DrawPart(cairo_t* cr, const SheetPart& part, double top, double height) {
     cairo_scale(cr, scale, scale);
     cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
     cairo_clip(cr);
-    Record = &part.Picture;
+    Module.Drawn.Record = &part.Picture;
     DrawRecording(cr, std::max(1.0, LeastLine / scale));
     cairo_restore(cr);
 }
@@ -394,7 +404,7 @@ bool DrawSheet(FILE* out, const SheetPart* parts, int count, const char* title) 
 extern "C" VECTOR_MODULE_EXPORT bool SHEET_MODULE_ENTRY(FILE* out, const SheetPart* parts,
                                                         int count, const char* title,
                                                         const RgbColor* palette) {
-    Palette = palette;
+    Module.Drawn.Palette = palette;
     return DrawSheet(out, parts, count, title);
 }
 
@@ -402,8 +412,8 @@ extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(VectorKind kind, FILE* 
                                                          const Recording* record,
                                                          const RgbColor* palette,
                                                          const PageLayout* page) {
-    Record = record;
-    Palette = palette;
-    Page = page;
+    Module.Drawn.Record = record;
+    Module.Drawn.Palette = palette;
+    Module.Drawn.Page = page;
     return kind == VectorSvg ? DrawSvg(out) : DrawPdf(out);
 }

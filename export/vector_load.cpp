@@ -2,7 +2,7 @@
 #include "export.h"
 
 #include "console.h"
-#include "driver_dir.h"
+#include "lib_dir.h"
 #include "vector_module.h"
 
 #include <dlfcn.h>
@@ -10,57 +10,54 @@
 
 namespace {
 
-VectorEntry Entry = nullptr;
-SheetEntry Sheet = nullptr;
-bool LoadFailed = false;
+// The module's entries once loaded, or that it would not load: the process loads it once.
+struct VectorModule {
+    VectorEntry Entry = nullptr;
+    SheetEntry Sheet = nullptr;
+    bool LoadFailed = false;
+} Module;
 
 // The module's entry, or null with the reason written once.
 VectorEntry LoadVectorModule() {
-    if (Entry != nullptr || LoadFailed) return Entry;
+    if (Module.Entry != nullptr || Module.LoadFailed) return Module.Entry;
     const std::string path = ProgramLibDir() + VECTOR_MODULE_FILE;
     // Kept loaded to the end: cairo's caches belong to it.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr) {
-        Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
-        Sheet = reinterpret_cast<SheetEntry>(dlsym(module, "PolysectionWriteSheet"));
-        if (Sheet == nullptr) Entry = nullptr;
+        Module.Entry = reinterpret_cast<VectorEntry>(dlsym(module, "PolysectionWriteVector"));
+        Module.Sheet = reinterpret_cast<SheetEntry>(dlsym(module, "PolysectionWriteSheet"));
+        if (Module.Sheet == nullptr) Module.Entry = nullptr;
     }
-    if (Entry == nullptr) {
+    if (Module.Entry == nullptr) {
         const char* why = dlerror();
-        LoadFailed = true;
+        Module.LoadFailed = true;
         WriteErrorLine("polysection: не загрузился модуль векторных рисунков «" + path + "»" +
                        (why != nullptr ? std::string(": ") + why : std::string()));
     }
-    return Entry;
+    return Module.Entry;
 }
-
-} // namespace
-
-PageLayout VectorPage;
-
-namespace {
 
 void ShownPalette(RgbColor* palette) {
     for (int i = 0; i < 16; ++i) palette[i] = ShownColor(static_cast<uint8_t>(i));
 }
 
-bool WriteVector(VectorKind kind, FILE* out) {
+bool WriteVector(VectorKind kind, FILE* out, const PageLayout& page) {
     if (!Recorded().On || Recorded().Overflow) return false;
     VectorEntry entry = LoadVectorModule();
     if (entry == nullptr) return false;
     RgbColor palette[16];
     ShownPalette(palette);
-    return entry(kind, out, &Recorded(), palette, &VectorPage);
+    return entry(kind, out, &Recorded(), palette, &page);
 }
 
 } // namespace
 
-bool WriteSvg(FILE* out) {
-    return WriteVector(VectorSvg, out);
+bool WriteSvg(FILE* out, const PictureSource& source) {
+    return WriteVector(VectorSvg, out, source.Page);
 }
 
-bool WritePdf(FILE* out) {
-    return WriteVector(VectorPdf, out);
+bool WritePdf(FILE* out, const PictureSource& source) {
+    return WriteVector(VectorPdf, out, source.Page);
 }
 
 bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::string& title) {
@@ -69,5 +66,5 @@ bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::st
     if (LoadVectorModule() == nullptr) return false;
     RgbColor palette[16];
     ShownPalette(palette);
-    return Sheet(out, parts.data(), int(parts.size()), title.c_str(), palette);
+    return Module.Sheet(out, parts.data(), int(parts.size()), title.c_str(), palette);
 }

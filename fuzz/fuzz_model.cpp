@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,20 +27,24 @@ bool WellFormed(const Real& r) {
 } // namespace
 
 int RunFuzzTarget(const FuzzTarget& target, const uint8_t* data, size_t size) {
-    ResetRun();
+    // One run for the process, made new for each input; on the heap for its size.
+    static const auto shown = std::make_unique<Run>();
+    Run& run = *shown;
+    run = Run();
+    ResetRunState();
     std::string path = ModelPathFor(data, size);
     bool complete = false;
     try {
         OpenModelFile(path);
-        ReadVertexCount();
-        target.Run();
+        ReadVertexCount(run.Model);
+        target.Steps(run);
         complete = true;
     } catch (const RuntimeError& error) {
         if (!target.Expected(error.Code)) Finding(target.Unexpected);
     }
     CloseModelFile();
-    CheckValues();
-    target.Check(complete);
+    CheckValues(run);
+    target.Check(run, complete);
     CloseGraph();
     return 0;
 }
@@ -61,14 +66,16 @@ bool ExpectedRunError(int code) {
     return code == 106 || code == 201 || code == 205 || code == 207;
 }
 
-void CheckValues() {
+void CheckValues(const Run& run) {
     for (int i = 0; i <= MaxVertices; ++i)
-        if (!WellFormed(VertexX[i]) || !WellFormed(VertexY[i]) || !WellFormed(VertexZ[i]))
+        if (!WellFormed(run.Model.VertexX[i]) || !WellFormed(run.Model.VertexY[i]) ||
+            !WellFormed(run.Model.VertexZ[i]))
             Finding("malformed vertex coordinate");
-    for (const ModelPoint& p : PlanePoints)
+    for (const ModelPoint& p : run.Model.PlanePoints)
         if (!WellFormed(p.X) || !WellFormed(p.Y) || !WellFormed(p.Z))
             Finding("malformed plane point");
-    if (SectionCount < 0 || SectionCount > MaxSectionPoints) Finding("section count out of range");
+    if (run.Section.Count < 0 || run.Section.Count > MaxSectionPoints)
+        Finding("section count out of range");
 }
 
 void Finding(const char* what) {

@@ -9,15 +9,17 @@
 
 namespace {
 
-void DrawInMemory() {
+void DrawInMemory(Run& run) {
     InitMemoryGraph();
-    ReadAndDrawModel();
+    ReadAndDrawModel(run);
 }
 
-void CheckPicture(bool complete) {
+void CheckPicture(const Run& run, bool complete) {
     if (!complete) return;
-    if (PolygonCount < 0 || PolygonCount > MaxSectionPoints) Finding("polygon count out of range");
-    if (SectionCount != PolygonCount && !(SectionCount == 0 && PolygonCount == 1))
+    if (run.Picture.Polygon.Count < 0 || run.Picture.Polygon.Count > MaxSectionPoints)
+        Finding("polygon count out of range");
+    if (run.Section.Count != run.Picture.Polygon.Count &&
+        !(run.Section.Count == 0 && run.Picture.Polygon.Count == 1))
         Finding("section count and polygon corners disagree");
     const uint8_t* pixels = Framebuffer();
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)

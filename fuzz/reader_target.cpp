@@ -8,11 +8,11 @@
 
 namespace {
 
-void ReadModel() {
-    ExactWanted = true;
-    ReadVertices();
-    ReadPlanePoints();
-    ReadEdgeMatrix();
+void ReadModel(Run& run) {
+    run.ExactWanted = true;
+    ReadVertices(run.Model, &run.Exact);
+    ReadPlanePoints(run.Model, &run.Exact);
+    ReadEdgeMatrix(run.Model);
 }
 
 // Numbers too large are malformed numbers to the reader, never an arithmetic fault.
@@ -25,34 +25,36 @@ bool RoundsTo(const Surd& exact, Real value) {
     return TryRoundSurd(exact, rounded) && rounded == value;
 }
 
-void CheckExact(bool complete) {
+void CheckExact(const Run& run, bool complete) {
     if (!complete) return;
-    if (!ExactKnown) Finding("a complete model without its exact values");
-    for (int i = 1; i <= UsedVertexCount(); ++i)
-        if (!RoundsTo(ExactVertices[i].X, VertexX[i]) ||
-            !RoundsTo(ExactVertices[i].Y, VertexY[i]) || !RoundsTo(ExactVertices[i].Z, VertexZ[i]))
+    if (!run.Exact.Known) Finding("a complete model without its exact values");
+    for (int i = 1; i <= UsedVertexCount(run.Model); ++i)
+        if (!RoundsTo(run.Exact.Vertices[i].X, run.Model.VertexX[i]) ||
+            !RoundsTo(run.Exact.Vertices[i].Y, run.Model.VertexY[i]) ||
+            !RoundsTo(run.Exact.Vertices[i].Z, run.Model.VertexZ[i]))
             Finding("a vertex's exact value does not round to the Real read");
     for (int k = 1; k <= 3; ++k)
-        if (!RoundsTo(ExactPlanePoints[k].X, PlanePoints[k].X) ||
-            !RoundsTo(ExactPlanePoints[k].Y, PlanePoints[k].Y) ||
-            !RoundsTo(ExactPlanePoints[k].Z, PlanePoints[k].Z))
+        if (!RoundsTo(run.Exact.PlanePoints[k].X, run.Model.PlanePoints[k].X) ||
+            !RoundsTo(run.Exact.PlanePoints[k].Y, run.Model.PlanePoints[k].Y) ||
+            !RoundsTo(run.Exact.PlanePoints[k].Z, run.Model.PlanePoints[k].Z))
             Finding("a plane point's exact value does not round to the Real read");
 }
 
-void CheckUnusedStayZero(bool complete) {
-    CheckExact(complete);
-    if (complete && (VertexCount < 0 || VertexCount > MaxVertices))
+void CheckUnusedStayZero(const Run& run, bool complete) {
+    CheckExact(run, complete);
+    if (complete && (run.Model.VertexCount < 0 || run.Model.VertexCount > MaxVertices))
         Finding("a vertex count outside the tables was accepted");
     // A refused count leaves nothing read; the rows it names are then the empty range.
-    const int n = UsedVertexCount();
+    const int n = UsedVertexCount(run.Model);
     for (int i = n + 1; i <= MaxVertices; ++i)
-        if (VertexX[i] != Real() || VertexY[i] != Real() || VertexZ[i] != Real())
+        if (run.Model.VertexX[i] != Real() || run.Model.VertexY[i] != Real() ||
+            run.Model.VertexZ[i] != Real())
             Finding("vertex written beyond the vertex count");
     for (int i = 0; i <= MaxVertices; ++i)
         for (int j = 0; j <= MaxVertices; ++j) {
-            if (EdgeMatrix[i][j] != DrawMatrix[i][j]) Finding("the two matrices differ");
             bool used = i >= 1 && i <= n && j >= 1 && j <= n;
-            if (!used && EdgeMatrix[i][j] != 0) Finding("matrix entry written outside the model");
+            if (!used && run.Model.EdgeMatrix[i][j] != 0)
+                Finding("matrix entry written outside the model");
         }
 }
 

@@ -6,12 +6,12 @@
 #include "fuzz_model.h"
 #include "given.h"
 #include "model.h"
-#include "names.h"
 #include "runerror.h"
 #include "solid.h"
 #include "statement.h"
 #include "steps.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,23 +52,22 @@ void CheckPoints(const Statement& problem) {
     }
 }
 
-void Place(Statement& problem) {
-    ResetRun();
-    ResetExactModel();
-    ExactWanted = true;
-    if (!BuildSolid(problem.Solid)) return;
-    if (VertexCount < 1 || VertexCount > MaxVertices) Finding("a solid outside the tables");
-    for (int i = 1; i <= VertexCount; ++i)
-        if (NameLength(VertexNames[i], 0) == 0) Finding("a vertex without a name");
+void Place(Run& run, Statement& problem) {
+    run = Run();
+    ResetRunState();
+    run.ExactWanted = true;
+    if (!BuildSolid(problem.Solid, run.Model, run.Exact)) return;
+    if (run.Model.VertexCount < 1 || run.Model.VertexCount > MaxVertices)
+        Finding("a solid outside the tables");
+    for (int i = 1; i <= run.Model.VertexCount; ++i)
+        if (NameLength(run.Model.VertexNames[i], 0) == 0) Finding("a vertex without a name");
     if (!problem.HasPlane) return;
-    GivenProblem = &problem;
     try {
-        PlaceGivenPoints();
+        PlaceGivenPoints(problem, run.Model, run.Exact);
     } catch (const RuntimeError& error) {
         if (error.Code != 205) Finding("a plane point ended with a code other than 205");
     }
-    GivenProblem = nullptr;
-    CheckValues();
+    CheckValues(run);
 }
 
 } // namespace
@@ -97,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lines.size() > 1 && !ParsePlane(lines.back(), problem, fault))
         CheckFault(lines.back(), fault);
     CheckPoints(problem);
-    if (problem.HasSolid) Place(problem);
+    // One run for the process, made new for each input; on the heap for its size.
+    static const auto run = std::make_unique<Run>();
+    if (problem.HasSolid) Place(*run, problem);
     return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 const uint8_t* Bytes;
 size_t Size;
 
-void DrawInView() {
+void DrawInView(Run& run) {
     // The text of the last bytes as --view would take it, else a view by the last byte.
     char text[24] = {};
     const size_t tail = Size < sizeof text - 1 ? Size : sizeof text - 1;
@@ -28,26 +28,26 @@ void DrawInView() {
         azimuth = Bytes[Size - 1] * 7.5 - 900;
         elevation = Size > 1 ? Bytes[Size - 2] * 0.7 - 89.5 : 0;
     }
-    CurrentView = kind;
-    ViewAzimuth = azimuth;
-    ViewElevation = elevation;
-    HiddenDashedOn = true;
+    run.View.Kind = kind;
+    run.View.Azimuth = azimuth;
+    run.View.Elevation = elevation;
+    run.Picture.Hidden.DashedOn = true;
     InitMemoryGraph();
-    ReadAndDrawModel();
-    DrawVertexLabels();
-    if (CurrentView != ViewStandard) {
-        ViewAzimuth += 15;
-        ViewZoom = 1.25;
-        RedrawModel();
+    ReadAndDrawModel(run);
+    DrawVertexLabels(run.Model, run.Projection);
+    if (run.View.Kind != ViewStandard) {
+        run.View.Azimuth += 15;
+        run.View.Zoom = 1.25;
+        RedrawModel(run, false);
     }
 }
 
-void CheckView(bool complete) {
+void CheckView(const Run& run, bool complete) {
     if (!complete) return;
-    if (DrawnEdgeCount < 0 || DrawnEdgeCount > MaxVertices * MaxVertices)
+    if (run.Picture.EdgeCount < 0 || run.Picture.EdgeCount > MaxVertices * MaxVertices)
         Finding("drawn edge count out of range");
-    for (int e = 0; e < DrawnEdgeCount; ++e)
-        if (DrawnEdges[e].Hidden && HiddenHull.Fault != HullOk)
+    for (int e = 0; e < run.Picture.EdgeCount; ++e)
+        if (run.Picture.Edges[e].Hidden && run.Picture.Hidden.Hull.Result.Fault != HullOk)
             Finding("a hidden edge on a model that is no convex polyhedron");
 }
 

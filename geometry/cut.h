@@ -12,4 +12,5 @@ struct PlaneValues {
 };
 
 // IntersectEdge, with the plane values of the vertices kept in values between the calls.
-void CutEdge(int i, int j, PlaneValues& values);
+void CutEdge(const Model& model, const Plane& plane, Section& section, int i, int j,
+             PlaneValues& values);

@@ -3,13 +3,13 @@
 #include "model.h"
 #include "step.h"
 
-FlatExtent VertexExtent(void (*flatten)(int vertex, Real& u, Real& v)) {
-    const int count = UsedVertexCount();
+FlatExtent VertexExtent(const Projection& projection, const Model& model, Flatten flatten) {
+    const int count = UsedVertexCount(model);
     FlatExtent e;
     for (int i = 1; i <= count; ++i) {
         CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
         Real u, v;
-        flatten(i, u, v);
+        flatten(projection, model, i, u, v);
         if (i == 1 || u < e.MinU) e.MinU = u;
         if (i == 1 || u > e.MaxU) e.MaxU = u;
         if (i == 1 || v < e.MinV) e.MinV = v;

@@ -8,23 +8,15 @@
 
 namespace {
 
-struct Face {
-    uint32_t Vertices; // bit v for vertex v
-    int A, B, C;       // three of them, not on one line
-    int Others;        // the sign OrientSign(A, B, C, v) gives the vertices off the face
-};
-Face Faces[MaxHullFaces];
-int FaceCount = 0;
-uint64_t FacesOfEdge[MaxVertices + 1][MaxVertices + 1];
-
 // Vertex v with its doubles for the signs' filter.
-SignPoint Point(int v) {
-    const Real p[3] = {VertexX[v], VertexY[v], VertexZ[v]};
+SignPoint Point(const Model& model, int v) {
+    const Real p[3] = {model.VertexX[v], model.VertexY[v], model.VertexZ[v]};
     return MakeSignPoint(p);
 }
 
-bool SamePoint(int a, int b) {
-    return VertexX[a] == VertexX[b] && VertexY[a] == VertexY[b] && VertexZ[a] == VertexZ[b];
+bool SamePoint(const Model& m, int a, int b) {
+    return m.VertexX[a] == m.VertexX[b] && m.VertexY[a] == m.VertexY[b] &&
+           m.VertexZ[a] == m.VertexZ[b];
 }
 
 // The vertices of a bit set, lowest first; returns their count.
@@ -34,8 +26,8 @@ int Members(uint32_t set, int* out) {
     return n;
 }
 
-bool ModelEdge(int i, int j) {
-    return DrawMatrix[i][j] == 1 || DrawMatrix[j][i] == 1;
+bool ModelEdge(const Model& model, int i, int j) {
+    return model.EdgeMatrix[i][j] == 1 || model.EdgeMatrix[j][i] == 1;
 }
 
 // Every plane through three vertices with all the others on one side holds a face: the
@@ -47,7 +39,7 @@ bool ModelEdge(int i, int j) {
 // p on its left and q on its right. When q also lies right of the line through p, the three
 // surround the point a-b: every plane through a and b then has vertices on both sides, and no
 // triple with a and b is tried further. Two such tries a pair: a pair of a face never passes.
-void FindFaces(const SignPoint* points, int count) {
+void FindFaces(Hull& hull, const SignPoint* points, int count) {
     int witness[2] = {0, 0}; // the last vertices found below a plane and above one
     // For a pair of vertices, the vertices of the faces found that hold them both.
     uint32_t sharing[MaxVertices + 1][MaxVertices + 1] = {};
@@ -55,7 +47,7 @@ void FindFaces(const SignPoint* points, int count) {
         for (int b = a + 1; b <= count; ++b) {
             int surroundTries = 2;
             for (int c = b + 1; c <= count; ++c) {
-                if ((sharing[a][b] & (1u << c)) || FaceCount == MaxHullFaces) continue;
+                if ((sharing[a][b] & (1u << c)) || hull.FaceCount == MaxHullFaces) continue;
                 uint32_t on = 1u << a | 1u << b | 1u << c;
                 const SignPlane plane = MakeSignPlane(points[a], points[b], points[c]);
                 int positive = 0, negative = 0;
@@ -79,7 +71,7 @@ void FindFaces(const SignPoint* points, int count) {
                     continue;
                 }
                 if (positive == 0 && negative == 0) continue;
-                Faces[FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
+                hull.Faces[hull.FaceCount++] = {on, a, b, c, positive > 0 ? 1 : -1};
                 int members[MaxVertices];
                 const int size = Members(on, members);
                 for (int i = 0; i < size; ++i)
@@ -90,8 +82,8 @@ void FindFaces(const SignPoint* points, int count) {
 
 // The pairs of a face's vertices with all its other vertices strictly on one side of them,
 // judged against a vertex off the face.
-void FindFaceEdges(const SignPoint* points, int f) {
-    const Face& face = Faces[f];
+void FindFaceEdges(Hull& hull, const SignPoint* points, int f) {
+    const HullFace& face = hull.Faces[f];
     int apex = 1;
     while (face.Vertices & (1u << apex)) ++apex;
     int members[MaxVertices];
@@ -111,62 +103,71 @@ void FindFaceEdges(const SignPoint* points, int f) {
                 zero += s == 0;
             }
             if (zero == 0 && (positive == 0 || negative == 0)) {
-                FacesOfEdge[i][j] |= uint64_t{1} << f;
-                FacesOfEdge[j][i] |= uint64_t{1} << f;
+                hull.FacesOfEdge[i][j] |= uint64_t{1} << f;
+                hull.FacesOfEdge[j][i] |= uint64_t{1} << f;
             }
         }
 }
 
 } // namespace
 
-HullResult ComputeHull() {
-    FaceCount = 0;
-    for (auto& row : FacesOfEdge)
-        for (auto& faces : row) faces = 0;
-    const int count = UsedVertexCount();
+namespace {
+
+HullResult Judge(Hull& hull, const Model& model) {
+    const int count = UsedVertexCount(model);
     if (count < 4) return {HullFewVertices, 0, 0};
     SignPoint points[MaxVertices + 1];
-    for (int v = 1; v <= count; ++v) points[v] = Point(v);
+    for (int v = 1; v <= count; ++v) points[v] = Point(model, v);
     for (int i = 1; i <= count; ++i)
         for (int j = i + 1; j <= count; ++j)
-            if (SamePoint(i, j)) return {HullSamePoints, i, j};
-    FindFaces(points, count);
-    if (FaceCount == 0) return {HullFlat, 0, 0};
-    for (int f = 0; f < FaceCount; ++f) FindFaceEdges(points, f);
+            if (SamePoint(model, i, j)) return {HullSamePoints, i, j};
+    FindFaces(hull, points, count);
+    if (hull.FaceCount == 0) return {HullFlat, 0, 0};
+    for (int f = 0; f < hull.FaceCount; ++f) FindFaceEdges(hull, points, f);
     // A vertex inside the hull, inside a face or on an edge between two others is on no edge.
     for (int i = 1; i <= count; ++i) {
         bool onEdge = false;
-        for (int j = 1; j <= count; ++j) onEdge = onEdge || FacesOfEdge[i][j] != 0;
+        for (int j = 1; j <= count; ++j) onEdge = onEdge || hull.FacesOfEdge[i][j] != 0;
         if (!onEdge) return {HullInner, i, 0};
     }
     for (int i = 1; i <= count; ++i)
         for (int j = i + 1; j <= count; ++j) {
-            const bool hull = FacesOfEdge[i][j] != 0;
-            if (hull && !ModelEdge(i, j)) return {HullMissingEdge, i, j};
-            if (!hull && ModelEdge(i, j)) return {HullExtraEdge, i, j};
+            const bool edge = hull.FacesOfEdge[i][j] != 0;
+            if (edge && !ModelEdge(model, i, j)) return {HullMissingEdge, i, j};
+            if (!edge && ModelEdge(model, i, j)) return {HullExtraEdge, i, j};
         }
     return {};
 }
 
-uint64_t VertexFaces(int i) {
+} // namespace
+
+Hull ComputeHull(const Model& model) {
+    Hull hull;
+    hull.Result = Judge(hull, model);
+    return hull;
+}
+
+uint64_t VertexFaces(const Hull& hull, int i) {
     uint64_t faces = 0;
-    for (int f = 0; f < FaceCount; ++f)
-        if (Faces[f].Vertices & (1u << i)) faces |= uint64_t{1} << f;
+    for (int f = 0; f < hull.FaceCount; ++f)
+        if (hull.Faces[f].Vertices & (1u << i)) faces |= uint64_t{1} << f;
     return faces;
 }
 
-uint64_t EdgeFaces(int i, int j) {
+uint64_t EdgeFaces(const Hull& hull, int i, int j) {
     if (i < 1 || j < 1 || i > MaxVertices || j > MaxVertices) return 0;
-    return FacesOfEdge[i][j];
+    return hull.FacesOfEdge[i][j];
 }
 
-uint64_t FrontFaces() {
+uint64_t FrontFaces(const Hull& hull, const Model& model, const Real eye[3]) {
     uint64_t front = 0;
-    for (int f = 0; f < FaceCount; ++f) {
-        const SignPoint a = Point(Faces[f].A), b = Point(Faces[f].B), c = Point(Faces[f].C);
+    for (int f = 0; f < hull.FaceCount; ++f) {
+        const HullFace& face = hull.Faces[f];
+        const SignPoint a = Point(model, face.A), b = Point(model, face.B),
+                        c = Point(model, face.C);
         const SignPlane plane = MakeSignPlane(a, b, c);
         // The outward normal is the cross product's opposite when the others lie on its side.
-        if (FacingSign(plane, ViewEye) * Faces[f].Others < 0) front |= uint64_t{1} << f;
+        if (FacingSign(plane, eye) * face.Others < 0) front |= uint64_t{1} << f;
     }
     return front;
 }

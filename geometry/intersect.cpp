@@ -3,18 +3,14 @@
 #include "model.h"
 #include "step.h"
 
-namespace {
-
-const Real Zero(0), One(1);
-
-} // namespace
-
-void CutEdge(int i, int j, PlaneValues& values) {
+void CutEdge(const Model& model, const Plane& plane, Section& section, int i, int j,
+             PlaneValues& values) {
+    const Real Zero, One(1);
     if (i < 1 || i > MaxVertices || j < 1 || j > MaxVertices) return;
     CurrentStep = {ComputingCut, static_cast<int16_t>(i), static_cast<int16_t>(j)};
-    const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
-    const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
-    const PlaneCoefficients& p = CuttingPlane;
+    const Real xi = model.VertexX[i], yi = model.VertexY[i], zi = model.VertexZ[i];
+    const Real xj = model.VertexX[j], yj = model.VertexY[j], zj = model.VertexZ[j];
+    const Plane& p = plane;
 
     // One step a statement, in the order written, so that an overflow is met where it is first.
     const Real dx = xi - xj;
@@ -35,18 +31,18 @@ void CutEdge(int i, int j, PlaneValues& values) {
     // Both ends belong to the edge.
     if (t < Zero || t > One) return;
     // The walk removes at most one edge per vertex pair, so this never triggers.
-    if (SectionCount >= MaxSectionPoints) return;
+    if (section.Count >= MaxSectionPoints) return;
 
-    ++SectionCount;
+    const int16_t n = ++section.Count;
     // xj - xi is exactly -(xi - xj): rounding is the same on both sides of zero.
-    SectionPoints[SectionCount].X = -dx * t + xi;
-    SectionPoints[SectionCount].Y = -dy * t + yi;
-    SectionPoints[SectionCount].Z = -dz * t + zi;
-    SectionEdges[SectionCount][0] = static_cast<uint8_t>(i);
-    SectionEdges[SectionCount][1] = static_cast<uint8_t>(j);
+    section.Points[n].X = -dx * t + xi;
+    section.Points[n].Y = -dy * t + yi;
+    section.Points[n].Z = -dz * t + zi;
+    section.Edges[n][0] = static_cast<uint8_t>(i);
+    section.Edges[n][1] = static_cast<uint8_t>(j);
 }
 
-void IntersectEdge(int i, int j) {
+void IntersectEdge(const Model& model, const Plane& plane, Section& section, int i, int j) {
     PlaneValues values;
-    CutEdge(i, j, values);
+    CutEdge(model, plane, section, i, j, values);
 }

@@ -11,15 +11,8 @@
 #include <numbers>
 #include <string>
 
-ViewKind CurrentView = ViewStandard;
-double ViewAzimuth = 0, ViewElevation = 0, ViewZoom = 1;
-Real ViewEye[3];
-
 namespace {
 
-// Screen u = p . AxisU, v = p . AxisV; then (u - MidU) * Factor + the screen's centre.
-Real AxisU[3], AxisV[3];
-Real Factor, MidU, MidV;
 // Room left for the names beside the vertices.
 constexpr int ViewMargin = 40;
 
@@ -52,66 +45,66 @@ void SinCos(double degrees, double& s, double& c) {
 
 // u = p . u[], v = p . v[]. The viewer is on the side of -(u x v): at x right, y up it is
 // the side of negative z, where depth recedes from.
-void SetAxes(const double u[3], const double v[3]) {
+void SetAxes(Projection& p, const double u[3], const double v[3]) {
     const double eye[3] = {-(u[1] * v[2] - u[2] * v[1]), -(u[2] * v[0] - u[0] * v[2]),
                            -(u[0] * v[1] - u[1] * v[0])};
     for (int k = 0; k < 3; ++k) {
-        AxisU[k] = RealOf(u[k]);
-        AxisV[k] = RealOf(v[k]);
-        ViewEye[k] = RealOf(eye[k]);
+        p.AxisU[k] = RealOf(u[k]);
+        p.AxisV[k] = RealOf(v[k]);
+        p.Eye[k] = RealOf(eye[k]);
     }
 }
 
 // The screen directions of the unit x, y and z: (xu, xv), (0, 1), (zu, zv).
-void SetScreenAxes(double xu, double xv, double zu, double zv) {
+void SetScreenAxes(Projection& p, double xu, double xv, double zu, double zv) {
     const double u[3] = {xu, 0, zu}, v[3] = {xv, 1, zv};
-    SetAxes(u, v);
+    SetAxes(p, u, v);
 }
 
 // Orthographic from azimuth and elevation: at 0, 0 the viewer looks along z, x to the
 // right and y up; a larger azimuth moves the viewer to the right, a larger elevation up.
-void SetOrthographic(double azimuth, double elevation) {
+void SetOrthographic(Projection& p, double azimuth, double elevation) {
     double sa, ca, se, ce;
     SinCos(azimuth, sa, ca);
     SinCos(elevation, se, ce);
     const double u[3] = {ca, 0, sa}, v[3] = {-sa * se, ce, ca * se};
-    SetAxes(u, v);
+    SetAxes(p, u, v);
 }
 
 double Radians(double degrees) {
     return degrees * std::numbers::pi / 180;
 }
 
-void SetAxesOfView() {
-    switch (CurrentView) {
+void SetAxesOfView(Projection& p, const View& view) {
+    switch (view.Kind) {
     case ViewCabinet: {
         const double k = std::numbers::sqrt2 / 4; // half length at 45 degrees
-        SetScreenAxes(1, 0, k, k);
+        SetScreenAxes(p, 1, 0, k, k);
         break;
     }
     case ViewIsometric:
-        SetScreenAxes(std::cos(Radians(30)), -0.5, std::cos(Radians(30)), 0.5);
+        SetScreenAxes(p, std::cos(Radians(30)), -0.5, std::cos(Radians(30)), 0.5);
         break;
     case ViewDimetric: {
         const double x = Radians(7 + 10 / 60.0), z = Radians(41 + 25 / 60.0);
-        SetScreenAxes(std::cos(x), -std::sin(x), std::cos(z) / 2, std::sin(z) / 2);
+        SetScreenAxes(p, std::cos(x), -std::sin(x), std::cos(z) / 2, std::sin(z) / 2);
         break;
     }
     case ViewAngles:
-        SetOrthographic(ViewAzimuth, ViewElevation);
+        SetOrthographic(p, view.Azimuth, view.Elevation);
         break;
     case ViewStandard:
         break;
     }
 }
 
-void Flatten(Real x, Real y, Real z, Real& u, Real& v) {
-    u = x * AxisU[0] + y * AxisU[1] + z * AxisU[2];
-    v = x * AxisV[0] + y * AxisV[1] + z * AxisV[2];
+void FlatPoint(const Projection& p, Real x, Real y, Real z, Real& u, Real& v) {
+    u = x * p.AxisU[0] + y * p.AxisU[1] + z * p.AxisU[2];
+    v = x * p.AxisV[0] + y * p.AxisV[1] + z * p.AxisV[2];
 }
 
-void FlatVertex(int i, Real& u, Real& v) {
-    Flatten(VertexX[i], VertexY[i], VertexZ[i], u, v);
+void FlatVertex(const Projection& p, const Model& model, int i, Real& u, Real& v) {
+    FlatPoint(p, model.VertexX[i], model.VertexY[i], model.VertexZ[i], u, v);
 }
 
 // A decimal number of the whole text from start to end, as written: digits with one optional
@@ -158,22 +151,23 @@ bool WithinRightAngle(const DecimalText& d) {
 
 } // namespace
 
-void ComputeView() {
-    SetAxesOfView();
-    const FlatExtent e = VertexExtent(FlatVertex);
+void ComputeView(Projection& p, const Model& model, const View& view) {
+    p.Kind = view.Kind;
+    SetAxesOfView(p, view);
+    const FlatExtent e = VertexExtent(p, model, FlatVertex);
     const Real width(ScreenWidth - 2 * ViewMargin), height(ScreenHeight - 2 * ViewMargin);
     const Real factor = FittingFactor(e.MaxU - e.MinU, e.MaxV - e.MinV, width, height);
-    Factor = factor * RealOf(ViewZoom);
-    MidU = (e.MinU + e.MaxU) / Real(2);
-    MidV = (e.MinV + e.MaxV) / Real(2);
+    p.Factor = factor * RealOf(view.Zoom);
+    p.MidU = (e.MinU + e.MaxU) / Real(2);
+    p.MidV = (e.MinV + e.MaxV) / Real(2);
     CurrentStep = {};
 }
 
-ScreenPoint ProjectInView(Real x, Real y, Real z) {
+ScreenPoint ProjectInView(const Projection& p, Real x, Real y, Real z) {
     Real u, v;
-    Flatten(x, y, z, u, v);
-    u = (u - MidU) * Factor + Real(ScreenWidth / 2);
-    v = (v - MidV) * Factor + Real(ScreenHeight / 2);
+    FlatPoint(p, x, y, z, u, v);
+    u = (u - p.MidU) * p.Factor + Real(ScreenWidth / 2);
+    v = (v - p.MidV) * p.Factor + Real(ScreenHeight / 2);
     int32_t roundedU = Round(u, SiteProjectX);
     int32_t roundedV = Round(v, SiteProjectY);
     ScreenPoint point;
@@ -183,15 +177,15 @@ ScreenPoint ProjectInView(Real x, Real y, Real z) {
     return point;
 }
 
-void SetStandardEye() {
+void SetStandardEye(Projection& p) {
     // u = x ScaleX + 2 z and v = y ScaleY + 2 z are constant along (-2 / ScaleX, -2 / ScaleY, 1),
     // and depth recedes: the viewer is on the side of negative z.
-    const double sx = ToDouble(ScaleX), sy = ToDouble(ScaleY);
+    const double sx = ToDouble(p.ScaleX), sy = ToDouble(p.ScaleY);
     double eye[3] = {2 * sy, 2 * sx, -sx * sy};
     const double largest =
         std::fmax(std::fabs(eye[0]), std::fmax(std::fabs(eye[1]), std::fabs(eye[2])));
     for (int k = 0; k < 3; ++k)
-        ViewEye[k] = largest > 0 && std::isfinite(largest) ? RealOf(eye[k] / largest) : Real();
+        p.Eye[k] = largest > 0 && std::isfinite(largest) ? RealOf(eye[k] / largest) : Real();
 }
 
 bool ParseView(const char* text, ViewKind& kind, double& azimuth, double& elevation) {
@@ -226,12 +220,4 @@ bool ParseView(const char* text, ViewKind& kind, double& azimuth, double& elevat
     azimuth = TurnedDegrees(az);
     elevation = TurnedDegrees(el);
     return true;
-}
-
-void ResetView() {
-    CurrentView = ViewStandard;
-    ViewAzimuth = ViewElevation = 0;
-    ViewZoom = 1;
-    for (int k = 0; k < 3; ++k) AxisU[k] = AxisV[k] = ViewEye[k] = Real();
-    Factor = MidU = MidV = Real();
 }

@@ -1,54 +1,29 @@
 #include "cut.h"
 #include "geometry.h"
 #include "model.h"
-#include "view.h"
-#include "walk_trace.h"
 
-bool WalkTraceOn;
-int16_t WalkTraceCount;
-uint8_t WalkTrace[MaxSectionPoints + 1][2];
+#include <cassert>
+#include <cstring>
 
-namespace {
-
-void RecordWalkStep(int i, int j) {
-    if (!WalkTraceOn || WalkTraceCount >= MaxSectionPoints) return;
-    ++WalkTraceCount;
-    WalkTrace[WalkTraceCount][0] = static_cast<uint8_t>(i);
-    WalkTrace[WalkTraceCount][1] = static_cast<uint8_t>(j);
-}
-
-} // namespace
-
-void ResetGeometry() {
-    ScaleX = ScaleY = Real();
-    ResetFit();
-    ResetView();
-    WalkTraceOn = false;
-    WalkTraceCount = 0;
-    for (auto& step : WalkTrace) step[0] = step[1] = 0;
-}
-
-int EdgesLeft() {
-    const int count = UsedVertexCount();
+int EdgesLeft(const uint8_t (&matrix)[MaxVertices + 1][MaxVertices + 1], int count) {
     int left = 0;
     for (int r = 1; r <= count; ++r)
         for (int c = 1; c <= count; ++c)
-            if (EdgeMatrix[r][c] != 0) ++left;
+            if (matrix[r][c] != 0) ++left;
     return left;
 }
 
-bool AllEdgesUsed() {
-    return EdgesLeft() == 0;
-}
-
-void WalkEdges() {
-    SectionCount = 0;
-    const int count = UsedVertexCount();
-    if (count == 0) return;
+Section Cut(const Model& model, const Plane& plane, WalkTrace* trace) {
+    Section section;
+    // The walk clears each entry it takes: it works on the section's own copy of the matrix.
+    auto& matrix = section.Left;
+    std::memcpy(matrix, model.EdgeMatrix, sizeof matrix);
+    const int count = UsedVertexCount(model);
+    if (count == 0) return section;
 
     // The walk only ever clears entries, so it keeps the count of EdgesLeft itself instead
     // of counting again after every step.
-    int left = EdgesLeft();
+    int left = EdgesLeft(matrix, count);
     // The vertex the walk starts again from at its next dead end; 0 before the first one.
     int8_t restartVertex = 0;
     PlaneValues planeValues;
@@ -57,26 +32,33 @@ void WalkEdges() {
         int8_t i = j;
         j = static_cast<int8_t>(count + 1);
         for (int c = 1; c <= count; ++c) {
-            if (EdgeMatrix[i][c] == 1) {
+            if (matrix[i][c] == 1) {
                 j = static_cast<int8_t>(c);
                 break;
             }
         }
         if (j <= count) {
-            if (EdgeMatrix[j][i] != 0) --left;
-            EdgeMatrix[j][i] = 0;
-            if (EdgeMatrix[i][j] != 0) --left;
-            EdgeMatrix[i][j] = 0;
-            RecordWalkStep(i, j);
-            CutEdge(i, j, planeValues);
+            if (matrix[j][i] != 0) --left;
+            matrix[j][i] = 0;
+            if (matrix[i][j] != 0) --left;
+            matrix[i][j] = 0;
+            if (trace != nullptr && trace->Count < MaxSectionPoints) {
+                ++trace->Count;
+                trace->Steps[trace->Count][0] = static_cast<uint8_t>(i);
+                trace->Steps[trace->Count][1] = static_cast<uint8_t>(j);
+            }
+            CutEdge(model, plane, section, i, j, planeValues);
         } else {
             // Dead end: restart from the next vertex in turn. Once every vertex has had its
             // restart, whatever is left (entries other than 0 and 1, or edges the walk
             // cannot reach this way) stays.
             ++restartVertex;
             j = restartVertex;
-            if (restartVertex > count) return;
+            if (restartVertex > count) break;
         }
-        if (left == 0) return;
+        if (left == 0) break;
     }
+    // Each step takes one vertex pair or one diagonal entry and gives at most one point.
+    assert(section.Count >= 0 && section.Count <= MaxSectionPoints);
+    return section;
 }

@@ -65,30 +65,30 @@ struct DriverFailure {
     std::string Text;  // what the driver said failed
 };
 
-// The display's state beside the surface's; the driver itself is kept apart, below.
+// The display's state beside the surface's. Process state: the one display that is open, which
+// the clean-ups put back from a signal handler too.
 struct DisplayState {
     void* Handle = nullptr;    // the loaded driver file
     bool OnConsole = false;    // drawn on the terminal of the standard output
     bool CleanupAdded = false; // the restore is registered once for the whole process
     // After InitGraph: the adapter started, or the one whose failure is reported.
     DriverFailure Failure;
+    // The loaded display driver, and the driver inside its Open (already changing the
+    // terminal, not yet the active one); null when there is none. The clean-ups read them
+    // from a signal handler: like every state a handler reads, they are lock-free atomics.
+    std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
+    std::atomic<const DisplayDriver*> OpeningDriver{nullptr};
 };
 DisplayState Display;
+static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
 
 // The loader passes a driver's status on as the result: the codes must agree.
 static_assert(DriverOk == grOk && DriverNoDisplay == grNotDetected &&
               DriverNoMemory == grNoLoadMem && DriverFailed == grError);
 
-// The loaded display driver, and the driver inside its Open (already changing the terminal,
-// not yet the active one); null when there is none. The clean-ups read them from a signal
-// handler: like every state a handler reads, they are lock-free std::atomics.
-std::atomic<const DisplayDriver*> ActiveDriver{nullptr};
-std::atomic<const DisplayDriver*> OpeningDriver{nullptr};
-static_assert(std::atomic<const DisplayDriver*>::is_always_lock_free);
-
 void RestoreDisplay() {
-    const DisplayDriver* driver = ActiveDriver;
-    if (driver == nullptr) driver = OpeningDriver;
+    const DisplayDriver* driver = Display.ActiveDriver;
+    if (driver == nullptr) driver = Display.OpeningDriver;
     if (driver != nullptr && driver->Restore != nullptr) driver->Restore();
 }
 
@@ -175,10 +175,10 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure
         AddCleanup(RestoreDisplay, [] {});
         Display.CleanupAdded = true;
     }
-    OpeningDriver = driver;
+    Display.OpeningDriver = driver;
     int32_t status = driver->Open(ScreenWidth, ScreenHeight);
-    if (status == DriverOk) ActiveDriver = driver;
-    OpeningDriver = nullptr;
+    if (status == DriverOk) Display.ActiveDriver = driver;
+    Display.OpeningDriver = nullptr;
     if (status != DriverOk) {
         const char* text = driver->FailureText ? driver->FailureText() : nullptr;
         if (text != nullptr) failure.Text = text;
@@ -191,10 +191,10 @@ int16_t TryAdapter(const Adapter& adapter, const std::string& dir, DriverFailure
 
 // What CloseGraph does while a driver shows the surface.
 void CloseDriver() {
-    if (const DisplayDriver* driver = ActiveDriver) {
+    if (const DisplayDriver* driver = Display.ActiveDriver) {
         // Still the active one while it closes: a signal meanwhile gives the terminal back.
         driver->Close();
-        ActiveDriver = nullptr;
+        Display.ActiveDriver = nullptr;
         dlclose(Display.Handle);
         Display.Handle = nullptr;
     }
@@ -283,22 +283,22 @@ const std::string& GraphDriverFailure() {
 }
 
 void PresentGraph() {
-    if (const DisplayDriver* driver = ActiveDriver) PresentIfDirty(driver);
+    if (const DisplayDriver* driver = Display.ActiveDriver) PresentIfDirty(driver);
 }
 
 bool SetGraphCaption(const char* text) {
-    const DisplayDriver* driver = ActiveDriver;
+    const DisplayDriver* driver = Display.ActiveDriver;
     if (driver == nullptr || driver->SetCaption == nullptr) return false;
     driver->SetCaption(text);
     return true;
 }
 
 bool GraphOnConsole() {
-    return Display.OnConsole && ActiveDriver != nullptr;
+    return Display.OnConsole && Display.ActiveDriver != nullptr;
 }
 
 GraphKey WaitGraphKey(int consoleFd) {
-    const DisplayDriver* driver = ActiveDriver;
+    const DisplayDriver* driver = Display.ActiveDriver;
     if (driver == nullptr) {
         // No display: only the console can bring anything.
         if (consoleFd < 0) return {KeyClose, 0};

@@ -2,15 +2,11 @@
 // installed beside the program.
 #include "driver_dir.h"
 
+#include "lib_dir.h"
+
 #include <climits>
 #include <unistd.h>
 
-#ifndef POLYSECTION_LIB_SUBDIR
-#define POLYSECTION_LIB_SUBDIR "lib/polysection"
-#endif
-#ifndef POLYSECTION_EXAMPLES_SUBDIR
-#define POLYSECTION_EXAMPLES_SUBDIR "share/polysection/examples"
-#endif
 // The drivers' folder inside it.
 #define POLYSECTION_DRIVER_LEAF "bgi"
 
@@ -25,12 +21,6 @@ std::string LowerAscii(const std::string& text) {
     return out;
 }
 
-std::string Parent(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string CurrentDir() {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) return "./";
@@ -39,31 +29,11 @@ std::string CurrentDir() {
     return dir;
 }
 
-// "<prefix>/" of the running program, empty when its own path is not known.
-std::string ProgramPrefix() {
-    char exe[PATH_MAX];
-    ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (len <= 0) return std::string();
-    std::string prefix = Parent(Parent(std::string(exe, static_cast<size_t>(len))));
-    if (prefix != "/") prefix += '/';
-    return prefix;
-}
-
 } // namespace
 
 bool IsProgramDriverDir(const std::string& dir) {
     std::string d = LowerAscii(dir);
     return d == "c:\\bp\\bgi" || d == "c:\\bp\\bgi\\";
-}
-
-std::string ProgramLibDir() {
-    std::string prefix = ProgramPrefix();
-    return prefix.empty() ? prefix : prefix + POLYSECTION_LIB_SUBDIR "/";
-}
-
-std::string ProgramExamplesDir() {
-    std::string prefix = ProgramPrefix();
-    return prefix.empty() ? prefix : prefix + POLYSECTION_EXAMPLES_SUBDIR;
 }
 
 std::string ProgramDriverDir() {

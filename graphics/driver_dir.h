@@ -7,12 +7,6 @@
 
 // "c:\bp\bgi" with or without the trailing backslash, in any case.
 bool IsProgramDriverDir(const std::string& dir);
-// <prefix>/lib/polysection/, where <prefix> holds the folder of the running program: its
-// modules; empty when the program's own path is not known.
-std::string ProgramLibDir();
-// <prefix>/share/polysection/examples, where the example models are installed beside the
-// running program; empty when the program's own path is not known.
-std::string ProgramExamplesDir();
 // <prefix>/lib/polysection/bgi/, where <prefix> holds the folder of the running program.
 std::string ProgramDriverDir();
 // The paths to try, in order: the named directory (resolved), then the current directory.

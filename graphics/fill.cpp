@@ -4,32 +4,14 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-struct Edge {
-    int32_t Top, Bottom; // the rows y with Top <= y < Bottom have their centre between its ends
-    int32_t AX, AY, BX, BY;
-};
-
-// Where an edge meets the current row, as the first pixel x whose centre lies at or right of
-// the crossing c: x = AX + ceil(N / D), with N = (2y + 1 - 2AY)(BX - AX) - (BY - AY) and
-// D = 2(BY - AY), both negated when D < 0 so that D > 0. Kept exactly as Q = ceil(N / D) and
-// R = Q D - N in [0, D), stepped one row at a time without a division.
-// The crossing of a row lies between the edge's ends, so every field fits in 32 bits: a small
-// entry is quick to move while the crossings are kept in order.
-struct Crossing {
-    int32_t Bottom;
-    int32_t Start; // AX + Q: the first pixel at or right of the crossing
-    int32_t AX, Q, R, D;
-    int32_t StepQ, StepR; // N grows by StepQ * D + StepR each row, 0 <= StepR < D
-};
-
-// Kept between calls: no allocation once they have grown.
-std::vector<Edge> FillEdges;
-std::vector<Crossing> FillCrossings;
+using Edge = FillEdge;
+using Crossing = FillCrossing;
 
 // floor(n / d) for d > 0.
 int64_t FloorDiv(int64_t n, int64_t d) {
@@ -59,13 +41,8 @@ void NextRow(Crossing& c) {
         ++c.Q;
         c.R += c.D;
     }
+    assert(c.R >= 0 && c.R < c.D);
 }
-
-// The eight rows of the pattern, each repeated across the screen in the fill colour and
-// index 0, for the pattern and colour they were made for.
-uint8_t PatternRows[8][ScreenWidth];
-uint8_t MadeBits[8], MadeColor;
-bool Made = false;
 
 // Copies bytes from ... to - 1 of the pattern row into the same places of the screen row. The
 // spans of a polygon are mostly short, where a call of memcpy costs more than the copy: they
@@ -87,23 +64,26 @@ void CopySpan(uint8_t* row, const uint8_t* pattern, int64_t from, int64_t to) {
     }
 }
 
-void MakePatternRows() {
-    if (Made && MadeColor == GraphSurface.FillColor &&
-        std::memcmp(MadeBits, GraphSurface.FillPattern, 8) == 0)
+void MakePatternRows(FillTables& t) {
+    if (t.Made && t.MadeColor == GraphSurface.FillColor &&
+        std::memcmp(t.MadeBits, GraphSurface.FillPattern, 8) == 0)
         return;
     for (int y = 0; y < 8; ++y) {
-        uint8_t* row = PatternRows[y];
+        uint8_t* row = t.PatternRows[y];
         for (int x = 0; x < 8; ++x)
             row[x] = (GraphSurface.FillPattern[y] & (0x80 >> x)) ? GraphSurface.FillColor : 0;
         for (int x = 8; x < ScreenWidth; x += 8) std::memcpy(row + x, row, 8);
     }
-    std::memcpy(MadeBits, GraphSurface.FillPattern, 8);
-    MadeColor = GraphSurface.FillColor;
-    Made = true;
+    std::memcpy(t.MadeBits, GraphSurface.FillPattern, 8);
+    t.MadeColor = GraphSurface.FillColor;
+    t.Made = true;
 }
 
 void FillInside(uint16_t n, const PointType* p) {
     GraphSurface.Dirty = true;
+    FillTables& tables = GraphSurface.Fill;
+    std::vector<Edge>& FillEdges = tables.Edges;
+    std::vector<Crossing>& FillCrossings = tables.Crossings;
     // The row's centre is y + 1/2, never a vertex's y: no edge is met at its very end, and an
     // edge from ya to yb crosses the rows min(ya, yb) ... max(ya, yb) - 1.
     FillEdges.clear();
@@ -124,7 +104,7 @@ void FillInside(uint16_t n, const PointType* p) {
 
     FillCrossings.clear();
     size_t next = 0;
-    MakePatternRows();
+    MakePatternRows(tables);
     for (int32_t y = top; y <= bottom; ++y) {
         while (next < FillEdges.size() && FillEdges[next].Top <= y)
             FillCrossings.push_back(CrossingAt(FillEdges[next++], y));
@@ -139,7 +119,10 @@ void FillInside(uint16_t n, const PointType* p) {
                 FillCrossings[m] = FillCrossings[m - 1];
             FillCrossings[m] = c;
         }
-        const uint8_t* pattern = PatternRows[y & 7];
+        // A closed outline crosses every row an even number of times; an odd count would pair
+        // each crossing with the wrong one and fill the outside.
+        assert(FillCrossings.size() % 2 == 0);
+        const uint8_t* pattern = tables.PatternRows[y & 7];
         // Pixel x is inside when its centre x + 1/2 lies in [left, right).
         for (size_t k = 0; k + 1 < FillCrossings.size(); k += 2) {
             int64_t from = std::max<int64_t>(FillCrossings[k].Start, 0);

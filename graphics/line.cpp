@@ -5,6 +5,7 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -92,6 +93,14 @@ void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) 
     int64_t beyond = high >= dMinor ? NoStep : FirstStepReaching(high + 1, dMajor, dMinor);
     last = std::min({last, dMajor, beyond == NoStep ? NoStep : beyond - 1});
     if (first > last) return;
+    // Both coordinates are monotonic in the step: the first and the last pixel on the screen
+    // put every pixel between them there, and no store below leaves the framebuffer.
+    [[maybe_unused]] auto onScreen = [&](int64_t i) {
+        const int64_t major = major0 + sMajor * i;
+        const int64_t minor = minor0 + sMinor * ((2 * i * dMinor + dMajor) / (2 * dMajor));
+        return major >= 0 && major < majorLimit && minor >= 0 && minor < minorLimit;
+    };
+    assert(onScreen(first) && onScreen(last));
     if (pattern != 0xFFFF) {
         // Patterned: one walker, the bit of each step counted from the line's own start so
         // that a clipped line keeps its dashes where they were.

@@ -3,7 +3,6 @@
 #include "exact_model.h"
 #include "model.h"
 #include "model_file.h"
-#include "names.h"
 #include "runerror.h"
 #include "statement.h"
 
@@ -118,11 +117,12 @@ bool IsName(const std::string& word) {
 // The bytes after the matrix, when they can be read without waiting.
 bool RestOfFile(std::string& text) {
     struct stat st;
-    if (ModelFile->Fd < 0 || fstat(ModelFile->Fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (Reading.File->Fd < 0 || fstat(Reading.File->Fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     while (text.size() < MaxTrailer) {
-        const int byte = PeekByte(*ModelFile, SiteReadModel);
+        const int byte = PeekByte(*Reading.File, SiteReadModel);
         if (byte == EndOfData) break;
-        SkipByte(*ModelFile);
+        SkipByte(*Reading.File);
         text += char(byte);
     }
     return true;
@@ -130,35 +130,37 @@ bool RestOfFile(std::string& text) {
 
 } // namespace
 
-std::string ModelTrailerText() {
-    const int count = UsedVertexCount();
+std::string ModelTrailerText(const Model& model, const ExactModel* exact) {
+    const int count = UsedVertexCount(model);
+    const auto& vertexNames = model.VertexNames;
+    const auto& pointNames = model.PlanePointNames;
     std::string text;
     bool named = count > 0;
-    for (int i = 1; i <= count; ++i) named = named && VertexNames[i][0] != 0;
+    for (int i = 1; i <= count; ++i) named = named && vertexNames[i][0] != 0;
     if (named) {
         text += "names:";
-        for (int i = 1; i <= count; ++i) text += std::string(" ") + VertexNames[i];
+        for (int i = 1; i <= count; ++i) text += std::string(" ") + vertexNames[i];
         text += "\r\n";
     }
-    if (PlanePointNames[1][0] != 0 || PlanePointNames[2][0] != 0 || PlanePointNames[3][0] != 0) {
+    if (pointNames[1][0] != 0 || pointNames[2][0] != 0 || pointNames[3][0] != 0) {
         text += "plane names:";
         for (int k = 1; k <= 3; ++k)
-            text += std::string(" ") + (PlanePointNames[k][0] != 0 ? PlanePointNames[k] : "-");
+            text += std::string(" ") + (pointNames[k][0] != 0 ? pointNames[k] : "-");
         text += "\r\n";
     }
-    if (!ExactWanted) return text;
-    if (!ExactKnown) return text + "exact: none\r\n";
+    if (exact == nullptr) return text;
+    if (!exact->Known) return text + "exact: none\r\n";
     text += "exact:\r\n";
-    for (int i = 1; i <= count; ++i) text += PointText(ExactVertices[i]);
-    for (int k = 1; k <= 3; ++k) text += PointText(ExactPlanePoints[k]);
+    for (int i = 1; i <= count; ++i) text += PointText(exact->Vertices[i]);
+    for (int k = 1; k <= 3; ++k) text += PointText(exact->PlanePoints[k]);
     return text;
 }
 
-std::string ReadModelTrailer(bool takeNames, bool takeExact) {
+std::string ReadModelTrailer(Model& model, ExactModel* exact, bool takeNames) {
     std::string text;
     if (!RestOfFile(text)) return "";
     const std::vector<std::string> lines = Lines(text);
-    const int count = UsedVertexCount();
+    const int count = UsedVertexCount(model);
     std::vector<std::string> names, planeNames;
     bool hasExact = false, exactNone = false;
     SurdPoint points[MaxVertices + 3];
@@ -186,9 +188,10 @@ std::string ReadModelTrailer(bool takeNames, bool takeExact) {
             exactNone = true;
         } else if (line == "exact:") {
             for (int i = 0; i < count + 3; ++i) {
-                const ModelPoint read =
-                    i < count ? ModelPoint{VertexX[i + 1], VertexY[i + 1], VertexZ[i + 1]}
-                              : PlanePoints[i - count + 1];
+                const ModelPoint read = i < count
+                                            ? ModelPoint{model.VertexX[i + 1], model.VertexY[i + 1],
+                                                         model.VertexZ[i + 1]}
+                                            : model.PlanePoints[i - count + 1];
                 const Real reals[3] = {read.X, read.Y, read.Z};
                 const size_t at = n + 1 + size_t(i);
                 if (at >= lines.size() || !Point(lines[at], reals, points[i]))
@@ -202,17 +205,18 @@ std::string ReadModelTrailer(bool takeNames, bool takeExact) {
         }
     }
     if (takeNames && !names.empty())
-        for (int i = 1; i <= count; ++i) std::strcpy(VertexNames[i], names[size_t(i - 1)].c_str());
+        for (int i = 1; i <= count; ++i)
+            std::strcpy(model.VertexNames[i], names[size_t(i - 1)].c_str());
     if (takeNames && !planeNames.empty())
         for (int k = 1; k <= 3; ++k)
-            std::strcpy(PlanePointNames[k],
+            std::strcpy(model.PlanePointNames[k],
                         planeNames[size_t(k - 1)] == "-" ? "" : planeNames[size_t(k - 1)].c_str());
-    if (!takeExact || !ExactWanted) return "";
-    if (exactNone) ExactKnown = false;
+    if (exact == nullptr) return "";
+    if (exactNone) exact->Known = false;
     if (hasExact) {
-        for (int i = 1; i <= count; ++i) ExactVertices[i] = points[i - 1];
-        for (int k = 1; k <= 3; ++k) ExactPlanePoints[k] = points[count + k - 1];
-        ExactKnown = true;
+        for (int i = 1; i <= count; ++i) exact->Vertices[i] = points[i - 1];
+        for (int k = 1; k <= 3; ++k) exact->PlanePoints[k] = points[count + k - 1];
+        exact->Known = true;
     }
     return "";
 }

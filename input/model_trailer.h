@@ -10,12 +10,16 @@
 //   ...
 #pragma once
 
+#include "model.h"
+
 #include <string>
 
-// The lines after the matrix for the model of the run, CR LF ended: the names when every
-// vertex has one, the plane points' names when one has, the exact coordinates when the run
-// wants exact answers.
-std::string ModelTrailerText();
+struct ExactModel;
+
+// The lines after the matrix for model, CR LF ended: the names when every vertex has one, the
+// plane points' names when one has, the exact coordinates with exact (given when the run
+// wants exact answers).
+std::string ModelTrailerText(const Model& model, const ExactModel* exact);
 
 // What a run takes from after a model file's matrix, and why what was there was not taken
 // ("" when it was, or when there was nothing).
@@ -25,9 +29,10 @@ struct TrailerTake {
 };
 
 // Reads what follows the matrix in the open model file, when it is a file that can be read to
-// its end without waiting (not a terminal or a pipe), and takes back the names into
-// VertexNames and PlanePointNames unless takeNames is false, and the exact coordinates into
-// ExactVertices and ExactPlanePoints when ExactWanted and takeExact. Exact coordinates that
-// do not round to the decimals read are not taken. Returns "", or why what is there was not
-// taken (in Russian); text after the matrix that is none of these lines is left alone.
-std::string ReadModelTrailer(bool takeNames, bool takeExact);
+// its end without waiting (not a terminal or a pipe), and takes back the names into the
+// model's VertexNames and PlanePointNames unless takeNames is false, and the exact
+// coordinates into exact's Vertices and PlanePoints when exact is given (the run wants exact
+// answers and its own plane was not placed). Exact coordinates that do not round to the
+// decimals read are not taken. Returns "", or why what is there was not taken (in Russian);
+// text after the matrix that is none of these lines is left alone.
+std::string ReadModelTrailer(Model& model, ExactModel* exact, bool takeNames);

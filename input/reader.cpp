@@ -11,15 +11,6 @@
 
 namespace {
 
-// Stands in for the model file while none is open: every read finds the end.
-ByteReader ClosedFile = [] {
-    ByteReader closed{};
-    closed.AtEnd = true;
-    return closed;
-}();
-
-constexpr int BadVertexCount = 201;
-
 #if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
@@ -43,9 +34,12 @@ void ReadExactPoint(Real& x, Real& y, Real& z, SurdPoint& exact) {
 
 } // namespace
 
-ByteReader* ModelFile = &ClosedFile;
-std::string ModelFilePath;
-int32_t CountAsRead;
+ModelReading Reading = [] {
+    ModelReading reading{};
+    reading.Closed.AtEnd = true;
+    reading.File = &Reading.Closed;
+    return reading;
+}();
 
 // The path is used as typed, whatever its length. No file's name holds a NUL byte: the bytes
 // before one must not name a file that is not the one typed.
@@ -58,80 +52,85 @@ void OpenModelFile(const std::string& path) {
     } else {
         error = OpenByteReader(path.c_str(), reader);
     }
-    ModelFilePath = path;
+    Reading.Path = path;
     if (error != 0) RunError(error, SiteOpenModel);
     StartTextPlaces(*reader);
-    ModelFile = reader;
-    NumberSite = 0;
-    DataEnd = DataEndRecord{};
+    Reading.File = reader;
+    Reading.Site = 0;
+    Reading.DataEnd = DataEndRecord{};
 }
 
 // Each part of the file reports a malformed number at its own location, so that the report
 // tells where in the file to look.
-void ReadVertexCount() {
-    NumberSite = SiteCountNumber;
-    NumberIndex = 0;
-    CountAsRead = ReadInteger();
-    VertexCount = static_cast<int8_t>(static_cast<uint8_t>(CountAsRead));
+void ReadVertexCount(Model& model) {
+    Reading.Site = SiteCountNumber;
+    Reading.Index = 0;
+    Reading.CountAsRead = ReadInteger();
+    model.VertexCount = static_cast<int8_t>(static_cast<uint8_t>(Reading.CountAsRead));
     SkipLine();
-    NumberSite = 0;
+    Reading.Site = 0;
     // The tables hold 20 vertices, and the walk has no end for a negative count.
-    if (VertexCount < 0 || VertexCount > MaxVertices) RunError(BadVertexCount, SiteVertexCount);
+    if (model.VertexCount < 0 || model.VertexCount > MaxVertices)
+        RunError(ErrorVertexCount, SiteVertexCount);
 }
 
-void ReadVertices() {
-    NumberSite = SiteVertexNumber;
-    NumberIndex = 0;
+void ReadVertices(Model& model, [[maybe_unused]] ExactModel* exact) {
+    Reading.Site = SiteVertexNumber;
+    Reading.Index = 0;
 #if POLYSECTION_EXACT
-    for (int8_t i = 1; i <= VertexCount; ++i)
-        ReadExactPoint(VertexX[i], VertexY[i], VertexZ[i], ExactVertices[i]);
-#else
-    for (int8_t i = 1; i <= VertexCount; ++i) {
-        VertexX[i] = ReadReal();
-        VertexY[i] = ReadReal();
-        VertexZ[i] = ReadReal();
+    if (exact != nullptr) {
+        for (int8_t i = 1; i <= model.VertexCount; ++i)
+            ReadExactPoint(model.VertexX[i], model.VertexY[i], model.VertexZ[i],
+                           exact->Vertices[i]);
+        Reading.Site = 0;
+        return;
     }
 #endif
-    NumberSite = 0;
+    for (int8_t i = 1; i <= model.VertexCount; ++i) {
+        model.VertexX[i] = ReadReal();
+        model.VertexY[i] = ReadReal();
+        model.VertexZ[i] = ReadReal();
+    }
+    Reading.Site = 0;
 }
 
-void ReadPlanePoints() {
-    NumberSite = SitePlaneNumber;
-    NumberIndex = 0;
+void ReadPlanePoints(Model& model, [[maybe_unused]] ExactModel* exact) {
+    Reading.Site = SitePlaneNumber;
+    Reading.Index = 0;
+    ModelPoint* points = model.PlanePoints;
 #if POLYSECTION_EXACT
-    for (int i = 1; i <= 3; ++i)
-        ReadExactPoint(PlanePoints[i].X, PlanePoints[i].Y, PlanePoints[i].Z, ExactPlanePoints[i]);
-    ExactKnown = true;
-#else
+    if (exact != nullptr) {
+        for (int i = 1; i <= 3; ++i)
+            ReadExactPoint(points[i].X, points[i].Y, points[i].Z, exact->PlanePoints[i]);
+        exact->Known = true;
+        Reading.Site = 0;
+        return;
+    }
+#endif
     for (int i = 1; i <= 3; ++i) {
-        PlanePoints[i].X = ReadReal();
-        PlanePoints[i].Y = ReadReal();
-        PlanePoints[i].Z = ReadReal();
+        points[i].X = ReadReal();
+        points[i].Y = ReadReal();
+        points[i].Z = ReadReal();
     }
-#endif
-    NumberSite = 0;
+    Reading.Site = 0;
 }
 
-void ReadEdgeMatrix() {
-    NumberSite = SiteMatrixNumber;
-    NumberIndex = 0;
-    for (int8_t i = 1; i <= VertexCount; ++i)
-        for (int8_t j = 1; j <= VertexCount; ++j) {
-            uint8_t entry = static_cast<uint8_t>(ReadInteger());
-            EdgeMatrix[i][j] = entry;
-            DrawMatrix[i][j] = entry;
-            ModelMatrix[i][j] = entry;
-        }
-    NumberSite = 0;
+void ReadEdgeMatrix(Model& model) {
+    Reading.Site = SiteMatrixNumber;
+    Reading.Index = 0;
+    for (int8_t i = 1; i <= model.VertexCount; ++i)
+        for (int8_t j = 1; j <= model.VertexCount; ++j)
+            model.EdgeMatrix[i][j] = static_cast<uint8_t>(ReadInteger());
+    Reading.Site = 0;
 }
 
 void CloseModelFile() {
-    CloseByteReader(ModelFile);
-    ModelFile = &ClosedFile;
+    CloseByteReader(Reading.File);
+    Reading.File = &Reading.Closed;
 }
 
 void ResetReader() {
     CloseModelFile();
-    NumberSite = 0;
-    DataEnd = DataEndRecord{};
+    Reading.Site = 0;
+    Reading.DataEnd = DataEndRecord{};
 }

@@ -4,34 +4,38 @@
 #pragma once
 
 #include "files.h"
+#include "model.h"
 #include "number_text.h"
 #include "real.h"
 
 #include <cstdint>
 #include <string>
 
-// Opens path ("" is the standard input) as ModelFile; writes NumberSite (0). Raises the
+// Opens path ("" is the standard input) as Reading.File; writes Reading.Site (0). Raises the
 // file's error number (2 not found, 3 no such path, 5 access denied, ...) at SiteOpenModel.
 void OpenModelFile(const std::string& path);
-// Reads the count and the rest of its line; writes VertexCount. Raises 106 at
+struct ExactModel;
+
+// Reads the count and the rest of its line; writes model.VertexCount. Raises 106 at
 // SiteCountNumber, 201 at SiteVertexCount for a count outside 0 ... 20.
-void ReadVertexCount();
-// Reads VertexCount and 3 numbers per vertex; writes VertexX, VertexY, VertexZ 1 ... count,
-// and in a build with exact numbers ExactVertices too. Raises 106 at SiteVertexNumber.
-void ReadVertices();
-// Reads 9 numbers; writes PlanePoints 1 ... 3, and in a build with exact numbers
-// ExactPlanePoints and ExactKnown (true). Raises 106 at SitePlaneNumber.
-void ReadPlanePoints();
-// Reads VertexCount and count * count integers, row by row; writes each entry's low byte into
-// EdgeMatrix, DrawMatrix and ModelMatrix. Raises 106 at SiteMatrixNumber.
-void ReadEdgeMatrix();
-// Closes ModelFile (the standard input stays open); afterwards every read finds the end.
+void ReadVertexCount(Model& model);
+// Reads 3 numbers per vertex of the count; writes the model's VertexX, VertexY, VertexZ
+// 1 ... count, and with exact (in a build with exact numbers the steps always give it), its
+// Vertices too. Raises 106 at SiteVertexNumber.
+void ReadVertices(Model& model, ExactModel* exact = nullptr);
+// Reads 9 numbers; writes the model's PlanePoints 1 ... 3, and with exact, its PlanePoints
+// and Known (true). Raises 106 at SitePlaneNumber.
+void ReadPlanePoints(Model& model, ExactModel* exact = nullptr);
+// Reads count * count integers, row by row; writes each entry's low byte into the model's
+// EdgeMatrix. Raises 106 at SiteMatrixNumber.
+void ReadEdgeMatrix(Model& model);
+// Closes Reading.File (the standard input stays open); afterwards every read finds the end.
 void CloseModelFile();
-// Writes ModelFile (closed) and NumberSite (0) back to their state at the start of a run.
+// Writes Reading.File (closed) and Reading.Site (0) back to their state at the start of a run.
 void ResetReader();
 
 // The lexical layer on the open model file. Each reads the next item (0 at the data end) and
-// raises 106 for a malformed one, at NumberSite or, when that is 0, at its own site.
+// raises 106 for a malformed one, at Reading.Site or, when that is 0, at its own site.
 int32_t ReadInteger();
 Real ReadReal();
 // ReadReal, and the exact value of the text it read (0 at the data end).
@@ -53,7 +57,6 @@ struct BadNumberRecord {
     bool Placed = false;   // Place is known
     TextPlace Place;
 };
-extern BadNumberRecord LastBadNumber;
 
 // Where the data ended when it ended before the model's last value (the file's end, or a
 // Ctrl-Z byte): how many values were read before it, and the place of the end.
@@ -63,9 +66,25 @@ struct DataEndRecord {
     bool Placed = false;
     TextPlace Place;
 };
-extern DataEndRecord DataEnd;
 
-// The path given to OpenModelFile (empty: the standard input), and the vertex count as read,
-// before it was cut to 8 bits.
-extern std::string ModelFilePath;
-extern int32_t CountAsRead;
+// The model file being read, and what the reader knew when it stopped, for the explanation of
+// an error. Process state: one model file is open at a time, read forward between the steps
+// of its picture (the explanation of its error reads it after the run has ended).
+struct ModelReading {
+    // Stands in for the model file while none is open: every read finds the end.
+    ByteReader Closed;
+    // Never null: before opening and after closing it is Closed.
+    ByteReader* File;
+    // The path given to OpenModelFile (empty: the standard input), and the vertex count as
+    // read, before it was cut to 8 bits.
+    std::string Path;
+    int32_t CountAsRead = 0;
+    // Where a malformed number is reported: the part of the file being read, or 0 for the
+    // scanner's own locations; and which value of its part the scanner reads now, from 0 (each
+    // part starts it at 0).
+    uint16_t Site = 0;
+    int Index = 0;
+    BadNumberRecord LastBad;
+    DataEndRecord DataEnd;
+};
+extern ModelReading Reading;

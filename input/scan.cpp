@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int DataEndByte = 26;
-constexpr int BadNumber = 106;
 constexpr size_t IntegerItemLimit = 32;
 constexpr size_t RealItemLimit = 64;
 
@@ -43,7 +42,7 @@ size_t SkipSeparators(const uint8_t* buffer, size_t pos, size_t len) {
 // Skips separators (bytes 0 ... 32 except 26), then collects at most limit bytes above 32.
 // Returns the item's length; 0 means the data end (byte 26, which stays unread, or the end).
 size_t NextItem(uint8_t* item, size_t limit) {
-    ByteReader& reader = *ModelFile;
+    ByteReader& reader = *Reading.File;
     for (;;) {
         const uint8_t* buffer = reader.Buffer;
         size_t pos = reader.Pos, len = reader.Len;
@@ -73,11 +72,11 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDeci
 // start may be read again for the item's line and column.
 [[noreturn]] void FailNumber(const uint8_t* item, size_t length, size_t limit, bool isReal,
                              NumberFault fault, uint16_t scannerSite) {
-    BadNumberRecord& record = LastBadNumber;
-    const ByteReader& reader = *ModelFile;
+    BadNumberRecord& record = Reading.LastBad;
+    const ByteReader& reader = *Reading.File;
     uint64_t start = reader.Offset + reader.Pos - length;
-    record.Part = NumberSite;
-    record.Index = NumberIndex - 1;
+    record.Part = Reading.Site;
+    record.Index = Reading.Index - 1;
     record.IsReal = isReal;
     record.Fault = fault;
     record.Length = std::min(length, sizeof record.Text);
@@ -88,32 +87,27 @@ NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDeci
     record.Cut = length == limit && (!BufferedBytes(reader) || reader.Buffer[reader.Pos] > 32);
     record.AtOrigin = start == reader.Origin;
     record.Placed = FindTextPlace(reader, start, record.Place);
-    RunError(BadNumber, NumberSite != 0 ? NumberSite : scannerSite);
+    RunError(ErrorBadNumber, Reading.Site != 0 ? Reading.Site : scannerSite);
 }
 
 // An item of length 0 is the data's end: the first one is kept for the explanation.
 void CountItem(size_t length) {
-    DataEndRecord& end = DataEnd;
+    DataEndRecord& end = Reading.DataEnd;
     if (length > 0) {
         if (!end.Ended) ++end.ValuesRead;
         return;
     }
-    if (end.Ended || ModelFile->Fd < 0) return;
+    if (end.Ended || Reading.File->Fd < 0) return;
     end.Ended = true;
-    const ByteReader& reader = *ModelFile;
+    const ByteReader& reader = *Reading.File;
     end.Placed = FindTextPlace(reader, reader.Offset + reader.Pos, end.Place);
 }
 
 } // namespace
 
-uint16_t NumberSite;
-DataEndRecord DataEnd;
-int NumberIndex;
-BadNumberRecord LastBadNumber;
-
 int32_t ReadInteger() {
     uint8_t item[IntegerItemLimit];
-    ++NumberIndex;
+    ++Reading.Index;
     size_t length = NextItem(item, sizeof item);
     CountItem(length);
     if (length == 0) return 0;
@@ -130,7 +124,7 @@ Real ReadReal() {
 
 Real ReadExactReal(ExactDecimal& decimal) {
     uint8_t item[RealItemLimit];
-    ++NumberIndex;
+    ++Reading.Index;
     size_t length = NextItem(item, sizeof item);
     decimal = {};
     CountItem(length);
@@ -143,7 +137,7 @@ Real ReadExactReal(ExactDecimal& decimal) {
 
 // A line ends at CR, CR LF or a lone LF; byte 26 and the end stop the skip.
 void SkipLine() {
-    ByteReader& reader = *ModelFile;
+    ByteReader& reader = *Reading.File;
     for (;;) {
         int byte = PeekByte(reader, SiteReadModel);
         if (byte == EndOfData || byte == DataEndByte) return;

@@ -2,14 +2,11 @@
 
 #include "exact_model.h"
 #include "model.h"
-#include "names.h"
 #include "radical.h"
 
 #include <cassert>
 #include <cmath>
 #include <cstring>
-
-long double SolidNear[21][3];
 
 namespace {
 
@@ -128,19 +125,19 @@ Vertex Centre(const Vertex* v, int count) {
     return centre;
 }
 
-void Edge(int i, int j) {
-    EdgeMatrix[i][j] = EdgeMatrix[j][i] = 1;
-    DrawMatrix[i][j] = DrawMatrix[j][i] = 1;
-    ModelMatrix[i][j] = ModelMatrix[j][i] = 1;
+using Matrix = uint8_t[MaxVertices + 1][MaxVertices + 1];
+
+void Edge(Matrix& m, int i, int j) {
+    m[i][j] = m[j][i] = 1;
 }
 
 // Edges round the vertices first ... first + count - 1.
-void Ring(int first, int count) {
-    for (int k = 0; k < count; ++k) Edge(first + k, first + (k + 1) % count);
+void Ring(Matrix& m, int first, int count) {
+    for (int k = 0; k < count; ++k) Edge(m, first + k, first + (k + 1) % count);
 }
 
 // The vertices in name order, and the edges.
-int Place(const SolidShape& solid, Vertex* v) {
+int Place(const SolidShape& solid, Vertex* v, Matrix& m) {
     const Rational* size = solid.Sizes;
     switch (solid.Kind) {
     case SolidCube:
@@ -152,18 +149,18 @@ int Place(const SolidShape& solid, Vertex* v) {
             v[k] = {{FromRational(corners[k][0]), FromRational(0), FromRational(corners[k][1])}};
             v[k + 4] = Above(v[k], FromRational(aa1));
         }
-        Ring(1, 4);
-        Ring(5, 4);
-        for (int k = 1; k <= 4; ++k) Edge(k, k + 4);
+        Ring(m, 1, 4);
+        Ring(m, 5, 4);
+        for (int k = 1; k <= 4; ++k) Edge(m, k, k + 4);
         return 8;
     }
     case SolidPrism: {
         const int n = solid.Sides;
         BaseOf(solid, v);
         for (int k = 0; k < n; ++k) v[n + k] = Above(v[k], FromRational(size[1]));
-        Ring(1, n);
-        Ring(n + 1, n);
-        for (int k = 1; k <= n; ++k) Edge(k, k + n);
+        Ring(m, 1, n);
+        Ring(m, n + 1, n);
+        for (int k = 1; k <= n; ++k) Edge(m, k, k + n);
         return 2 * n;
     }
     case SolidPyramid: {
@@ -181,8 +178,8 @@ int Place(const SolidShape& solid, Vertex* v) {
             foot = {{FromRational(solid.ApexPoint[0]), FromRational(0),
                      FromRational(solid.ApexPoint[1])}};
         v[n] = Above(foot, height);
-        Ring(1, n);
-        for (int k = 1; k <= n; ++k) Edge(k, n + 1);
+        Ring(m, 1, n);
+        for (int k = 1; k <= n; ++k) Edge(m, k, n + 1);
         return n + 1;
     }
     case SolidTetrahedron: {
@@ -190,7 +187,7 @@ int Place(const SolidShape& solid, Vertex* v) {
         // The apex above the base's centre, at the height a·√6/3.
         v[3] = Above(Centre(v, 3), Root(6, Rational(size[0] / 3)));
         for (int i = 1; i <= 4; ++i)
-            for (int j = i + 1; j <= 4; ++j) Edge(i, j);
+            for (int j = i + 1; j <= 4; ++j) Edge(m, i, j);
         return 4;
     }
     case SolidOctahedron: {
@@ -201,10 +198,10 @@ int Place(const SolidShape& solid, Vertex* v) {
         const Vertex centre = Centre(v, 4);
         v[4] = Above(centre, half);
         v[5] = Above(centre, Minus(FromRational(0), half));
-        Ring(1, 4);
+        Ring(m, 1, 4);
         for (int k = 1; k <= 4; ++k) {
-            Edge(k, 5);
-            Edge(k, 6);
+            Edge(m, k, 5);
+            Edge(m, k, 6);
         }
         return 6;
     }
@@ -214,9 +211,9 @@ int Place(const SolidShape& solid, Vertex* v) {
 
 } // namespace
 
-bool BuildSolid(const SolidShape& solid) {
+bool BuildSolid(const SolidShape& solid, Model& model, ExactModel& exactModel) {
     Vertex v[MaxVertices];
-    const int count = Place(solid, v);
+    const int count = Place(solid, v, model.EdgeMatrix);
     const bool exact = ExactShape(solid);
     // Moved so that the smallest of each coordinate is 0, its vertex found exactly where the
     // coordinates are exact.
@@ -231,16 +228,17 @@ bool BuildSolid(const SolidShape& solid) {
         // The lowest is exactly 0 both ways, not a near value less itself.
         v[lowest].C[c] = FromRational(0);
     }
-    VertexCount = int8_t(count);
+    model.VertexCount = int8_t(count);
     const std::vector<std::string> names = SolidNames(solid);
-    ExactKnown = exact;
+    exactModel.Known = exact;
     for (int k = 0; k < count; ++k) {
         const int i = k + 1;
-        std::strcpy(VertexNames[i], names[size_t(k)].c_str());
-        Real* tables[3] = {&VertexX[i], &VertexY[i], &VertexZ[i]};
-        Surd* exactTables[3] = {&ExactVertices[i].X, &ExactVertices[i].Y, &ExactVertices[i].Z};
+        std::strcpy(model.VertexNames[i], names[size_t(k)].c_str());
+        Real* tables[3] = {&model.VertexX[i], &model.VertexY[i], &model.VertexZ[i]};
+        SurdPoint& point = exactModel.Vertices[i];
+        Surd* exactTables[3] = {&point.X, &point.Y, &point.Z};
         for (int c = 0; c < 3; ++c) {
-            SolidNear[i][c] = v[k].C[c].Near;
+            exactModel.Near[i][c] = v[k].C[c].Near;
             if (exact) {
                 *exactTables[c] = v[k].C[c].Exact;
                 if (!TryRoundSurd(v[k].C[c].Exact, *tables[c])) return false;

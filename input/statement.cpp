@@ -1,6 +1,6 @@
 #include "statement.h"
 
-#include "names.h"
+#include "model.h"
 #include "solid.h"
 
 #include <algorithm>

@@ -1,17 +1,5 @@
 #include "names.h"
 
-char VertexNames[MaxVertices + 1][NameSize];
-char PlanePointNames[4][NameSize];
-std::string ModelName;
-std::vector<ProblemPoint> ProblemPoints;
-
-void ResetNames() {
-    for (auto& name : VertexNames) name[0] = 0;
-    for (auto& name : PlanePointNames) name[0] = 0;
-    ModelName.clear();
-    ProblemPoints.clear();
-}
-
 std::string BookName(const std::string& name) {
     std::string text;
     for (char c : name) {

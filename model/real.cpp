@@ -43,7 +43,7 @@ Real RoundedExact64(bool neg, uint64_t sig, int exp2, uint16_t site) {
     } else {
         mant = sig << (RealMantBits - length);
     }
-    if (exp > 255) RunError(205, site);
+    if (exp > 255) RunError(ErrorRealOverflow, site);
     if (exp < 1) return out;
     out.Exp = static_cast<uint8_t>(exp);
     out.Neg = neg;
@@ -53,7 +53,7 @@ Real RoundedExact64(bool neg, uint64_t sig, int exp2, uint16_t site) {
 
 Real Rounded(bool neg, UInt128 sig, int exp2, uint16_t site) {
     Real result;
-    if (!TryRoundToReal(neg, sig, exp2, result)) RunError(205, site);
+    if (!TryRoundToReal(neg, sig, exp2, result)) RunError(ErrorRealOverflow, site);
     return result;
 }
 
@@ -181,7 +181,7 @@ Real operator*(Real a, Real b) {
 }
 
 Real operator/(Real a, Real b) {
-    if (b.Exp == 0) RunError(200, SiteRealDivZero);
+    if (b.Exp == 0) RunError(ErrorDivideByZero, SiteRealDivZero);
     if (a.Exp == 0) return Real();
     // 80 quotient bits or more, far past the rounding position: the remainder changes nothing.
     UInt128 quotient = (static_cast<UInt128>(a.Mant) << 80) / b.Mant;
@@ -213,11 +213,11 @@ int32_t Round(Real value, uint16_t site) {
     if (value.Exp == 0) return 0;
     int scale = value.Exp - MantScale;
     // Mant >= 2^39, so a scale of -8 or more means a magnitude of 2^31 or more.
-    if (scale >= -8) RunError(207, site);
+    if (scale >= -8) RunError(ErrorRealRange, site);
     int drop = -scale;
     if (drop > RealMantBits) return 0; // below one half
     uint64_t magnitude = (value.Mant + (uint64_t{1} << (drop - 1))) >> drop;
-    if (magnitude > (uint64_t{value.Neg} << 31) + INT32_MAX) RunError(207, site);
+    if (magnitude > (uint64_t{value.Neg} << 31) + INT32_MAX) RunError(ErrorRealRange, site);
     return value.Neg ? static_cast<int32_t>(0 - magnitude) : static_cast<int32_t>(magnitude);
 }
 

@@ -21,4 +21,7 @@ struct StepRecord {
     int16_t Second = 0;
 };
 
+// Process state, as errno is: the overflow is raised from deep inside the arithmetic, and the
+// report of the error that ends the run reads what was being computed. One step is computed
+// at a time, whichever run it belongs to.
 extern StepRecord CurrentStep;

@@ -3,6 +3,7 @@
 #include "wide_int.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -30,12 +31,13 @@ int SureSign(double l, double r, double error) {
 
 // The model axis along which the plane's normal is largest is dropped, which keeps distinct
 // points of the plane distinct. The doubles compare exactly: every Real is one.
-void Flatten(const int16_t* corners, int count, Flat* flat) {
-    double a = std::fabs(ToDouble(CuttingPlane.A));
-    double b = std::fabs(ToDouble(CuttingPlane.B));
-    double c = std::fabs(ToDouble(CuttingPlane.C));
+void Flatten(const Section& section, const Plane& plane, const int16_t* corners, int count,
+             Flat* flat) {
+    double a = std::fabs(ToDouble(plane.A));
+    double b = std::fabs(ToDouble(plane.B));
+    double c = std::fabs(ToDouble(plane.C));
     for (int n = 0; n < count; ++n) {
-        const ModelPoint& p = SectionPoints[corners[n]];
+        const ModelPoint& p = section.Points[corners[n]];
         if (a >= b && a >= c)
             flat[n] = {ToDouble(p.Y), ToDouble(p.Z), p.Y, p.Z};
         else if (b >= c)
@@ -213,17 +215,19 @@ bool Before(Centre& centre, int an, Around& a, int bn, Around& b) {
 
 } // namespace
 
-bool CornersCrossed(const int16_t* corners, int count) {
+bool CornersCrossed(const Section& section, const Plane& plane, const int16_t* corners, int count) {
+    assert(count >= 0 && count <= MaxSectionPoints);
     if (count < 4) return false;
     Flat flat[MaxSectionPoints];
-    Flatten(corners, count, flat);
+    Flatten(section, plane, corners, count, flat);
     return Crossed(flat, count);
 }
 
-void OrderCorners(int16_t* corners, int count) {
+void OrderCorners(const Section& section, const Plane& plane, int16_t* corners, int count) {
+    assert(count >= 0 && count <= MaxSectionPoints);
     if (count < 4) return;
     Flat flat[MaxSectionPoints];
-    Flatten(corners, count, flat);
+    Flatten(section, plane, corners, count, flat);
     if (!Crossed(flat, count)) return;
 
     // The centre's sum in doubles is off by at most (count - 1) 2^-53 of the sum of the

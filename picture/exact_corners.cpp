@@ -6,24 +6,24 @@
 #include <algorithm>
 #include <cmath>
 
-SettledCut SectionCut;
-
 namespace {
 
 bool SamePoint(const SurdPoint& a, const SurdPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
-double Distance2(const ModelPoint& p, int v) {
-    const double x = ToDouble(p.X) - ToDouble(VertexX[v]), y = ToDouble(p.Y) - ToDouble(VertexY[v]),
-                 z = ToDouble(p.Z) - ToDouble(VertexZ[v]);
+double Distance2(const Model& m, const ModelPoint& p, int v) {
+    const double x = ToDouble(p.X) - ToDouble(m.VertexX[v]),
+                 y = ToDouble(p.Y) - ToDouble(m.VertexY[v]),
+                 z = ToDouble(p.Z) - ToDouble(m.VertexZ[v]);
     return x * x + y * y + z * z;
 }
 
 // The exact corner the walk's corner index stands for, or -1: the crossing of its edge, else
 // the end of its edge that lies on the plane (the nearer when both do).
-int ExactImage(const ExactCut& cut, int index) {
-    const int i = SectionEdges[index][0], j = SectionEdges[index][1];
+int ExactImage(const Model& model, const ExactModel& exact, const Section& section,
+               const ExactCut& cut, int index) {
+    const int i = section.Edges[index][0], j = section.Edges[index][1];
     const int si = cut.Side[i], sj = cut.Side[j];
     int vertex = 0;
     if (si * sj < 0) {
@@ -35,7 +35,10 @@ int ExactImage(const ExactCut& cut, int index) {
         return -1;
     }
     if (si == 0 && sj == 0)
-        vertex = Distance2(SectionPoints[index], i) <= Distance2(SectionPoints[index], j) ? i : j;
+        vertex =
+            Distance2(model, section.Points[index], i) <= Distance2(model, section.Points[index], j)
+                ? i
+                : j;
     else if (si == 0)
         vertex = i;
     else if (sj == 0)
@@ -43,19 +46,20 @@ int ExactImage(const ExactCut& cut, int index) {
     else
         return -1;
     for (size_t n = 0; n < cut.Corners.size(); ++n)
-        if (SamePoint(cut.Corners[n].Point, ExactVertices[vertex])) return int(n);
+        if (SamePoint(cut.Corners[n].Point, exact.Vertices[vertex])) return int(n);
     return -1;
 }
 
 // The walk's corners correspond one to one to the exact corners: drawn gets them in the
 // walk's order.
-bool Correspond(const ExactCut& cut, const int16_t* corners, int count,
+bool Correspond(const Model& model, const ExactModel& exact, const Section& section,
+                const ExactCut& cut, const int16_t* corners, int count,
                 std::vector<ExactCorner>& drawn) {
     if (size_t(count) != cut.Corners.size()) return false;
     std::vector<bool> taken(cut.Corners.size(), false);
     drawn.clear();
     for (int c = 0; c < count; ++c) {
-        const int image = ExactImage(cut, corners[c]);
+        const int image = ExactImage(model, exact, section, cut, corners[c]);
         if (image < 0 || taken[size_t(image)]) return false;
         taken[size_t(image)] = true;
         drawn.push_back(cut.Corners[size_t(image)]);
@@ -65,15 +69,15 @@ bool Correspond(const ExactCut& cut, const int16_t* corners, int count,
 
 } // namespace
 
-int SettleCorners(int16_t* corners, int count) {
-    SettledCut& settled = SectionCut;
+int SettleCorners(const Model& model, const ExactModel& exact, Section& section, int16_t* corners,
+                  int count, SettledCut& settled) {
     settled = SettledCut();
-    if (!ExactKnown) return count;
-    const int vertices = UsedVertexCount();
-    settled.Cut = DecideSection(ExactVertices, vertices, ModelMatrix, ExactPlanePoints);
+    if (!exact.Known) return count;
+    const int vertices = UsedVertexCount(model);
+    settled.Cut = DecideSection(exact.Vertices, vertices, model.EdgeMatrix, exact.PlanePoints);
     if (!settled.Cut.Convex) return count;
     settled.Known = true;
-    if (Correspond(settled.Cut, corners, count, settled.Drawn)) {
+    if (Correspond(model, exact, section, settled.Cut, corners, count, settled.Drawn)) {
         settled.Measure = MeasureCut(settled.Drawn.data(), count);
         return count;
     }
@@ -84,23 +88,19 @@ int SettleCorners(int16_t* corners, int count) {
     const int n = int(settled.Drawn.size());
     for (int c = 0; c < n; ++c) {
         const ExactCorner& corner = settled.Drawn[size_t(c)];
-        SectionPoints[c + 1] = {RoundToReal(corner.Point.X), RoundToReal(corner.Point.Y),
-                                RoundToReal(corner.Point.Z)};
-        SectionEdges[c + 1][0] = corner.From;
-        SectionEdges[c + 1][1] = corner.To;
+        section.Points[c + 1] = {RoundToReal(corner.Point.X), RoundToReal(corner.Point.Y),
+                                 RoundToReal(corner.Point.Z)};
+        section.Edges[c + 1][0] = corner.From;
+        section.Edges[c + 1][1] = corner.To;
         corners[c] = int16_t(c + 1);
     }
     // With no section the first slot is the zero point, as the walk leaves it.
     if (n == 0) {
-        SectionPoints[1] = ModelPoint();
+        section.Points[1] = ModelPoint();
         corners[0] = 1;
     }
-    for (int c = n + 1; c <= MaxSectionPoints; ++c) SectionEdges[c][0] = SectionEdges[c][1] = 0;
-    SectionCount = int16_t(n);
+    for (int c = n + 1; c <= MaxSectionPoints; ++c) section.Edges[c][0] = section.Edges[c][1] = 0;
+    section.Count = int16_t(n);
     return n;
-}
-
-void ResetSectionCut() {
-    SectionCut = SettledCut();
 }
 #endif

@@ -18,12 +18,11 @@ struct SettledCut {
     std::vector<ExactCorner> Drawn; // with Known, the exact corners in the order drawn
     CutMeasure Measure;             // with Known, of Drawn
 };
-extern SettledCut SectionCut;
 
-// corners[0 ... count-1] are the walk's distinct corners in the order drawn (indices into
-// SectionPoints). Reads ExactKnown, ExactVertices, ExactPlanePoints, ModelMatrix; writes
-// SectionCut, and when mending, SectionPoints, SectionEdges, SectionCount and corners, whose
-// count it returns. Raises 205 through RoundToReal.
-int SettleCorners(int16_t* corners, int count);
-void ResetSectionCut();
+// corners[0 ... count-1] are the walk's distinct corners in the order drawn (indices into the
+// section's Points). Reads the model's edge matrix and exact's values; writes settled, and
+// when mending, the section's Points, Edges and Count and corners, whose count it returns.
+// Raises 205 through RoundToReal.
+int SettleCorners(const Model& model, const ExactModel& exact, Section& section, int16_t* corners,
+                  int count, SettledCut& settled);
 #endif

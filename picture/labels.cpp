@@ -40,9 +40,10 @@ struct Label {
 };
 
 // A point's label, when it falls on the picture.
-void AddPointLabel(std::vector<Label>& labels, const ModelPoint& p, const char* name) {
+void AddPointLabel(std::vector<Label>& labels, const Projection& projection, const ModelPoint& p,
+                   const char* name) {
     try {
-        const ScreenPoint at = ProjectPoint(p.X, p.Y, p.Z);
+        const ScreenPoint at = ProjectPoint(projection, p.X, p.Y, p.Z);
         if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
             labels.push_back({at, DrawnName(name)});
     } catch (const RuntimeError&) {
@@ -50,22 +51,28 @@ void AddPointLabel(std::vector<Label>& labels, const ModelPoint& p, const char* 
     }
 }
 
-bool NamedByProblem(const char* name) {
-    for (const ProblemPoint& point : ProblemPoints)
+bool NamedByProblem(const Model& model, const char* name) {
+    for (const ProblemPoint& point : model.ProblemPoints)
         if (std::strcmp(point.Name, name) == 0) return true;
     return false;
 }
 
 // The vertices' labels, then the problem's named points', then those of the named plane
 // points that are not among them (off the screen or past the numbers the screen takes: none).
-std::vector<Label> Labels() {
+std::vector<Label> Labels(const Model& model, const Projection& projection) {
     std::vector<Label> labels;
-    for (int i = 1; i <= UsedVertexCount(); ++i)
-        labels.push_back({ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]), VertexLabel(i)});
-    for (const ProblemPoint& point : ProblemPoints) AddPointLabel(labels, point.At, point.Name);
-    for (int k = 1; k <= 3; ++k)
-        if (PlanePointNames[k][0] != 0 && !NamedByProblem(PlanePointNames[k]))
-            AddPointLabel(labels, PlanePoints[k], PlanePointNames[k]);
+    for (int i = 1; i <= UsedVertexCount(model); ++i) {
+        const ScreenPoint at =
+            ProjectPoint(projection, model.VertexX[i], model.VertexY[i], model.VertexZ[i]);
+        labels.push_back({at, VertexLabel(model, i)});
+    }
+    for (const ProblemPoint& point : model.ProblemPoints)
+        AddPointLabel(labels, projection, point.At, point.Name);
+    for (int k = 1; k <= 3; ++k) {
+        const char* name = model.PlanePointNames[k];
+        if (name[0] != 0 && !NamedByProblem(model, name))
+            AddPointLabel(labels, projection, model.PlanePoints[k], name);
+    }
     return labels;
 }
 
@@ -80,8 +87,7 @@ void DrawPointDots(const Label* labels, int first, int count) {
 
 // In a view the names go outside the solid: away from the middle of its vertices, turned a
 // little either way or moved out further when that is clear of the names already placed.
-void DrawViewLabels(const Label* labels, int count) {
-    const int vertices = UsedVertexCount();
+void DrawViewLabels(const Label* labels, int vertices, int count) {
     double cx = 0, cy = 0;
     for (int i = 0; i < vertices; ++i) {
         cx += labels[i].At.X;
@@ -122,18 +128,19 @@ std::string DrawnName(const char* name) {
     return BookName(name);
 }
 
-std::string VertexLabel(int i) {
-    return VertexNames[i][0] != 0 ? DrawnName(VertexNames[i]) : std::to_string(i);
+std::string VertexLabel(const Model& model, int i) {
+    const char* name = model.VertexNames[i];
+    return name[0] != 0 ? DrawnName(name) : std::to_string(i);
 }
 
-void DrawVertexLabels() {
+void DrawVertexLabels(const Model& model, const Projection& projection) {
     SetColor(Blue);
-    const std::vector<Label> labels = Labels();
+    const std::vector<Label> labels = Labels(model, projection);
     const int count = int(labels.size());
-    const int vertices = UsedVertexCount();
+    const int vertices = UsedVertexCount(model);
     DrawPointDots(labels.data(), vertices, count);
-    if (CurrentView != ViewStandard) {
-        DrawViewLabels(labels.data(), count);
+    if (projection.Kind != ViewStandard) {
+        DrawViewLabels(labels.data(), vertices, count);
         return;
     }
     for (int n = 0; n < count; ++n) {

@@ -6,9 +6,7 @@
 #include "step.h"
 #include "view.h"
 
-ScreenPoint PolygonPoints[MaxSectionPoints + 1];
-int16_t PolygonCount;
-int16_t PolygonCorners[MaxSectionPoints + 1];
+#include <cassert>
 
 namespace {
 
@@ -20,10 +18,10 @@ bool SamePoint(const ModelPoint& a, const ModelPoint& b) {
     return SameReal(a.X, b.X) && SameReal(a.Y, b.Y) && SameReal(a.Z, b.Z);
 }
 
-ScreenPoint ProjectCorner(int16_t index) {
+ScreenPoint ProjectCorner(const Section& section, const Projection& projection, int16_t index) {
     CurrentStep = {ComputingSectionPoint, index, 0};
-    const ModelPoint& p = SectionPoints[index];
-    return ProjectPoint(p.X, p.Y, p.Z);
+    const ModelPoint& p = section.Points[index];
+    return ProjectPoint(projection, p.X, p.Y, p.Z);
 }
 
 // The distinct points seen so far, by a hash of all their bits: equal points hash alike, so
@@ -40,22 +38,24 @@ uint32_t PointHash(const ModelPoint& p) {
     return static_cast<uint32_t>(h >> 32);
 }
 
-// True when p equals a point already in slots; otherwise p (SectionPoints[index]) goes in.
-bool SeenBefore(int16_t* slots, const ModelPoint& p, int16_t index) {
+// True when p equals a point already in slots; otherwise p (the section's point index) goes in.
+bool SeenBefore(const Section& section, int16_t* slots, const ModelPoint& p, int16_t index) {
     for (uint32_t k = PointHash(p);; ++k) {
         int16_t& slot = slots[k & (RepeatSlots - 1)];
         if (slot == 0) {
             slot = index;
             return false;
         }
-        if (SamePoint(SectionPoints[slot], p)) return true;
+        if (SamePoint(section.Points[slot], p)) return true;
     }
 }
 
 } // namespace
 
-void BuildSectionPolygon() {
+Polygon BuildSectionPolygon(Section& section, const Plane& plane, const Projection& projection,
+                            [[maybe_unused]] const ExactSide* exact) {
     SetBkColor(White);
+    assert(section.Count >= 0 && section.Count <= MaxSectionPoints);
 
     // Repeats are judged on the model coordinates, bit for bit, against every earlier
     // point, dropped ones included.
@@ -63,77 +63,78 @@ void BuildSectionPolygon() {
     int cornerCount = 0;
     corners[0] = 1;
     int16_t slots[RepeatSlots] = {};
-    const int16_t n = SectionCount;
+    const int16_t n = section.Count;
     for (int16_t i = 1; i <= n; ++i) {
-        if (SeenBefore(slots, SectionPoints[i], i))
-            --SectionCount;
+        if (SeenBefore(section, slots, section.Points[i], i))
+            --section.Count;
         else
             corners[cornerCount++] = i;
     }
-    OrderCorners(corners, cornerCount);
+    // Every corner kept is a distinct point of the section: the count the fill is given.
+    assert(cornerCount == section.Count);
+    OrderCorners(section, plane, corners, cornerCount);
 #if POLYSECTION_EXACT
-    cornerCount = SettleCorners(corners, cornerCount);
+    if (exact != nullptr)
+        cornerCount = SettleCorners(exact->Model, exact->Exact, section, corners, cornerCount,
+                                    exact->Settled);
 #endif
-    for (int c = 0; c < cornerCount; ++c) PolygonCorners[c + 1] = corners[c];
+    Polygon polygon;
+    for (int c = 0; c < cornerCount; ++c) polygon.Corners[c + 1] = corners[c];
 
     // The first slot is filled even with no section: the zero point, off the bottom edge.
-    PolygonPoints[1] = ProjectCorner(corners[0]);
-    PolygonCount = 1;
+    polygon.Points[1] = ProjectCorner(section, projection, corners[0]);
+    polygon.Count = 1;
     for (int c = 1; c < cornerCount; ++c) {
-        ++PolygonCount;
-        PolygonPoints[PolygonCount] = ProjectCorner(corners[c]);
+        ++polygon.Count;
+        polygon.Points[polygon.Count] = ProjectCorner(section, projection, corners[c]);
     }
     CurrentStep = {};
+    return polygon;
 }
 
-void ProjectPolygonAgain() {
+void ProjectPolygonAgain(Polygon& polygon, const Section& section, const Projection& projection) {
     // With no section the first slot holds the zero point, as BuildSectionPolygon left it.
-    for (int c = 1; c <= PolygonCount; ++c)
-        PolygonPoints[c] = ProjectCorner(PolygonCorners[c] != 0 ? PolygonCorners[c] : 1);
+    for (int c = 1; c <= polygon.Count; ++c)
+        polygon.Points[c] =
+            ProjectCorner(section, projection, polygon.Corners[c] != 0 ? polygon.Corners[c] : 1);
     CurrentStep = {};
-}
-
-void ResetPicture() {
-    for (auto& p : PolygonPoints) p = ScreenPoint();
-    PolygonCount = 0;
-    for (auto& c : PolygonCorners) c = 0;
-    ResetHidden();
-    DrawnEdgeCount = 0;
-#if POLYSECTION_EXACT
-    ResetSectionCut();
-#endif
 }
 
 namespace {
 
 // The fill without its outline, then each side in its own style.
-void DrawDashedSection() {
+void DrawDashedSection(const Picture& picture, const Model& model, const Section& section) {
+    const int count = section.Count;
+    const ScreenPoint* points = picture.Polygon.Points;
     SetLineStyle(UserBitLn, 0, NormWidth);
-    FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
-    for (int c = 1; c <= SectionCount; ++c) {
-        const int next = c % SectionCount + 1;
-        SetLineStyle(SideHidden(c, next) ? DashedLn : SolidLn, 0, NormWidth);
-        Line(PolygonPoints[c].X, PolygonPoints[c].Y, PolygonPoints[next].X, PolygonPoints[next].Y);
+    FillPoly(static_cast<uint16_t>(count), &points[1]);
+    for (int c = 1; c <= count; ++c) {
+        const int next = c % count + 1;
+        const bool hidden = SideHidden(picture.Hidden, model, section, picture.Polygon, c, next);
+        SetLineStyle(hidden ? DashedLn : SolidLn, 0, NormWidth);
+        Line(points[c].X, points[c].Y, points[next].X, points[next].Y);
     }
     SetLineStyle(SolidLn, 0, NormWidth);
 }
 
 } // namespace
 
-void DrawSection() {
-    PrepareHidden();
+void DrawSection(Picture& picture, const Model& model, const Section& section,
+                 Projection& projection) {
+    PrepareHidden(picture.Hidden, model, projection);
     SetFillStyle(BkSlashFill, LightRed);
     SetColor(DarkGray);
-    if (HiddenDashedOn && SectionCount >= 3)
-        DrawDashedSection();
+    // The fill is given the section's distinct points, which the polygon holds.
+    assert(section.Count <= picture.Polygon.Count);
+    const ScreenPoint* points = picture.Polygon.Points;
+    if (picture.Hidden.DashedOn && section.Count >= 3)
+        DrawDashedSection(picture, model, section);
     else
-        FillPoly(static_cast<uint16_t>(SectionCount), &PolygonPoints[1]);
+        FillPoly(static_cast<uint16_t>(section.Count), &points[1]);
     // In a view every corner is a dot, under the edges drawn next.
-    if (CurrentView == ViewStandard) return;
-    for (int c = 1; c <= SectionCount; ++c)
+    if (projection.Kind == ViewStandard) return;
+    for (int c = 1; c <= section.Count; ++c)
         for (int d = -1; d <= 1; ++d)
-            Line(static_cast<int16_t>(PolygonPoints[c].X - 1),
-                 static_cast<int16_t>(PolygonPoints[c].Y + d),
-                 static_cast<int16_t>(PolygonPoints[c].X + 1),
-                 static_cast<int16_t>(PolygonPoints[c].Y + d));
+            Line(static_cast<int16_t>(points[c].X - 1), static_cast<int16_t>(points[c].Y + d),
+                 static_cast<int16_t>(points[c].X + 1), static_cast<int16_t>(points[c].Y + d));
 }

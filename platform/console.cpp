@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int DiskWriteError = 101;
-constexpr int FileNotOpen = 103;
 constexpr int DeviceWriteFault = 150 + 10;
 
 bool CharsetChosen = false;
@@ -73,13 +71,13 @@ std::string ToConsoleCharset(const std::string& text) {
 int WriteErrorNumber(int error) {
     switch (error) {
     case EBADF:
-        return FileNotOpen;
+        return ErrorFileNotOpen;
     // Nobody reads the output any more: the write could not be completed.
     case EPIPE:
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return DiskWriteError;
+        return ErrorDiskWrite;
     case EIO:
         return DeviceWriteFault;
     default:

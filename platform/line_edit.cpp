@@ -194,7 +194,7 @@ void ShowLineIfTakenAgain() {
     // The echo always goes out, on the screen given back: the user must see why the run ended.
     RunCleanups();
     ConsoleWrite("^C\r\n", 4);
-    throw QuietExit{255};
+    throw QuietExit{ExitInterrupted};
 }
 
 // --- Bytes from the terminal ---

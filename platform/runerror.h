@@ -4,6 +4,27 @@
 #include <cstdint>
 #include <string>
 
+// The exit codes of the program beside a run-time error's own: one table, for every layer.
+enum ExitCode : int {
+    ExitOk = 0,
+    // A picture not written, or the graphics that would not start or whose display went away.
+    ExitFailed = 1,
+    ExitUsage = 2,         // a command line that cannot be used, or does not fit its model
+    ExitInterrupted = 255, // Ctrl-C, typed or pressed in the window
+};
+
+// The run-time errors the program raises of its own (the file errors are the system's, less
+// than 100, and 150 and up for a device).
+enum RunErrorCode : int {
+    ErrorDiskWrite = 101,
+    ErrorFileNotOpen = 103,
+    ErrorBadNumber = 106,
+    ErrorDivideByZero = 200,
+    ErrorVertexCount = 201,
+    ErrorRealOverflow = 205,
+    ErrorRealRange = 207, // a Real that cannot be rounded to 32 bits
+};
+
 // Every place that can end the run has its own location (segment 0000, this offset).
 // The values are fixed so that a report means the same place from build to build. One table
 // gives both the enum and the list of every site, so that no site can be left out of either.

@@ -18,8 +18,10 @@
 
 namespace {
 
-// What the last run left for the page to read.
+// What the last run left for the page to read, and the run itself, kept for PageTurn: the
+// page's process state, as the one model it shows between its calls.
 struct PageResult {
+    Run Shown;
     std::string Facts, Report, Explanation, Note, Angles;
     bool Labels;
     uint8_t Frame[ScreenHeight * ScreenWidth];
@@ -35,7 +37,7 @@ void KeepPicture() {
         Result.Palette[3 * i + 1] = c.G;
         Result.Palette[3 * i + 2] = c.B;
     }
-    Result.Facts = FactsText();
+    Result.Facts = FactsText(Result.Shown);
 }
 
 // The report line and the explanation of the error that ended the run; its code.
@@ -44,8 +46,9 @@ int Failed(const RuntimeError& error) {
     Result.Report = FormatRunError(error);
     while (!Result.Report.empty() && (Result.Report.back() == '\n' || Result.Report.back() == '\r'))
         Result.Report.pop_back();
-    Result.Explanation = RunErrorExplanation(error);
-    ResetRun();
+    Result.Explanation = RunErrorExplanation(error, Result.Shown.Model);
+    Result.Shown = Run();
+    ResetRunState();
     return error.Code & 0xFF;
 }
 
@@ -63,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE int PageViewKind(const char* text) {
 
 // Draws the model file at path as `polysection --info [--labels] [--fit] --view=VIEW
 // [--hidden=...] path` would (hidden: 0 as the view has it, 1 dashed, 2 solid): 0, or the
-// run-time error code, with no picture then. The model's tables stay for PageTurn.
+// run-time error code, with no picture then. The run stays for PageTurn.
 EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit, const char* view,
                                   int hidden) {
     Result.Facts.clear();
@@ -74,19 +77,18 @@ EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit, const c
     ViewKind kind = ViewStandard;
     double azimuth = 0, elevation = 0;
     if (!ParseView(view, kind, azimuth, elevation)) return -1;
+    Request request;
+    request.Path = path;
+    request.View = {kind, azimuth, elevation, 1, fit != 0};
+    request.Hidden = static_cast<HiddenStyle>(hidden);
+    request.Labels = Result.Labels;
+    request.StartGraphics = InitMemoryGraph;
     try {
-        ResetRun();
-        FitOn = fit != 0;
-        ChooseView(kind, azimuth, elevation, static_cast<HiddenStyle>(hidden));
-        OpenModelFile(path);
-        ReadVertexCount();
-        InitMemoryGraph();
-        ReadAndDrawModel();
-        Result.Note = HiddenEdgesNote();
-        if (Result.Labels) DrawVertexLabels();
-        CloseModelFile();
+        ResetRunState();
+        DrawRequest(Result.Shown, request);
+        Result.Note = Result.Shown.HiddenNote;
         // The program's line on a file that ended before its last number, after the note.
-        if (const std::string ended = EarlyEndText(); !ended.empty())
+        if (const std::string& ended = Result.Shown.EarlyEnd; !ended.empty())
             Result.Note += (Result.Note.empty() ? "" : "\n") + std::string("polysection: ") + ended;
         KeepPicture();
     } catch (const RuntimeError& error) {
@@ -99,10 +101,11 @@ EMSCRIPTEN_KEEPALIVE int PageDraw(const char* path, int labels, int fit, const c
 // arrows, +, -, 0) and draws it again. 1 when it was turned, 0 when the key or the view turns
 // nothing, or the run-time error code the new picture ended with.
 EMSCRIPTEN_KEEPALIVE int PageTurn(int key) {
-    if (!GraphActive() || CurrentView != ViewAngles || !TurnView(static_cast<char>(key))) return 0;
+    Run& run = Result.Shown;
+    if (!GraphActive() || run.View.Kind != ViewAngles || !TurnView(run, static_cast<char>(key)))
+        return 0;
     try {
-        RedrawModel();
-        if (Result.Labels) DrawVertexLabels();
+        RedrawModel(run, Result.Labels);
         KeepPicture();
     } catch (const RuntimeError& error) {
         return Failed(error);
@@ -112,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE int PageTurn(int key) {
 
 // The angles of the view as --view takes them.
 EMSCRIPTEN_KEEPALIVE const char* PageAngles() {
-    Result.Angles = ViewAnglesText();
+    Result.Angles = ViewAnglesText(Result.Shown);
     return Result.Angles.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* PageFacts() {

@@ -15,20 +15,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The run of the case under way, made new by each.
+::Run run;
+
 // The file is opened, its count read, the graphics started in memory, the rest read and
 // drawn; returns the explanation of the error that ends it.
 std::string ExplanationOfRun(const std::string& path, int code) {
-    ResetModel();
+    run = ::Run();
     InitMemoryGraph();
     RuntimeError error = CaughtRunError([&] {
         OpenModelFile(path);
-        ReadVertexCount();
-        ReadAndDrawModel();
+        ReadVertexCount(run.Model);
+        ReadAndDrawModel(run);
     });
     CloseGraph();
     CloseModelFile();
     EXPECT_EQ(error.Code, code) << path;
-    return RunErrorExplanation(error);
+    return RunErrorExplanation(error, run.Model);
 }
 
 // Replaces the first "P" between the quotes with the path, so the table stays readable.
@@ -159,17 +162,18 @@ TEST(Explanation, DataThatEndsEarlySaysAfterWhichValueAndWhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string path = WriteScratchFile(c.Bytes);
-        ResetRun();
+        run = ::Run();
+        ResetRunState();
         InitMemoryGraph();
         RuntimeError error = CaughtRunError([&] {
             OpenModelFile(path);
-            ReadVertexCount();
-            ReadAndDrawModel();
+            ReadVertexCount(run.Model);
+            ReadAndDrawModel(run);
         });
         CloseGraph();
         CloseModelFile();
-        EXPECT_EQ(error.Code, -1) << RunErrorExplanation(error);
-        EXPECT_EQ(EarlyEndText(), WithPath(c.Expected, path));
+        EXPECT_EQ(error.Code, -1) << RunErrorExplanation(error, run.Model);
+        EXPECT_EQ(EarlyEndText(run.Model), WithPath(c.Expected, path));
     }
 }
 

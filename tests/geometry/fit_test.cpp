@@ -3,6 +3,7 @@
 #include "geometry.h"
 #include "model.h"
 #include "solids.h"
+#include "values.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,13 +12,9 @@
 
 namespace {
 
-class Fit : public ::testing::Test {
+class FitTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetModel();
-        ResetGeometry();
-    }
-    void TearDown() override { ResetGeometry(); }
+    void SetUp() override { NewValues(); }
 };
 
 struct Box {
@@ -26,33 +23,34 @@ struct Box {
 
 Box ProjectedBox() {
     Box box{32767, 32767, -32768, -32768};
-    for (int i = 1; i <= VertexCount; ++i) {
-        ScreenPoint p = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+    for (int i = 1; i <= model.VertexCount; ++i) {
+        ScreenPoint p =
+            ProjectPoint(projection, model.VertexX[i], model.VertexY[i], model.VertexZ[i]);
         box = {std::min<int>(box.Left, p.X), std::min<int>(box.Top, p.Y),
                std::max<int>(box.Right, p.X), std::max<int>(box.Bottom, p.Y)};
     }
     return box;
 }
 
-TEST_F(Fit, FillsTheScreenWithinTheMarginCentred) {
+TEST_F(FitTest, FillsTheScreenWithinTheMarginCentred) {
     const std::vector<std::vector<Vertex>> solids = {
         {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}},  // tiny at the bottom left
         {{-5000, 0, 0}, {5000, 10, 0}, {0, 0, 3}},           // far wider than the screen
         {{1000, 1000, 0}, {1000, 1001, 0}, {1000, 1000, 1}}, // far off, and small
     };
     for (const auto& solid : solids) {
-        ResetModel();
-        VertexCount = static_cast<int8_t>(solid.size());
+        model = Model();
+        model.VertexCount = static_cast<int8_t>(solid.size());
         for (size_t i = 0; i < solid.size(); ++i) {
-            VertexX[i + 1] = Real(solid[i].X);
-            VertexY[i + 1] = Real(solid[i].Y);
-            VertexZ[i + 1] = Real(solid[i].Z);
+            model.VertexX[i + 1] = Real(solid[i].X);
+            model.VertexY[i + 1] = Real(solid[i].Y);
+            model.VertexZ[i + 1] = Real(solid[i].Z);
         }
-        FitOn = false;
-        ComputeScale();
+        view.Fit = false;
+        projection = ProjectionOf(model, view);
         Box plain = ProjectedBox();
-        FitOn = true;
-        ComputeScale();
+        view.Fit = true;
+        projection = ProjectionOf(model, view);
         Box fitted = ProjectedBox();
         SCOPED_TRACE(testing::Message() << fitted.Left << " " << fitted.Top << " " << fitted.Right
                                         << " " << fitted.Bottom);
@@ -75,19 +73,19 @@ TEST_F(Fit, FillsTheScreenWithinTheMarginCentred) {
     }
 }
 
-TEST_F(Fit, AnExtentFarBelowAPixelIsDrawnAsAPointNotAnOverflow) {
+TEST_F(FitTest, AnExtentFarBelowAPixelIsDrawnAsAPointNotAnOverflow) {
     // 2^-126 and 2^-125: the standard projection draws them all at one pixel.
     const Real a = MakeReal(false, 3, 0), b = MakeReal(false, 4, 0);
     const Real solid[][3] = {
         {a, Real(0), Real(0)}, {b, Real(0), Real(0)}, {a, a, Real(0)}, {a, Real(0), a}};
-    VertexCount = 4;
+    model.VertexCount = 4;
     for (int i = 0; i < 4; ++i) {
-        VertexX[i + 1] = solid[i][0];
-        VertexY[i + 1] = solid[i][1];
-        VertexZ[i + 1] = solid[i][2];
+        model.VertexX[i + 1] = solid[i][0];
+        model.VertexY[i + 1] = solid[i][1];
+        model.VertexZ[i + 1] = solid[i][2];
     }
-    FitOn = true;
-    ASSERT_NO_THROW(ComputeScale());
+    view.Fit = true;
+    ASSERT_NO_THROW(projection = ProjectionOf(model, view));
     Box fitted = ProjectedBox();
     EXPECT_EQ(fitted.Left, fitted.Right);
     EXPECT_EQ(fitted.Top, fitted.Bottom);
@@ -95,14 +93,14 @@ TEST_F(Fit, AnExtentFarBelowAPixelIsDrawnAsAPointNotAnOverflow) {
     EXPECT_EQ(fitted.Top, 240);
 }
 
-TEST_F(Fit, OffLeavesTheProjectionAsItWas) {
-    SetTetrahedron();
-    FitOn = true;
-    ComputeScale();
-    ResetGeometry();
-    EXPECT_FALSE(FitOn);
-    ComputeScale();
-    ScreenPoint p = ProjectPoint(Real(0), Real(0), Real(100));
+TEST_F(FitTest, OffLeavesTheProjectionAsItWas) {
+    SetTetrahedron(model);
+    view.Fit = true;
+    projection = ProjectionOf(model, view);
+    NewValues();
+    EXPECT_FALSE(view.Fit);
+    projection = ProjectionOf(model, view);
+    ScreenPoint p = ProjectPoint(projection, Real(0), Real(0), Real(100));
     EXPECT_EQ(p.X, 200);
     EXPECT_EQ(p.Y, 280);
 }

@@ -4,6 +4,7 @@
 #include "exact_sign.h"
 #include "hull.h"
 #include "model.h"
+#include "values.h"
 #include "view.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -62,14 +63,14 @@ struct Reference {
 
 Reference ReferenceHull() {
     Reference h;
-    const int n = UsedVertexCount();
+    const int n = UsedVertexCount(model);
     if (n < 4) {
         h.Result = {HullFewVertices, 0, 0};
         return h;
     }
     ExactPoint p[MaxVertices + 1];
     for (int v = 1; v <= n; ++v) {
-        const Real r[3] = {VertexX[v], VertexY[v], VertexZ[v]};
+        const Real r[3] = {model.VertexX[v], model.VertexY[v], model.VertexZ[v]};
         p[v] = Exactly(r);
     }
     for (int i = 1; i <= n; ++i)
@@ -128,8 +129,8 @@ Reference ReferenceHull() {
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) {
             const bool hull = h.FacesOfEdge[i][j] != 0;
-            const bool model = DrawMatrix[i][j] == 1 || DrawMatrix[j][i] == 1;
-            if (hull != model) {
+            const bool edge = model.EdgeMatrix[i][j] == 1 || model.EdgeMatrix[j][i] == 1;
+            if (hull != edge) {
                 h.Result = {hull ? HullMissingEdge : HullExtraEdge, i, j};
                 return h;
             }
@@ -140,9 +141,9 @@ Reference ReferenceHull() {
 uint64_t ReferenceFront(const Reference& h, const Real eye[3]) {
     uint64_t front = 0;
     for (size_t f = 0; f < h.Faces.size(); ++f) {
-        const Real a[3] = {VertexX[h.A[f]], VertexY[h.A[f]], VertexZ[h.A[f]]};
-        const Real b[3] = {VertexX[h.B[f]], VertexY[h.B[f]], VertexZ[h.B[f]]};
-        const Real c[3] = {VertexX[h.C[f]], VertexY[h.C[f]], VertexZ[h.C[f]]};
+        const Real a[3] = {model.VertexX[h.A[f]], model.VertexY[h.A[f]], model.VertexZ[h.A[f]]};
+        const Real b[3] = {model.VertexX[h.B[f]], model.VertexY[h.B[f]], model.VertexZ[h.B[f]]};
+        const Real c[3] = {model.VertexX[h.C[f]], model.VertexY[h.C[f]], model.VertexZ[h.C[f]]};
         const int s = ReferenceSign(Exactly(a), Exactly(b), Exactly(c), Exactly(eye), false);
         if (s * h.Others[f] < 0) front |= uint64_t{1} << f;
     }
@@ -187,43 +188,47 @@ Real Coordinate(Kind kind, std::mt19937& random) {
 }
 
 void SetRandomModel(Kind kind, int n, std::mt19937& random) {
-    ResetModel();
-    VertexCount = static_cast<int8_t>(n);
+    NewValues();
+    model.VertexCount = static_cast<int8_t>(n);
     for (int v = 1; v <= n; ++v) {
         if (kind == Ring) {
             // A zig-zag ring with its points rounded to integers, two decagons' worth of faces.
             const double a = 2 * M_PI * v / n;
-            VertexX[v] = Real(static_cast<int32_t>(300 * std::cos(a)));
-            VertexY[v] = Real(static_cast<int32_t>(220 * std::sin(a)));
-            VertexZ[v] = Real(v % 2 == 0 ? 10 : 190 + static_cast<int32_t>(random() % 2));
+            model.VertexX[v] = Real(static_cast<int32_t>(300 * std::cos(a)));
+            model.VertexY[v] = Real(static_cast<int32_t>(220 * std::sin(a)));
+            model.VertexZ[v] = Real(v % 2 == 0 ? 10 : 190 + static_cast<int32_t>(random() % 2));
             continue;
         }
-        VertexX[v] = Coordinate(kind, random);
-        VertexY[v] = Coordinate(kind, random);
-        VertexZ[v] = Coordinate(kind, random);
+        model.VertexX[v] = Coordinate(kind, random);
+        model.VertexY[v] = Coordinate(kind, random);
+        model.VertexZ[v] = Coordinate(kind, random);
     }
     if (kind == Nudged) {
         const int v = 1 + static_cast<int>(random() % unsigned(n));
-        Real* axis[] = {VertexX, VertexY, VertexZ};
+        Real* axis[] = {model.VertexX, model.VertexY, model.VertexZ};
         Real& r = axis[random() % 3][v];
         r = NextUp(r);
     }
 }
 
-void ExpectSameHull(const Reference& h) {
-    const HullResult r = ComputeHull();
-    ASSERT_EQ(r.Fault, h.Result.Fault);
-    ASSERT_EQ(r.First, h.Result.First);
-    ASSERT_EQ(r.Second, h.Result.Second);
-    const int n = UsedVertexCount();
+// The hull of the model, checked against the reference.
+Hull ExpectSameHull(const Reference& h) {
+    Hull hull = ComputeHull(model);
+    const HullResult r = hull.Result;
+    EXPECT_EQ(r.Fault, h.Result.Fault);
+    EXPECT_EQ(r.First, h.Result.First);
+    EXPECT_EQ(r.Second, h.Result.Second);
+    if (::testing::Test::HasFailure()) return hull;
+    const int n = UsedVertexCount(model);
     for (int i = 1; i <= n; ++i) {
         uint64_t faces = 0;
         for (size_t f = 0; f < h.Faces.size(); ++f)
             if (h.Faces[f] & (1u << i)) faces |= uint64_t{1} << f;
-        ASSERT_EQ(VertexFaces(i), faces) << i;
+        EXPECT_EQ(VertexFaces(hull, i), faces) << i;
         for (int j = 1; j <= n; ++j)
-            ASSERT_EQ(EdgeFaces(i, j), h.FacesOfEdge[i][j]) << i << "-" << j;
+            EXPECT_EQ(EdgeFaces(hull, i, j), h.FacesOfEdge[i][j]) << i << "-" << j;
     }
+    return hull;
 }
 
 TEST(HullReference, RandomModelsJudgedAsEveryTripleAgainstEveryVertexJudgesThem) {
@@ -236,31 +241,33 @@ TEST(HullReference, RandomModelsJudgedAsEveryTripleAgainstEveryVertexJudgesThem)
         // The model's edges are its hull's, one of them sometimes dropped or one added.
         const Reference first = ReferenceHull();
         for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j) DrawMatrix[i][j] = first.FacesOfEdge[i][j] != 0;
+            for (int j = 1; j <= n; ++j) model.EdgeMatrix[i][j] = first.FacesOfEdge[i][j] != 0;
         if (trial % 3 == 1) {
             const int i = 1 + static_cast<int>(random() % unsigned(n));
             const int j = 1 + static_cast<int>(random() % unsigned(n));
-            if (i != j) DrawMatrix[i][j] = DrawMatrix[j][i] = !DrawMatrix[i][j];
+            if (i != j) model.EdgeMatrix[i][j] = model.EdgeMatrix[j][i] = !model.EdgeMatrix[i][j];
         }
         const Reference h = ReferenceHull();
         SCOPED_TRACE(::testing::Message()
                      << "trial " << trial << ", kind " << kind << ", " << n << " vertices");
-        ExpectSameHull(h);
+        const Hull hull = ExpectSameHull(h);
+        if (::testing::Test::HasFailure()) return;
         if (h.Result.Fault != HullOk) continue;
         ++passed;
         // Eyes of every kind, and eyes along a face's own plane, where the sign is zero.
+        Real eye[3];
         for (int e = 0; e < 6; ++e) {
             if (e < 3) {
-                ViewEye[0] = Coordinate(kind == Ring ? WideGrid : kind, random);
-                ViewEye[1] = Coordinate(kind == Ring ? WideGrid : kind, random);
-                ViewEye[2] = Coordinate(kind == Ring ? WideGrid : kind, random);
+                eye[0] = Coordinate(kind == Ring ? WideGrid : kind, random);
+                eye[1] = Coordinate(kind == Ring ? WideGrid : kind, random);
+                eye[2] = Coordinate(kind == Ring ? WideGrid : kind, random);
             } else {
                 const size_t f = random() % h.Faces.size();
-                ViewEye[0] = VertexX[h.B[f]] - VertexX[h.A[f]];
-                ViewEye[1] = VertexY[h.B[f]] - VertexY[h.A[f]];
-                ViewEye[2] = VertexZ[h.B[f]] - VertexZ[h.A[f]];
+                eye[0] = model.VertexX[h.B[f]] - model.VertexX[h.A[f]];
+                eye[1] = model.VertexY[h.B[f]] - model.VertexY[h.A[f]];
+                eye[2] = model.VertexZ[h.B[f]] - model.VertexZ[h.A[f]];
             }
-            ASSERT_EQ(FrontFaces(), ReferenceFront(h, ViewEye)) << "eye " << e;
+            ASSERT_EQ(FrontFaces(hull, model, eye), ReferenceFront(h, eye)) << "eye " << e;
         }
     }
     // The generators reach the judged case too, not only the faults.

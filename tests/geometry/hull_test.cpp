@@ -1,18 +1,19 @@
 // The convex hull's judgement of a model and the exact signs it rests on.
 #include "exact_sign.h"
+#include "geometry.h"
 #include "hull.h"
 #include "model.h"
 #include "solids.h"
+#include "values.h"
 #include "view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Hull : public ::testing::Test {
+class HullTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetModel(); }
-    void TearDown() override { ResetModel(); }
+    void SetUp() override { NewValues(); }
 };
 
 Real Power(int exponent) {
@@ -38,22 +39,23 @@ TEST(ExactSign, TinyHeightOverHugeBaseKeepsItsSign) {
     EXPECT_EQ(FacingSign(a, b, c, w), -1);
 }
 
-TEST_F(Hull, SolidsThatPassAndTheirEdgesFaces) {
-    SetBox(100, 50, 30);
-    ASSERT_EQ(ComputeHull().Fault, HullOk);
+TEST_F(HullTest, SolidsThatPassAndTheirEdgesFaces) {
+    SetBox(model, 100, 50, 30);
+    const Hull hull = ComputeHull(model);
+    ASSERT_EQ(hull.Result.Fault, HullOk);
     // Every edge between two faces, every corner on three.
     for (auto [i, j] : {std::pair{1, 2}, {3, 7}, {8, 5}})
-        EXPECT_EQ(__builtin_popcountll(EdgeFaces(i, j)), 2) << i << "-" << j;
-    EXPECT_EQ(EdgeFaces(1, 7), 0u);
-    EXPECT_EQ(__builtin_popcountll(VertexFaces(1)), 3);
+        EXPECT_EQ(__builtin_popcountll(EdgeFaces(hull, i, j)), 2) << i << "-" << j;
+    EXPECT_EQ(EdgeFaces(hull, 1, 7), 0u);
+    EXPECT_EQ(__builtin_popcountll(VertexFaces(hull, 1)), 3);
     // Seen from in front (negative z), only the face z = 0 turns to the viewer.
-    ViewEye[0] = Real(0), ViewEye[1] = Real(0), ViewEye[2] = Real(-1);
-    const uint64_t front = FrontFaces();
+    const Real eye[3] = {Real(0), Real(0), Real(-1)};
+    const uint64_t front = FrontFaces(hull, model, eye);
     EXPECT_EQ(__builtin_popcountll(front), 1);
-    EXPECT_EQ(front, VertexFaces(1) & VertexFaces(2) & VertexFaces(3));
+    EXPECT_EQ(front, VertexFaces(hull, 1) & VertexFaces(hull, 2) & VertexFaces(hull, 3));
 }
 
-TEST_F(Hull, ModelsThatAreNotConvexPolyhedraWithTheHullsEdges) {
+TEST_F(HullTest, ModelsThatAreNotConvexPolyhedraWithTheHullsEdges) {
     struct Case {
         const char* What;
         void (*Set)();
@@ -62,47 +64,48 @@ TEST_F(Hull, ModelsThatAreNotConvexPolyhedraWithTheHullsEdges) {
     const Case cases[] = {
         {"three vertices",
          [] {
-             SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+             SetVertices(model, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
          },
          {HullFewVertices, 0, 0}},
         {"a repeated vertex",
          [] {
-             SetTetrahedron();
-             VertexCount = 5;
-             VertexX[5] = VertexX[2], VertexY[5] = VertexY[2], VertexZ[5] = VertexZ[2];
+             SetTetrahedron(model);
+             model.VertexCount = 5;
+             model.VertexX[5] = model.VertexX[2], model.VertexY[5] = model.VertexY[2],
+             model.VertexZ[5] = model.VertexZ[2];
          },
          {HullSamePoints, 2, 5}},
         {"a flat square",
          [] {
-             SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-             SetEdges({{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+             SetVertices(model, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+             SetEdges(model, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
          },
          {HullFlat, 0, 0}},
         {"a vertex inside",
          [] {
-             SetTetrahedron();
-             VertexCount = 5;
-             VertexX[5] = VertexY[5] = VertexZ[5] = Real(10);
+             SetTetrahedron(model);
+             model.VertexCount = 5;
+             model.VertexX[5] = model.VertexY[5] = model.VertexZ[5] = Real(10);
          },
          {HullInner, 5, 0}},
         {"a missing edge",
          [] {
-             SetTetrahedron();
-             DrawMatrix[2][3] = DrawMatrix[3][2] = 0;
+             SetTetrahedron(model);
+             model.EdgeMatrix[2][3] = model.EdgeMatrix[3][2] = 0;
          },
          {HullMissingEdge, 2, 3}},
         {"a diagonal across a face",
          [] {
-             SetBox(10, 10, 10);
-             DrawMatrix[1][3] = 1;
+             SetBox(model, 10, 10, 10);
+             model.EdgeMatrix[1][3] = 1;
          },
          {HullExtraEdge, 1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        ResetModel();
+        model = Model();
         c.Set();
-        HullResult r = ComputeHull();
+        HullResult r = ComputeHull(model).Result;
         EXPECT_EQ(r.Fault, c.Expected.Fault);
         EXPECT_EQ(r.First, c.Expected.First);
         EXPECT_EQ(r.Second, c.Expected.Second);

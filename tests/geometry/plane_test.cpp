@@ -2,17 +2,18 @@
 #include "model.h"
 #include "runerror.h"
 #include "solids.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Plane : public ::testing::Test {
+class PlaneTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetModel(); }
+    void SetUp() override { NewValues(); }
 };
 
-TEST_F(Plane, CoefficientsFromThreePoints) {
+TEST_F(PlaneTest, CoefficientsFromThreePoints) {
     struct Case {
         Vertex P1, P2, P3;
         int A, B, C, D;
@@ -27,28 +28,28 @@ TEST_F(Plane, CoefficientsFromThreePoints) {
         {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SetPlanePoints(c.P1, c.P2, c.P3);
-        ComputePlane();
-        EXPECT_EQ(CuttingPlane.A, Real(c.A)) << c.A;
-        EXPECT_EQ(CuttingPlane.B, Real(c.B)) << c.B;
-        EXPECT_EQ(CuttingPlane.C, Real(c.C)) << c.C;
-        EXPECT_EQ(CuttingPlane.D, Real(c.D)) << c.D;
+        SetPlanePoints(model, c.P1, c.P2, c.P3);
+        plane = PlaneOf(model);
+        EXPECT_EQ(plane.A, Real(c.A)) << c.A;
+        EXPECT_EQ(plane.B, Real(c.B)) << c.B;
+        EXPECT_EQ(plane.C, Real(c.C)) << c.C;
+        EXPECT_EQ(plane.D, Real(c.D)) << c.D;
     }
 }
 
-TEST_F(Plane, CoefficientsAreNotNormalised) {
-    SetPlanePoints({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
-    ComputePlane();
-    EXPECT_EQ(CuttingPlane.C, Real(100));
+TEST_F(PlaneTest, CoefficientsAreNotNormalised) {
+    SetPlanePoints(model, {0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+    plane = PlaneOf(model);
+    EXPECT_EQ(plane.C, Real(100));
 }
 
-TEST_F(Plane, OverflowingProductIsError205) {
+TEST_F(PlaneTest, OverflowingProductIsError205) {
     Real huge = Real(1 << 30) * Real(1 << 30) * Real(1 << 30) * Real(1 << 30); // 2^120
-    PlanePoints[1] = {Real(0), huge, Real(0)};
-    PlanePoints[2] = {Real(0), Real(0), huge};
-    PlanePoints[3] = {huge, Real(0), Real(0)};
+    model.PlanePoints[1] = {Real(0), huge, Real(0)};
+    model.PlanePoints[2] = {Real(0), Real(0), huge};
+    model.PlanePoints[3] = {huge, Real(0), Real(0)};
     try {
-        ComputePlane();
+        plane = PlaneOf(model);
         ADD_FAILURE() << "no overflow";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Code, 205);
@@ -57,7 +58,7 @@ TEST_F(Plane, OverflowingProductIsError205) {
 
 // Sums and products are worked left to right, so the report names the first step that
 // overflows even when a later one would overflow elsewhere.
-TEST_F(Plane, FirstOverflowingStepIsReported) {
+TEST_F(PlaneTest, FirstOverflowingStepIsReported) {
     const Real max = MaxReal();
     const Real big = Real(1 << 25) * Real(1 << 25) * Real(1 << 25) * Real(1 << 25); // 2^100
     struct Case {
@@ -68,31 +69,31 @@ TEST_F(Plane, FirstOverflowingStepIsReported) {
     } cases[] = {
         {"A: z2 - z3 before (z1 - z2) * y3",
          [](Real max, Real) {
-             PlanePoints[1] = {Real(0), Real(1), Real(0)};
-             PlanePoints[2] = {Real(0), Real(0), max};
-             PlanePoints[3] = {Real(0), Real(2), -max};
+             model.PlanePoints[1] = {Real(0), Real(1), Real(0)};
+             model.PlanePoints[2] = {Real(0), Real(0), max};
+             model.PlanePoints[3] = {Real(0), Real(2), -max};
          },
-         ComputePlane, SiteRealSub},
+         [] { plane = PlaneOf(model); }, SiteRealSub},
         {"den: xi - xj before (zi - zj) * C",
          [](Real max, Real) {
-             SetVertices({{0, 0, 0}, {0, 0, 0}});
-             VertexX[1] = max;
-             VertexX[2] = -max;
-             VertexZ[2] = -max;
-             CuttingPlane = {Real(1), Real(0), Real(2), Real(0)};
+             SetVertices(model, {{0, 0, 0}, {0, 0, 0}});
+             model.VertexX[1] = max;
+             model.VertexX[2] = -max;
+             model.VertexZ[2] = -max;
+             plane = {Real(1), Real(0), Real(2), Real(0)};
          },
-         [] { IntersectEdge(1, 2); }, SiteRealSub},
+         [] { IntersectEdge(model, plane, section, 1, 2); }, SiteRealSub},
         {"num: A * xi + D before C * zi",
          [](Real max, Real big) {
-             SetVertices({{0, 0, 1 << 30}, {0, 0, (1 << 30) - 1}});
-             VertexX[1] = VertexX[2] = max;
-             CuttingPlane = {Real(1), Real(0), big, max};
+             SetVertices(model, {{0, 0, 1 << 30}, {0, 0, (1 << 30) - 1}});
+             model.VertexX[1] = model.VertexX[2] = max;
+             plane = {Real(1), Real(0), big, max};
          },
-         [] { IntersectEdge(1, 2); }, SiteRealAdd},
+         [] { IntersectEdge(model, plane, section, 1, 2); }, SiteRealAdd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        ResetModel();
+        model = Model();
         c.Setup(max, big);
         try {
             c.Run();
@@ -105,15 +106,15 @@ TEST_F(Plane, FirstOverflowingStepIsReported) {
 }
 
 // The plane z = 5, one edge from vertex 1 to vertex 2.
-class Intersect : public Plane {
+class Intersect : public PlaneTest {
   protected:
     void SetUp() override {
-        Plane::SetUp();
-        CuttingPlane = {Real(0), Real(0), Real(1), Real(-5)};
+        PlaneTest::SetUp();
+        plane = {Real(0), Real(0), Real(1), Real(-5)};
     }
     void Cut(Vertex from, Vertex to) {
-        SetVertices({from, to});
-        IntersectEdge(1, 2);
+        SetVertices(model, {from, to});
+        IntersectEdge(model, plane, section, 1, 2);
     }
 };
 
@@ -132,15 +133,15 @@ TEST_F(Intersect, MeetingPointsAndMisses) {
         {{-4, 8, 1}, {12, 0, 9}, true, {4, 4, 5}},
     };
     for (const Case& c : cases) {
-        SectionCount = 0;
+        section.Count = 0;
         Cut(c.From, c.To);
         SCOPED_TRACE(testing::Message() << c.From.X << "," << c.From.Y << "," << c.From.Z << " -> "
                                         << c.To.X << "," << c.To.Y << "," << c.To.Z);
-        ASSERT_EQ(SectionCount, c.Meets ? 1 : 0);
+        ASSERT_EQ(section.Count, c.Meets ? 1 : 0);
         if (!c.Meets) continue;
-        EXPECT_EQ(SectionPoints[1].X, Real(c.At.X));
-        EXPECT_EQ(SectionPoints[1].Y, Real(c.At.Y));
-        EXPECT_EQ(SectionPoints[1].Z, Real(c.At.Z));
+        EXPECT_EQ(section.Points[1].X, Real(c.At.X));
+        EXPECT_EQ(section.Points[1].Y, Real(c.At.Y));
+        EXPECT_EQ(section.Points[1].Z, Real(c.At.Z));
     }
 }
 
@@ -148,23 +149,23 @@ TEST_F(Intersect, AppendsInOrderFound) {
     Cut({0, 0, 0}, {0, 0, 10});
     Cut({3, 0, 10}, {3, 0, 0});
     Cut({0, 0, 0}, {0, 0, 1});
-    ASSERT_EQ(SectionCount, 2);
-    EXPECT_EQ(SectionPoints[1].X, Real(0));
-    EXPECT_EQ(SectionPoints[2].X, Real(3));
+    ASSERT_EQ(section.Count, 2);
+    EXPECT_EQ(section.Points[1].X, Real(0));
+    EXPECT_EQ(section.Points[2].X, Real(3));
 }
 
 TEST_F(Intersect, DiagonalEntryRecordsNothing) {
-    SetVertices({{0, 0, 5}});
-    IntersectEdge(1, 1);
-    EXPECT_EQ(SectionCount, 0);
+    SetVertices(model, {{0, 0, 5}});
+    IntersectEdge(model, plane, section, 1, 1);
+    EXPECT_EQ(section.Count, 0);
 }
 
 TEST_F(Intersect, FullTableTakesNoMore) {
-    SectionCount = MaxSectionPoints;
-    SectionPoints[MaxSectionPoints] = {Real(1), Real(2), Real(3)};
+    section.Count = MaxSectionPoints;
+    section.Points[MaxSectionPoints] = {Real(1), Real(2), Real(3)};
     Cut({0, 0, 0}, {0, 0, 10});
-    EXPECT_EQ(SectionCount, MaxSectionPoints);
-    EXPECT_EQ(SectionPoints[MaxSectionPoints].Z, Real(3));
+    EXPECT_EQ(section.Count, MaxSectionPoints);
+    EXPECT_EQ(section.Points[MaxSectionPoints].Z, Real(3));
 }
 
 } // namespace

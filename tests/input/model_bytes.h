@@ -19,11 +19,12 @@ std::string WriteScratchFile(const std::string& bytes);
 // The run-time error that action raises, or Code -1 when it returns normally.
 RuntimeError CaughtRunError(const std::function<void()>& action);
 
-// Every test starts on clean tables and leaves the model file closed.
+// Every test starts on a new model and leaves the model file closed.
 class ModelFileTest : public testing::Test {
   protected:
-    void SetUp() override { ResetModel(); }
+    void SetUp() override { model = Model(); }
     void TearDown() override { CloseModelFile(); }
+    Model model;
     void OpenBytes(const std::string& bytes) { OpenModelFile(WriteScratchFile(bytes)); }
 };
 

@@ -70,8 +70,8 @@ TEST_F(OpenTest, LongPathIsUsedAsTyped) {
     ASSERT_GT(path.size(), 79u);
     { std::ofstream(path, std::ios::binary) << "3 long"; }
     OpenModelFile(path);
-    ReadVertexCount();
-    EXPECT_EQ(VertexCount, 3);
+    ReadVertexCount(model);
+    EXPECT_EQ(model.VertexCount, 3);
 }
 
 TEST_F(OpenTest, CloseReleasesTheDescriptor) {
@@ -100,11 +100,11 @@ TEST_F(StdinTest, EmptyPathReadsWhatTheConsoleLeft) {
     while (PeekByte(reader, SiteConsoleRead) != '\n') SkipByte(reader);
     SkipByte(reader);
     OpenModelFile("");
-    ReadVertexCount();
-    ReadVertices();
-    EXPECT_EQ(VertexCount, 2);
-    EXPECT_EQ(ToDouble(VertexX[1]), 1);
-    EXPECT_EQ(ToDouble(VertexZ[2]), 6);
+    ReadVertexCount(model);
+    ReadVertices(model);
+    EXPECT_EQ(model.VertexCount, 2);
+    EXPECT_EQ(ToDouble(model.VertexX[1]), 1);
+    EXPECT_EQ(ToDouble(model.VertexZ[2]), 6);
     CloseModelFile();
     // Closing leaves the standard input open.
     EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);
@@ -115,11 +115,11 @@ TEST_F(StdinTest, ReadFailingHalfWay) {
     std::string bytes = "1 x\r\n" + std::string(100 * 1024, ' ') + "1 2 3";
     Feed(bytes);
     OpenModelFile("");
-    ReadVertexCount();
+    ReadVertexCount(model);
     int writeOnly = open(WriteScratchFile("").c_str(), O_WRONLY);
     dup2(writeOnly, STDIN_FILENO);
     close(writeOnly);
-    EXPECT_RUN_ERROR(ReadVertices(), EBADF, SiteReadModel);
+    EXPECT_RUN_ERROR(ReadVertices(model), EBADF, SiteReadModel);
 }
 
 } // namespace

@@ -60,23 +60,23 @@ std::vector<Layout> Layouts() {
     };
 }
 
-void ExpectPlace(const Layout& layout) {
+void ExpectPlace(Model& model, const Layout& layout) {
     EXPECT_RUN_ERROR(
         {
-            ReadVertexCount();
-            ReadVertices();
+            ReadVertexCount(model);
+            ReadVertices(model);
         },
         106, SiteVertexNumber);
-    EXPECT_TRUE(LastBadNumber.Placed);
-    EXPECT_EQ(LastBadNumber.Place.Line, layout.Line);
-    EXPECT_EQ(LastBadNumber.Place.Column, layout.Column);
+    EXPECT_TRUE(Reading.LastBad.Placed);
+    EXPECT_EQ(Reading.LastBad.Place.Line, layout.Line);
+    EXPECT_EQ(Reading.LastBad.Place.Column, layout.Column);
 }
 
 TEST_F(PlaceTest, FromAFile) {
     for (const Layout& layout : Layouts()) {
         SCOPED_TRACE(layout.Name);
         OpenBytes(layout.Bytes);
-        ExpectPlace(layout);
+        ExpectPlace(model, layout);
         CloseModelFile();
     }
 }
@@ -103,7 +103,7 @@ TEST_F(StdinPlaceTest, FromAFileOnStandardInputAfterTheTypedPath) {
         const std::string path = "\n";
         int fd = open(WriteScratchFile(path + layout.Bytes).c_str(), O_RDONLY);
         OpenAfterConsole(fd, path);
-        ExpectPlace(layout);
+        ExpectPlace(model, layout);
         CloseModelFile();
     }
 }
@@ -124,7 +124,7 @@ TEST_F(StdinPlaceTest, FromAPipeInSmallPieces) {
             }
             close(ends[1]);
         });
-        ExpectPlace(layout);
+        ExpectPlace(model, layout);
         CloseModelFile();
         // The reader stopped at the failure: drain so the writer can finish.
         char sink[4096];

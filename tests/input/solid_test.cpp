@@ -3,7 +3,6 @@
 // base on round towards the back, the smallest x, y, z moved to 0), the names, the edges.
 #include "exact_model.h"
 #include "model.h"
-#include "names.h"
 #include "solid.h"
 #include "statement.h"
 
@@ -148,21 +147,19 @@ SolidShape Parsed(const char* text) {
     return solid;
 }
 
-int Named(const char* name) {
-    for (int i = 1; i <= VertexCount; ++i)
-        if (std::string(VertexNames[i]) == name) return i;
+int Named(const Model& model, const char* name) {
+    for (int i = 1; i <= model.VertexCount; ++i)
+        if (std::string(model.VertexNames[i]) == name) return i;
     ADD_FAILURE() << "no vertex " << name;
     return 1;
 }
 
-int EdgeCount() {
+int EdgeCount(const Model& model) {
     int count = 0;
-    for (int i = 1; i <= VertexCount; ++i)
-        for (int j = i + 1; j <= VertexCount; ++j) {
-            EXPECT_EQ(EdgeMatrix[i][j], EdgeMatrix[j][i]);
-            EXPECT_EQ(ModelMatrix[i][j], EdgeMatrix[i][j]);
-            EXPECT_EQ(DrawMatrix[i][j], EdgeMatrix[i][j]);
-            count += EdgeMatrix[i][j];
+    for (int i = 1; i <= model.VertexCount; ++i)
+        for (int j = i + 1; j <= model.VertexCount; ++j) {
+            EXPECT_EQ(model.EdgeMatrix[i][j], model.EdgeMatrix[j][i]);
+            count += model.EdgeMatrix[i][j];
         }
     return count;
 }
@@ -170,24 +167,24 @@ int EdgeCount() {
 TEST(Solid, ExactPlacesNamesAndEdges) {
     for (const SolidCase& c : Cases) {
         SCOPED_TRACE(c.Text);
-        ResetModel();
-        ResetExactModel();
-        ASSERT_TRUE(BuildSolid(Parsed(c.Text)));
-        ASSERT_EQ(VertexCount, int(c.Names.size()));
-        for (size_t k = 0; k < c.Names.size(); ++k) EXPECT_EQ(VertexNames[k + 1], c.Names[k]);
-        ASSERT_TRUE(ExactKnown);
+        Model model;
+        ExactModel exact;
+        ASSERT_TRUE(BuildSolid(Parsed(c.Text), model, exact));
+        ASSERT_EQ(model.VertexCount, int(c.Names.size()));
+        for (size_t k = 0; k < c.Names.size(); ++k) EXPECT_EQ(model.VertexNames[k + 1], c.Names[k]);
+        ASSERT_TRUE(exact.Known);
         for (const Place& p : c.Vertices) {
             SCOPED_TRACE(p.Name);
-            const int i = Named(p.Name);
-            EXPECT_TRUE(ExactVertices[i].X == p.X) << SurdText(ExactVertices[i].X);
-            EXPECT_TRUE(ExactVertices[i].Y == p.Y) << SurdText(ExactVertices[i].Y);
-            EXPECT_TRUE(ExactVertices[i].Z == p.Z) << SurdText(ExactVertices[i].Z);
+            const int i = Named(model, p.Name);
+            EXPECT_TRUE(exact.Vertices[i].X == p.X) << SurdText(exact.Vertices[i].X);
+            EXPECT_TRUE(exact.Vertices[i].Y == p.Y) << SurdText(exact.Vertices[i].Y);
+            EXPECT_TRUE(exact.Vertices[i].Z == p.Z) << SurdText(exact.Vertices[i].Z);
             // The Real tables hold each exact value's nearest.
-            EXPECT_TRUE(VertexX[i] == RoundToReal(p.X));
-            EXPECT_TRUE(VertexY[i] == RoundToReal(p.Y));
-            EXPECT_TRUE(VertexZ[i] == RoundToReal(p.Z));
+            EXPECT_TRUE(model.VertexX[i] == RoundToReal(p.X));
+            EXPECT_TRUE(model.VertexY[i] == RoundToReal(p.Y));
+            EXPECT_TRUE(model.VertexZ[i] == RoundToReal(p.Z));
         }
-        EXPECT_EQ(EdgeCount(), c.Edges);
+        EXPECT_EQ(EdgeCount(model), c.Edges);
     }
 }
 
@@ -198,36 +195,36 @@ TEST(Solid, EveryBasePlacedByTheRule) {
         for (const char* kind : {"prism", "pyramid"}) {
             const std::string text = std::string(kind) + ":" + std::to_string(sides) + ",2,3";
             SCOPED_TRACE(text);
-            ResetModel();
-            ResetExactModel();
-            ASSERT_TRUE(BuildSolid(Parsed(text.c_str())));
-            EXPECT_EQ(ExactKnown, sides == 3 || sides == 4 || sides == 6 || sides == 8);
+            Model model;
+            ExactModel exact;
+            ASSERT_TRUE(BuildSolid(Parsed(text.c_str()), model, exact));
+            EXPECT_EQ(exact.Known, sides == 3 || sides == 4 || sides == 6 || sides == 8);
             double low[3] = {1e9, 1e9, 1e9};
-            for (int i = 1; i <= VertexCount; ++i) {
-                const double p[3] = {ToDouble(VertexX[i]), ToDouble(VertexY[i]),
-                                     ToDouble(VertexZ[i])};
+            for (int i = 1; i <= model.VertexCount; ++i) {
+                const double p[3] = {ToDouble(model.VertexX[i]), ToDouble(model.VertexY[i]),
+                                     ToDouble(model.VertexZ[i])};
                 for (int c = 0; c < 3; ++c) low[c] = std::min(low[c], p[c]);
             }
             EXPECT_EQ(low[0], 0.0);
             EXPECT_EQ(low[1], 0.0);
             EXPECT_EQ(low[2], 0.0);
-            EXPECT_TRUE(VertexZ[1] == Real(0) && VertexZ[2] == Real(0));
-            EXPECT_NEAR(ToDouble(VertexX[2]) - ToDouble(VertexX[1]), 2, 1e-11);
+            EXPECT_TRUE(model.VertexZ[1] == Real(0) && model.VertexZ[2] == Real(0));
+            EXPECT_NEAR(ToDouble(model.VertexX[2]) - ToDouble(model.VertexX[1]), 2, 1e-11);
             for (int k = 1; k <= sides; ++k) {
                 const int next = k % sides + 1;
-                EXPECT_TRUE(VertexY[k] == Real(0));
-                EXPECT_NEAR(std::hypot(ToDouble(VertexX[next]) - ToDouble(VertexX[k]),
-                                       ToDouble(VertexZ[next]) - ToDouble(VertexZ[k])),
+                EXPECT_TRUE(model.VertexY[k] == Real(0));
+                EXPECT_NEAR(std::hypot(ToDouble(model.VertexX[next]) - ToDouble(model.VertexX[k]),
+                                       ToDouble(model.VertexZ[next]) - ToDouble(model.VertexZ[k])),
                             2, 1e-11);
                 // Round towards the back: from AB on, each edge turns towards +z.
                 const int before = (k + sides - 2) % sides + 1;
-                const double dx1 = ToDouble(VertexX[k]) - ToDouble(VertexX[before]);
-                const double dz1 = ToDouble(VertexZ[k]) - ToDouble(VertexZ[before]);
-                const double dx2 = ToDouble(VertexX[next]) - ToDouble(VertexX[k]);
-                const double dz2 = ToDouble(VertexZ[next]) - ToDouble(VertexZ[k]);
+                const double dx1 = ToDouble(model.VertexX[k]) - ToDouble(model.VertexX[before]);
+                const double dz1 = ToDouble(model.VertexZ[k]) - ToDouble(model.VertexZ[before]);
+                const double dx2 = ToDouble(model.VertexX[next]) - ToDouble(model.VertexX[k]);
+                const double dz2 = ToDouble(model.VertexZ[next]) - ToDouble(model.VertexZ[k]);
                 EXPECT_GT(dx1 * dz2 - dz1 * dx2, 0) << "at vertex " << k;
             }
-            EXPECT_EQ(EdgeCount(), std::string(kind) == "prism" ? 3 * sides : 2 * sides);
+            EXPECT_EQ(EdgeCount(model), std::string(kind) == "prism" ? 3 * sides : 2 * sides);
         }
     }
 }
@@ -235,14 +232,14 @@ TEST(Solid, EveryBasePlacedByTheRule) {
 // The pentagon of edge 2: E, the leftmost vertex, lies 2 + 2·cos 72° + 4·cos 144° =
 // (1 − √5)/2 left of A, so A's x is (√5 − 1)/2 and its Real the nearest to that.
 TEST(Solid, ABaseWithoutExactCoordinatesRoundsOnce) {
-    ResetModel();
-    ResetExactModel();
-    ASSERT_TRUE(BuildSolid(Parsed("pyramid:5,2,3")));
-    EXPECT_FALSE(ExactKnown);
+    Model model;
+    ExactModel exact;
+    ASSERT_TRUE(BuildSolid(Parsed("pyramid:5,2,3"), model, exact));
+    EXPECT_FALSE(exact.Known);
     Real expected;
     ASSERT_TRUE(NearestReal((std::sqrt(5.0L) - 1) / 2, expected));
-    EXPECT_TRUE(VertexX[1] == expected) << ToDouble(VertexX[1]);
-    EXPECT_TRUE(VertexX[5] == Real(0));
+    EXPECT_TRUE(model.VertexX[1] == expected) << ToDouble(model.VertexX[1]);
+    EXPECT_TRUE(model.VertexX[5] == Real(0));
 }
 
 } // namespace

@@ -184,11 +184,12 @@ TEST(StatementText, EdgesAreTheSolidsOwn) {
         SolidShape solid;
         TextFault fault;
         ASSERT_TRUE(ParseSolid(text, solid, fault));
-        ResetModel();
-        ASSERT_TRUE(BuildSolid(solid));
-        for (int i = 1; i <= VertexCount; ++i)
-            for (int j = 1; j <= VertexCount; ++j)
-                EXPECT_EQ(IsSolidEdge(solid, i, j), EdgeMatrix[i][j] == 1)
+        Model model;
+        ExactModel exact;
+        ASSERT_TRUE(BuildSolid(solid, model, exact));
+        for (int i = 1; i <= model.VertexCount; ++i)
+            for (int j = 1; j <= model.VertexCount; ++j)
+                EXPECT_EQ(IsSolidEdge(solid, i, j), model.EdgeMatrix[i][j] == 1)
                     << text << " " << i << "-" << j;
     }
 }

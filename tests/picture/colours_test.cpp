@@ -40,10 +40,11 @@ class Colours : public MemorySurface {
     // A square pyramid with its base upright and its apex in depth: a large quadrilateral
     // section in the middle of the screen.
     static void DrawPyramid() {
-        SetVertices({{80, 40, 0}, {480, 40, 0}, {480, 440, 0}, {80, 440, 0}, {280, 240, 80}});
-        SetEdges({{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 5}, {3, 5}, {4, 5}});
-        SetPlanePoints({0, 0, 20}, {100, 0, 20}, {0, 480, 60});
-        DrawModel(StepSection);
+        SetVertices(run.Model,
+                    {{80, 40, 0}, {480, 40, 0}, {480, 440, 0}, {80, 440, 0}, {280, 240, 80}});
+        SetEdges(run.Model, {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 5}, {3, 5}, {4, 5}});
+        SetPlanePoints(run.Model, {0, 0, 20}, {100, 0, 20}, {0, 480, 60});
+        DrawModel(run, StepSection);
     }
 };
 
@@ -56,8 +57,8 @@ TEST_F(Colours, BackgroundTurnsWhite) {
 
 TEST_F(Colours, SectionIsHatchedLightRedWithDarkGrayOutline) {
     DrawPyramid();
-    ASSERT_EQ(SectionCount, 4);
-    const PointType* p = &PolygonPoints[1];
+    ASSERT_EQ(run.Section.Count, 4);
+    const PointType* p = &run.Picture.Polygon.Points[1];
 
     // Inside, round the centre: hatch and gaps only, both of them.
     int cx = 0, cy = 0;
@@ -95,14 +96,16 @@ TEST_F(Colours, SectionIsHatchedLightRedWithDarkGrayOutline) {
 
 TEST_F(Colours, EdgesAreGreenOverTheSection) {
     DrawPyramid();
-    DrawWireframe();
+    DrawWireframe(run.Picture, run.Model, run.Projection);
     int edges = 0;
     for (int i = 1; i <= 5; ++i)
         for (int j = i + 1; j <= 5; ++j) {
-            if (DrawMatrix[i][j] != 1) continue;
+            if (run.Model.EdgeMatrix[i][j] != 1) continue;
             ++edges;
-            ScreenPoint a = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
-            ScreenPoint b = ProjectPoint(VertexX[j], VertexY[j], VertexZ[j]);
+            ScreenPoint a = ProjectPoint(run.Projection, run.Model.VertexX[i], run.Model.VertexY[i],
+                                         run.Model.VertexZ[i]);
+            ScreenPoint b = ProjectPoint(run.Projection, run.Model.VertexX[j], run.Model.VertexY[j],
+                                         run.Model.VertexZ[j]);
             for (int k = 0; k <= 8; ++k) {
                 int x = a.X + (b.X - a.X) * k / 8, y = a.Y + (b.Y - a.Y) * k / 8;
                 EXPECT_TRUE(Near(x, y, Green)) << i << "-" << j << " at " << x << "," << y;
@@ -111,22 +114,23 @@ TEST_F(Colours, EdgesAreGreenOverTheSection) {
     EXPECT_EQ(edges, 8);
     // The section corners lie on edges, so green covers them.
     for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(GetPixel(PolygonPoints[n].X, PolygonPoints[n].Y), Green) << "corner " << n;
+        EXPECT_EQ(GetPixel(run.Picture.Polygon.Points[n].X, run.Picture.Polygon.Points[n].Y), Green)
+            << "corner " << n;
 }
 
 TEST_F(Colours, NoSectionDrawsNothingButTheBackground) {
-    SetTetrahedron();
-    SetPlanePoints({0, 0, 500}, {1, 0, 500}, {0, 1, 500});
-    DrawModel(StepSection);
+    SetTetrahedron(run.Model);
+    SetPlanePoints(run.Model, {0, 0, 500}, {1, 0, 500}, {0, 1, 500});
+    DrawModel(run, StepSection);
     EXPECT_EQ(CountColour(0), ScreenWidth * ScreenHeight);
     EXPECT_TRUE(SameRgb(ShownColor(0), ShownColor(White)));
 }
 
 // Three points on one line of depth, one model unit to the pixel.
 void SetDepthLine() {
-    SetVertices({{0, 0, 100}, {0, 0, 150}, {0, 0, 200}});
-    ScaleX = Real(1);
-    ScaleY = Real(1);
+    SetVertices(run.Model, {{0, 0, 100}, {0, 0, 150}, {0, 0, 200}});
+    run.Projection.ScaleX = Real(1);
+    run.Projection.ScaleY = Real(1);
 }
 
 class Wireframe : public Colours {
@@ -137,13 +141,16 @@ class Wireframe : public Colours {
     }
 };
 
-TEST_F(Wireframe, MirrorEntryIsClearedAndTheEdgeDrawnOnce) {
-    SetEdges({{1, 2}, {2, 3}});
-    DrawWireframe();
-    EXPECT_EQ(DrawMatrix[1][2], 1);
-    EXPECT_EQ(DrawMatrix[2][1], 0);
-    EXPECT_EQ(DrawMatrix[2][3], 1);
-    EXPECT_EQ(DrawMatrix[3][2], 0);
+TEST_F(Wireframe, MirrorEntryIsNotDrawnAgain) {
+    SetEdges(run.Model, {{1, 2}, {2, 3}});
+    DrawWireframe(run.Picture, run.Model, run.Projection);
+    ASSERT_EQ(run.Picture.EdgeCount, 2);
+    EXPECT_EQ(run.Picture.Edges[0].From, 1);
+    EXPECT_EQ(run.Picture.Edges[0].To, 2);
+    EXPECT_EQ(run.Picture.Edges[1].From, 2);
+    EXPECT_EQ(run.Picture.Edges[1].To, 3);
+    // The model's matrix stays as it was given.
+    EXPECT_EQ(run.Model.EdgeMatrix[2][1], 1);
     // (200, 280) to (300, 180) to (400, 80).
     EXPECT_EQ(GetPixel(250, 230), Green);
     EXPECT_EQ(GetPixel(350, 130), Green);
@@ -153,20 +160,22 @@ TEST_F(Wireframe, MirrorEntryIsClearedAndTheEdgeDrawnOnce) {
 TEST_F(Wireframe, OnlyEntriesEqualToOneDraw) {
     struct Case {
         int Row, Col, Value;
-        int GreenPixels, After;
+        int GreenPixels, Again; // drawn first, and drawn again for a turned view
     } cases[] = {
-        {2, 1, 1, 101, 1}, // below the diagonal only: drawn from its row
-        {1, 1, 1, 1, 0},   // a vertex to itself: one pixel, and it is its own mirror
-        {1, 2, 2, 0, 2},
-        {1, 2, 255, 0, 255},
+        {2, 1, 1, 101, 101}, // below the diagonal only: drawn from its row
+        {1, 1, 1, 1, 0},     // a vertex to itself: one pixel, and it is its own mirror
+        {1, 2, 2, 0, 0},
+        {1, 2, 255, 0, 0},
     };
     for (const Case& c : cases) {
         StartMemoryRun();
         SetDepthLine();
-        DrawMatrix[c.Row][c.Col] = static_cast<uint8_t>(c.Value);
-        DrawWireframe();
+        run.Model.EdgeMatrix[c.Row][c.Col] = static_cast<uint8_t>(c.Value);
+        DrawWireframe(run.Picture, run.Model, run.Projection);
         EXPECT_EQ(CountColour(Green), c.GreenPixels) << c.Row << "," << c.Col << "=" << c.Value;
-        EXPECT_EQ(DrawMatrix[c.Row][c.Col], c.After);
+        ClearDevice();
+        DrawWireframe(run.Picture, run.Model, run.Projection);
+        EXPECT_EQ(CountColour(Green), c.Again) << c.Row << "," << c.Col << "=" << c.Value;
     }
 }
 

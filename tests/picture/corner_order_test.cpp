@@ -24,8 +24,8 @@ struct InPlane {
 };
 
 InPlane Seen(const ModelPoint& p) {
-    double a = std::fabs(ToDouble(CuttingPlane.A)), b = std::fabs(ToDouble(CuttingPlane.B)),
-           c = std::fabs(ToDouble(CuttingPlane.C));
+    double a = std::fabs(ToDouble(run.Plane.A)), b = std::fabs(ToDouble(run.Plane.B)),
+           c = std::fabs(ToDouble(run.Plane.C));
     Rational x(ToDouble(p.X)), y(ToDouble(p.Y)), z(ToDouble(p.Z));
     if (a >= b && a >= c) return {y, z};
     if (b >= c) return {x, z};
@@ -58,7 +58,7 @@ bool Meet(const InPlane& p, const InPlane& q, const InPlane& r, const InPlane& s
 // No two edges that are not neighbours have a point in common.
 bool SimpleInPlane(const std::vector<int16_t>& corners) {
     std::vector<InPlane> p;
-    for (int16_t c : corners) p.push_back(Seen(SectionPoints[c]));
+    for (int16_t c : corners) p.push_back(Seen(run.Section.Points[c]));
     int n = static_cast<int>(p.size());
     for (int e = 0; e < n; ++e)
         for (int f = e + 2; f < n; ++f)
@@ -67,7 +67,7 @@ bool SimpleInPlane(const std::vector<int16_t>& corners) {
 }
 
 std::vector<int16_t> Ordered(std::vector<int16_t> corners) {
-    OrderCorners(corners.data(), static_cast<int>(corners.size()));
+    OrderCorners(run.Section, run.Plane, corners.data(), static_cast<int>(corners.size()));
     return corners;
 }
 
@@ -77,14 +77,14 @@ class CornerOrder : public MemorySurface {};
 // last place apart: decided in doubles, its outline crossed itself.
 TEST_F(CornerOrder, NearTieOfAGeneratedModelEndsSimple) {
     OpenModelFile(CASES_DIR "/near_tie.txt");
-    ReadVertexCount();
-    ReadVertices();
-    ReadPlanePoints();
-    ReadEdgeMatrix();
+    ReadVertexCount(run.Model);
+    ReadVertices(run.Model);
+    ReadPlanePoints(run.Model);
+    ReadEdgeMatrix(run.Model);
     CloseModelFile();
-    DrawModel(StepWalk);
+    DrawModel(run, StepWalk);
     std::vector<int16_t> walk;
-    for (int16_t i = 1; i <= SectionCount; ++i) walk.push_back(i);
+    for (int16_t i = 1; i <= run.Section.Count; ++i) walk.push_back(i);
     ASSERT_EQ(walk.size(), 4u);
     ASSERT_FALSE(SimpleInPlane(walk)) << "the walk order should cross here";
 
@@ -99,10 +99,10 @@ TEST_F(CornerOrder, NearTieOfAGeneratedModelEndsSimple) {
 
 // Corners in the plane z = 0, given by x and y.
 void SetCorners(const std::vector<std::pair<Real, Real>>& points) {
-    CuttingPlane = {Real(0), Real(0), Real(1), Real(0)};
-    SectionCount = static_cast<int16_t>(points.size());
+    run.Plane = {Real(0), Real(0), Real(1), Real(0)};
+    run.Section.Count = static_cast<int16_t>(points.size());
     for (size_t n = 0; n < points.size(); ++n)
-        SectionPoints[n + 1] = {points[n].first, points[n].second, Real(0)};
+        run.Section.Points[n + 1] = {points[n].first, points[n].second, Real(0)};
 }
 
 // Integer vectors (a, b) and (c, d) with a d - b c = 1: as near to one direction as whole
@@ -172,7 +172,7 @@ TEST_F(CornerOrder, GeneratedNearTiesEndSimple) {
             points.push_back({-points[k].first, -points[k].second});
         SetCorners(points);
         std::vector<int16_t> walk;
-        for (int16_t i = 1; i <= SectionCount; ++i) walk.push_back(i);
+        for (int16_t i = 1; i <= run.Section.Count; ++i) walk.push_back(i);
         std::shuffle(walk.begin(), walk.end(), random);
         SCOPED_TRACE(round);
         ExpectOrdered(walk);
@@ -228,7 +228,7 @@ std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
     std::vector<InPlane> d;
     Rational sumU = 0, sumV = 0;
     for (int16_t c : walk) {
-        d.push_back(Seen(SectionPoints[c]));
+        d.push_back(Seen(run.Section.Points[c]));
         sumU += d.back().U, sumV += d.back().V;
     }
     std::vector<bool> atCentre(size_t(n), false);
@@ -302,13 +302,14 @@ TEST_F(CornerOrder, OrderIsTheExactOneOnDegenerateCorners) {
         if (points.size() < 4) continue;
         SetCorners(points);
         std::vector<int16_t> walk;
-        for (int16_t i = 1; i <= SectionCount; ++i) walk.push_back(i);
+        for (int16_t i = 1; i <= run.Section.Count; ++i) walk.push_back(i);
         std::shuffle(walk.begin(), walk.end(), random);
         SCOPED_TRACE(::testing::Message() << "round " << round);
         const std::vector<int16_t> expected = ReferenceOrder(walk);
         reordered += expected != walk;
         ASSERT_EQ(Ordered(walk), expected);
-        ASSERT_EQ(CornersCrossed(walk.data(), int(walk.size())), !SimpleInPlane(walk));
+        ASSERT_EQ(CornersCrossed(run.Section, run.Plane, walk.data(), int(walk.size())),
+                  !SimpleInPlane(walk));
     }
     EXPECT_GT(reordered, 1000);
 }

@@ -36,22 +36,25 @@ TEST_P(Examples, FileIsCrLfTextNamedOnItsFirstLine) {
 TEST_P(Examples, SectionAndSolidLieOnScreen) {
     std::string path = std::string(EXAMPLES_DIR) + "/" + GetParam() + ".txt";
     OpenModelFile(path);
-    ReadVertexCount();
-    ReadAndDrawModel();
+    ReadVertexCount(run.Model);
+    ReadAndDrawModel(run);
     CloseModelFile();
 
-    ASSERT_GE(SectionCount, 3);
-    EXPECT_TRUE(IsSimple(&PolygonPoints[1], SectionCount));
-    for (int n = 1; n <= SectionCount; ++n)
-        EXPECT_TRUE(OnScreen(PolygonPoints[n]))
-            << "corner " << n << " at " << PolygonPoints[n].X << "," << PolygonPoints[n].Y;
-    for (int i = 1; i <= VertexCount; ++i) {
-        ScreenPoint p = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+    ASSERT_GE(run.Section.Count, 3);
+    EXPECT_TRUE(IsSimple(&run.Picture.Polygon.Points[1], run.Section.Count));
+    for (int n = 1; n <= run.Section.Count; ++n)
+        EXPECT_TRUE(OnScreen(run.Picture.Polygon.Points[n]))
+            << "corner " << n << " at " << run.Picture.Polygon.Points[n].X << ","
+            << run.Picture.Polygon.Points[n].Y;
+    for (int i = 1; i <= run.Model.VertexCount; ++i) {
+        ScreenPoint p = ProjectPoint(run.Projection, run.Model.VertexX[i], run.Model.VertexY[i],
+                                     run.Model.VertexZ[i]);
         EXPECT_TRUE(OnScreen(p)) << "vertex " << i << " at " << p.X << "," << p.Y;
     }
     // Every vertex ends some drawn edge.
-    for (int i = 1; i <= VertexCount; ++i) {
-        ScreenPoint p = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+    for (int i = 1; i <= run.Model.VertexCount; ++i) {
+        ScreenPoint p = ProjectPoint(run.Projection, run.Model.VertexX[i], run.Model.VertexY[i],
+                                     run.Model.VertexZ[i]);
         EXPECT_EQ(GetPixel(p.X, p.Y), Green) << "vertex " << i;
     }
 }

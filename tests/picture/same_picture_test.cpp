@@ -11,7 +11,6 @@
 #include "runerror.h"
 #include "step.h"
 #include "steps.h"
-#include "walk_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@
 
 namespace {
 
-struct Picture {
+struct Outcome {
     int Code = 0;
     uint16_t Site = 0;
     StepRecord Step; // what was being computed when the error came
@@ -45,9 +44,9 @@ bool Same(const ModelPoint& a, const ModelPoint& b) {
 }
 
 void PlainCut(int i, int j) {
-    const Real xi = VertexX[i], yi = VertexY[i], zi = VertexZ[i];
-    const Real xj = VertexX[j], yj = VertexY[j], zj = VertexZ[j];
-    const PlaneCoefficients& p = CuttingPlane;
+    const Real xi = run.Model.VertexX[i], yi = run.Model.VertexY[i], zi = run.Model.VertexZ[i];
+    const Real xj = run.Model.VertexX[j], yj = run.Model.VertexY[j], zj = run.Model.VertexZ[j];
+    const Plane& p = run.Plane;
     CurrentStep = {ComputingCut, static_cast<int16_t>(i), static_cast<int16_t>(j)};
     Real term = (xi - xj) * p.A;
     Real den = term + (yi - yj) * p.B;
@@ -58,12 +57,12 @@ void PlainCut(int i, int j) {
     num = num + p.C * zi;
     Real t = num / den;
     if (t < Real(0) || t > Real(1)) return;
-    ++SectionCount;
-    SectionEdges[SectionCount][0] = static_cast<uint8_t>(i);
-    SectionEdges[SectionCount][1] = static_cast<uint8_t>(j);
-    SectionPoints[SectionCount].X = (xj - xi) * t + xi;
-    SectionPoints[SectionCount].Y = (yj - yi) * t + yi;
-    SectionPoints[SectionCount].Z = (zj - zi) * t + zi;
+    ++run.Section.Count;
+    run.Section.Edges[run.Section.Count][0] = static_cast<uint8_t>(i);
+    run.Section.Edges[run.Section.Count][1] = static_cast<uint8_t>(j);
+    run.Section.Points[run.Section.Count].X = (xj - xi) * t + xi;
+    run.Section.Points[run.Section.Count].Y = (yj - yi) * t + yi;
+    run.Section.Points[run.Section.Count].Z = (zj - zi) * t + zi;
 }
 
 int PlainRepeats; // models where the plain polygon dropped a repeat
@@ -71,89 +70,88 @@ int PlainRepeats; // models where the plain polygon dropped a repeat
 void PlainPolygon() {
     SetBkColor(White);
     int16_t corners[MaxSectionPoints];
-    int cornerCount = SectionCount > 0 ? 1 : 0;
+    int cornerCount = run.Section.Count > 0 ? 1 : 0;
     corners[0] = 1;
-    const int16_t n = SectionCount;
+    const int16_t n = run.Section.Count;
     for (int i = 2; i <= n; ++i) {
         bool repeat = false;
-        for (int j = 1; j < i && !repeat; ++j) repeat = Same(SectionPoints[i], SectionPoints[j]);
+        for (int j = 1; j < i && !repeat; ++j)
+            repeat = Same(run.Section.Points[i], run.Section.Points[j]);
         if (repeat)
-            --SectionCount;
+            --run.Section.Count;
         else
             corners[cornerCount++] = static_cast<int16_t>(i);
     }
-    if (SectionCount < n) ++PlainRepeats;
-    OrderCorners(corners, cornerCount);
+    if (run.Section.Count < n) ++PlainRepeats;
+    OrderCorners(run.Section, run.Plane, corners, cornerCount);
     auto project = [](int16_t index) {
         CurrentStep = {ComputingSectionPoint, index, 0};
-        const ModelPoint& p = SectionPoints[index];
-        return ProjectPoint(p.X, p.Y, p.Z);
+        const ModelPoint& p = run.Section.Points[index];
+        return ProjectPoint(run.Projection, p.X, p.Y, p.Z);
     };
-    PolygonPoints[1] = project(corners[0]);
-    PolygonCount = 1;
+    run.Picture.Polygon.Points[1] = project(corners[0]);
+    run.Picture.Polygon.Count = 1;
     for (int c = 1; c < cornerCount; ++c) {
-        ++PolygonCount;
-        PolygonPoints[PolygonCount] = project(corners[c]);
+        ++run.Picture.Polygon.Count;
+        run.Picture.Polygon.Points[run.Picture.Polygon.Count] = project(corners[c]);
     }
 }
 
 void PlainWireframe() {
     SetColor(Green);
-    for (int i = 1; i <= VertexCount; ++i)
-        for (int j = 1; j <= VertexCount; ++j) {
-            if (DrawMatrix[i][j] != 1) continue;
+    for (int i = 1; i <= run.Model.VertexCount; ++i)
+        for (int j = 1; j <= run.Model.VertexCount; ++j) {
+            if (run.Model.EdgeMatrix[i][j] != 1) continue;
             CurrentStep = {ComputingVertex, static_cast<int16_t>(i), 0};
-            ScreenPoint a = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+            ScreenPoint a = ProjectPoint(run.Projection, run.Model.VertexX[i], run.Model.VertexY[i],
+                                         run.Model.VertexZ[i]);
             CurrentStep = {ComputingVertex, static_cast<int16_t>(j), 0};
-            ScreenPoint b = ProjectPoint(VertexX[j], VertexY[j], VertexZ[j]);
+            ScreenPoint b = ProjectPoint(run.Projection, run.Model.VertexX[j], run.Model.VertexY[j],
+                                         run.Model.VertexZ[j]);
             Line(a.X, a.Y, b.X, b.Y);
-            DrawMatrix[j][i] = 0;
+            run.Model.EdgeMatrix[j][i] = 0;
         }
 }
 
 // The walk chooses its edges as before; the trace gives them in order for the plain cuts.
 void PlainPicture() {
-    ComputeScale();
-    ComputePlane();
-    WalkTraceOn = true;
-    WalkTraceCount = 0;
+    run.Projection = ProjectionOf(run.Model, run.View);
+    run.Plane = PlaneOf(run.Model);
+    WalkTrace trace;
     try {
-        WalkEdges();
+        run.Section = Cut(run.Model, run.Plane, &trace);
     } catch (const RuntimeError&) {
         // The trace holds the edge that failed; the plain cuts must fail there too.
     }
-    WalkTraceOn = false;
-    SectionCount = 0;
-    for (auto& p : SectionPoints) p = ModelPoint();
-    for (int n = 1; n <= WalkTraceCount; ++n) PlainCut(WalkTrace[n][0], WalkTrace[n][1]);
+    run.Section = Section();
+    for (int n = 1; n <= trace.Count; ++n) PlainCut(trace.Steps[n][0], trace.Steps[n][1]);
     PlainPolygon();
-    DrawSection();
+    DrawSection(run.Picture, run.Model, run.Section, run.Projection);
     PlainWireframe();
 }
 
-struct Model {
+struct Sample {
     int8_t Count;
     Real X[MaxVertices + 1], Y[MaxVertices + 1], Z[MaxVertices + 1];
     ModelPoint Plane[4];
     uint8_t Matrix[MaxVertices + 1][MaxVertices + 1];
 };
 
-void Load(const Model& m) {
-    VertexCount = m.Count;
+void Load(const Sample& m) {
+    run.Model.VertexCount = m.Count;
     for (int i = 1; i <= MaxVertices; ++i) {
-        VertexX[i] = m.X[i];
-        VertexY[i] = m.Y[i];
-        VertexZ[i] = m.Z[i];
+        run.Model.VertexX[i] = m.X[i];
+        run.Model.VertexY[i] = m.Y[i];
+        run.Model.VertexZ[i] = m.Z[i];
     }
-    for (int i = 1; i <= 3; ++i) PlanePoints[i] = m.Plane[i];
-    std::memcpy(EdgeMatrix, m.Matrix, sizeof EdgeMatrix);
-    std::memcpy(DrawMatrix, m.Matrix, sizeof DrawMatrix);
+    for (int i = 1; i <= 3; ++i) run.Model.PlanePoints[i] = m.Plane[i];
+    std::memcpy(run.Model.EdgeMatrix, m.Matrix, sizeof run.Model.EdgeMatrix);
 }
 
-Picture Draw(const Model& m, void (*steps)()) {
+Outcome Draw(const Sample& m, void (*steps)()) {
     StartMemoryRun();
     Load(m);
-    Picture p;
+    Outcome p;
     try {
         steps();
     } catch (const RuntimeError& e) {
@@ -161,10 +159,14 @@ Picture Draw(const Model& m, void (*steps)()) {
         p.Site = e.Site;
         p.Step = CurrentStep;
     }
-    p.SectionCount = SectionCount;
-    p.PolygonCount = PolygonCount;
-    p.Points.assign(SectionPoints, SectionPoints + MaxSectionPoints + 1);
-    p.Polygon.assign(PolygonPoints, PolygonPoints + MaxSectionPoints + 1);
+    // A step that failed leaves no section or polygon the run goes on with.
+    if (p.Code == 0) {
+        p.SectionCount = run.Section.Count;
+        p.PolygonCount = run.Picture.Polygon.Count;
+        p.Points.assign(run.Section.Points, run.Section.Points + MaxSectionPoints + 1);
+        p.Polygon.assign(run.Picture.Polygon.Points,
+                         run.Picture.Polygon.Points + MaxSectionPoints + 1);
+    }
     p.Frame.assign(Framebuffer(), Framebuffer() + ScreenWidth * ScreenHeight);
     return p;
 }
@@ -172,7 +174,7 @@ Picture Draw(const Model& m, void (*steps)()) {
 // Coordinates from a small pool, so that vertices share values and planes pass through
 // vertices and edges meet the plane in the same point; now and then vertices so far out that
 // a cut overflows (205) or a point cannot be placed on the screen (207).
-Model RandomModel(std::mt19937& random, int n) {
+Sample RandomModel(std::mt19937& random, int n) {
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
@@ -187,7 +189,7 @@ Model RandomModel(std::mt19937& random, int n) {
                 v = v * Real(1 << std::min(bits, 30));
         return v;
     };
-    Model m{};
+    Sample m{};
     m.Count = static_cast<int8_t>(pick(1, MaxVertices));
     for (int i = 1; i <= m.Count; ++i) m.X[i] = far(), m.Y[i] = far(), m.Z[i] = far();
     for (int k = 1; k <= 3; ++k) {
@@ -221,9 +223,9 @@ TEST_F(SamePicture, FastPathsGiveThePlainPicture) {
     int mismatched = 0, sections = 0, errors = 0;
     PlainRepeats = 0;
     for (int n = 0; n < 400 && mismatched < 3; ++n) {
-        Model m = RandomModel(random, n);
-        Picture fast = Draw(m, [] { DrawModel(); });
-        Picture plain = Draw(m, PlainPicture);
+        Sample m = RandomModel(random, n);
+        Outcome fast = Draw(m, [] { DrawModel(run); });
+        Outcome plain = Draw(m, PlainPicture);
         bool same = fast.Code == plain.Code && fast.Site == plain.Site &&
                     fast.Step.Kind == plain.Step.Kind && fast.Step.First == plain.Step.First &&
                     fast.Step.Second == plain.Step.Second &&

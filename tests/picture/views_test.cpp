@@ -4,7 +4,6 @@
 #include "graph.h"
 #include "memory_surface.h"
 #include "model.h"
-#include "names.h"
 #include "picture.h"
 #include "record.h"
 #include "solids.h"
@@ -24,9 +23,9 @@ struct Label {
 };
 
 void SetSolid(int which) {
-    if (which == 0) SetBox(100, 100, 100);
-    if (which == 1) SetSquarePyramid();
-    if (which == 2) SetTetrahedron();
+    if (which == 0) SetBox(run.Model, 100, 100, 100);
+    if (which == 1) SetSquarePyramid(run.Model);
+    if (which == 2) SetTetrahedron(run.Model);
 }
 
 TEST(ViewLabels, OutsideTheSolidAwayFromItsMiddleAndClearOfEachOther) {
@@ -35,15 +34,16 @@ TEST(ViewLabels, OutsideTheSolidAwayFromItsMiddleAndClearOfEachOther) {
             SCOPED_TRACE(testing::Message() << "solid " << solid << " view " << int(view));
             StartMemoryRun();
             SetSolid(solid);
-            CurrentView = view;
-            DrawModel();
+            run.View.Kind = view;
+            DrawModel(run);
             StartRecording();
-            DrawVertexLabels();
-            const int count = UsedVertexCount();
+            DrawVertexLabels(run.Model, run.Projection);
+            const int count = UsedVertexCount(run.Model);
             double cx = 0, cy = 0;
             std::vector<ScreenPoint> at(count + 1);
             for (int i = 1; i <= count; ++i) {
-                at[i] = ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]);
+                at[i] = ProjectPoint(run.Projection, run.Model.VertexX[i], run.Model.VertexY[i],
+                                     run.Model.VertexZ[i]);
                 cx += at[i].X / double(count);
                 cy += at[i].Y / double(count);
             }
@@ -85,10 +85,10 @@ TEST(NamedLabels, DigitsAreSubscriptsAndAnUnnamedVertexKeepsItsNumber) {
     } cases[] = {{"A", "A"}, {"A1", "A\u2081"}, {"S12", "S\u2081\u2082"}, {"B0", "B\u2080"}};
     for (const auto& c : cases) EXPECT_EQ(DrawnName(c.Name), c.Drawn) << c.Name;
     StartMemoryRun();
-    SetBox(100, 100, 100);
-    std::strcpy(VertexNames[5], "A1");
-    EXPECT_EQ(VertexLabel(5), "A\u2081");
-    EXPECT_EQ(VertexLabel(6), "6");
+    SetBox(run.Model, 100, 100, 100);
+    std::strcpy(run.Model.VertexNames[5], "A1");
+    EXPECT_EQ(VertexLabel(run.Model, 5), "A\u2081");
+    EXPECT_EQ(VertexLabel(run.Model, 6), "6");
 }
 
 TEST(NamedLabels, TheVerticesNamesAndTheNamedPlanePointsWithTheirDots) {
@@ -96,19 +96,19 @@ TEST(NamedLabels, TheVerticesNamesAndTheNamedPlanePointsWithTheirDots) {
     for (ViewKind view : {ViewStandard, ViewCabinet}) {
         SCOPED_TRACE(int(view));
         StartMemoryRun();
-        SetBox(100, 100, 100);
-        for (int i = 1; i <= 8; ++i) std::strcpy(VertexNames[i], names[i]);
-        CurrentView = view;
-        DrawModel();
+        SetBox(run.Model, 100, 100, 100);
+        for (int i = 1; i <= 8; ++i) std::strcpy(run.Model.VertexNames[i], names[i]);
+        run.View.Kind = view;
+        DrawModel(run);
         // M inside the box, N far outside the picture, the third point unnamed.
         Real half;
         ASSERT_TRUE(NearestReal(50, half));
-        PlanePoints[1] = {half, half, half};
-        PlanePoints[2] = {MaxReal(), MaxReal(), MaxReal()};
-        std::strcpy(PlanePointNames[1], "M");
-        std::strcpy(PlanePointNames[2], "N");
+        run.Model.PlanePoints[1] = {half, half, half};
+        run.Model.PlanePoints[2] = {MaxReal(), MaxReal(), MaxReal()};
+        std::strcpy(run.Model.PlanePointNames[1], "M");
+        std::strcpy(run.Model.PlanePointNames[2], "N");
         StartRecording();
-        DrawVertexLabels();
+        DrawVertexLabels(run.Model, run.Projection);
         std::vector<std::string> texts;
         int lines = 0;
         const Recording& record = Recorded();
@@ -130,21 +130,21 @@ std::vector<uint8_t> Frame() {
 TEST(TurnedView, DrawnAgainAsAPictureStartedThere) {
     auto start = [](double azimuth, double elevation) {
         StartMemoryRun();
-        SetBox(120, 80, 50);
-        SetPlanePoints({60, 0, 0}, {120, 40, 0}, {0, 80, 50});
-        CurrentView = ViewAngles;
-        ViewAzimuth = azimuth;
-        ViewElevation = elevation;
-        HiddenDashedOn = true;
-        DrawModel();
+        SetBox(run.Model, 120, 80, 50);
+        SetPlanePoints(run.Model, {60, 0, 0}, {120, 40, 0}, {0, 80, 50});
+        run.View.Kind = ViewAngles;
+        run.View.Azimuth = azimuth;
+        run.View.Elevation = elevation;
+        run.Picture.Hidden.DashedOn = true;
+        DrawModel(run);
     };
     start(-40, 70);
     const std::vector<uint8_t> fresh = Frame();
     start(30, 20);
     const std::vector<uint8_t> first = Frame();
-    ViewAzimuth = -40;
-    ViewElevation = 70;
-    RedrawModel();
+    run.View.Azimuth = -40;
+    run.View.Elevation = 70;
+    RedrawModel(run, false);
     EXPECT_EQ(Frame(), fresh);
     EXPECT_NE(Frame(), first);
     CloseGraph();

@@ -12,18 +12,11 @@
 #include "steps.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-void Render(const std::string& path) {
-    OpenModelFile(path);
-    ReadVertexCount();
-    InitMemoryGraph();
-    ReadAndDrawModel();
-    CloseModelFile();
-}
 
 bool WritePpm(const char* path) {
     std::vector<unsigned char> rgb;
@@ -47,15 +40,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render_model MODEL_FILE OUTPUT.ppm\n");
         return 2;
     }
+    // On the heap: the exact section's numbers make a run large.
+    const auto shown = std::make_unique<Run>();
+    const Run& run = *shown;
+    Request request;
+    request.Path = argv[1];
+    request.StartGraphics = InitMemoryGraph;
     try {
-        Render(argv[1]);
+        DrawRequest(*shown, request);
     } catch (const RuntimeError& error) {
         std::fputs(FormatRunError(error).c_str(), stderr);
         return 1;
     }
-    // Only the distinct corners are kept; SectionCount is their number, as FillPoly gets it.
-    for (int n = 1; n <= SectionCount; ++n)
-        std::printf("%d %d\n", PolygonPoints[n].X, PolygonPoints[n].Y);
+    // Only the distinct corners are kept; the section's Count is their number, as FillPoly
+    // gets it.
+    for (int n = 1; n <= run.Section.Count; ++n)
+        std::printf("%d %d\n", run.Picture.Polygon.Points[n].X, run.Picture.Polygon.Points[n].Y);
     if (!WritePpm(argv[2])) {
         std::perror(argv[2]);
         return 1;
