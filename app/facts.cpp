@@ -228,6 +228,8 @@ std::string WhyText(NoSection why) {
     return text;
 }
 
+} // namespace
+
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -257,6 +259,8 @@ std::string JsonString(const std::string& text) {
     }
     return out + "\"";
 }
+
+namespace {
 
 #if POLYSECTION_EXACT
 // The exact answers: only when asked for, from ExactAnswer.

@@ -2,6 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "construction_facts.h"
 #include "exact_corners.h"
 #include "exact_section.h"
 #include "explain.h"
@@ -182,6 +183,7 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
         WriteText(FactsText());
+        if (options.Steps) WriteText(ConstructionText(options.Problem));
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
@@ -199,7 +201,8 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     }
     // Once the picture is in place: no line tells of a picture that is missing.
     if (options.Json) {
-        const std::string facts = FactsJson(path, options.ViewGiven);
+        std::string facts = FactsJson(path, options.ViewGiven);
+        if (options.Steps) facts = WithConstructionJson(facts, options.Problem);
         WriteUtf8(ok ? facts
                      : WithErrorJson(facts, OutputFailed, "Рисунок «" + target + "» не записан."));
     }
