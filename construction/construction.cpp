@@ -82,7 +82,9 @@ std::string Pair(const Search& s, int a, int b) {
     return NameText(s.Known[size_t(a)].Name) + NameText(s.Known[size_t(b)].Name);
 }
 
+// An edge as books name it: the pyramid's apex S first (SC, not CS), else as given.
 std::string VertexPair(const Search& s, int a, int b) {
+    if (s.Problem.Names[size_t(b)] == "S") std::swap(a, b);
     return NameText(s.Problem.Names[size_t(a)]) + NameText(s.Problem.Names[size_t(b)]);
 }
 
@@ -225,6 +227,41 @@ bool LineInFace(Search& s) {
     return false;
 }
 
+// Two known points in the plane of a face the plane only touches, at a vertex not yet known:
+// the line through them, which passes through that vertex.
+bool VertexOnLine(Search& s) {
+    const std::vector<SurdPoint>& vx = VerticesOf(s);
+    for (size_t f = 0; f < s.Chords.size(); ++f) {
+        if (!s.Chords[f].empty()) continue;
+        const std::vector<int> in = KnownIn(s, int(f));
+        if (in.size() < 2) continue;
+        for (int vertex : s.Problem.Faces[f]) {
+            if (Side(s.Section, vx[size_t(vertex)]) != 0 || FindKnown(s, vx[size_t(vertex)]) >= 0)
+                continue;
+            const int u = in[0], v = in[1];
+            ConstructionStep line;
+            line.Kind = ConstructLine;
+            line.Face = FaceName(s.Problem, int(f));
+            line.A = s.Known[size_t(u)].Name;
+            line.B = s.Known[size_t(v)].Name;
+            line.Text = "Точки " + NameText(line.A) + " и " + NameText(line.B) +
+                        " лежат в плоскости грани " + FaceText(s, int(f)) + " — проводим прямую " +
+                        Pair(s, u, v) + ".";
+            s.Steps.push_back(line);
+            const auto [c, d] =
+                EdgeThrough(s, int(f), vertex, s.Known[size_t(u)].At, s.Known[size_t(v)].At);
+            const std::string& name = s.Problem.Names[size_t(vertex)];
+            MarkPoint(s, u, v, c, d, int(f), name, vx[size_t(vertex)], false,
+                      "Прямая " + Pair(s, u, v) + " проходит через вершину " + NameText(name) +
+                          ".");
+            s.Steps.back().New = false;
+            AddKnown(s, name, vx[size_t(vertex)]);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Parallel(const SurdPoint& a, const SurdPoint& b) {
     return IsZero(Cross(a, b));
 }
@@ -302,6 +339,16 @@ int Neighbour(const Search& s, int f, int c, int d) {
     return -1;
 }
 
+// A face the plane touches at a vertex not yet known.
+bool Wanted(const Search& s, int face) {
+    if (!s.Chords[size_t(face)].empty()) return true;
+    for (int vertex : s.Problem.Faces[size_t(face)]) {
+        const SurdPoint& at = VerticesOf(s)[size_t(vertex)];
+        if (Side(s.Section, at) == 0 && FindKnown(s, at) < 0) return true;
+    }
+    return false;
+}
+
 // A known line of the section in a face's plane met with the line of an edge of that face,
 // where the neighbouring face across the edge has its side still to draw: a trace point in
 // the neighbour's plane, best one that gives it its second known point.
@@ -319,7 +366,7 @@ bool TracePoint(Search& s) {
         for (size_t k = 0; k < face.size(); ++k) {
             const int c = face[k], d = face[(k + 1) % face.size()];
             const int g = Neighbour(s, int(f), c, d);
-            if (g < 0 || s.Chords[size_t(g)].empty() || s.Drawn[size_t(g)]) continue;
+            if (g < 0 || s.Drawn[size_t(g)]) continue;
             const size_t there = KnownIn(s, g).size();
             if (there >= 2) continue;
             SurdPoint x;
@@ -327,7 +374,12 @@ bool TracePoint(Search& s) {
                       x) ||
                 FindKnown(s, x) >= 0)
                 continue;
-            const int score = there == 1 ? 2 : 1;
+            // Best a second point for a face with its side to draw, then a first one, then a
+            // face the plane touches at a vertex not yet known; last a face the plane misses,
+            // whose plane's line of the section gives traces on the lines of its edges.
+            const int score = !s.Chords[size_t(g)].empty() ? (there == 1 ? 4 : 3)
+                              : Wanted(s, g)               ? 2
+                                                           : 1;
             if (score <= best) continue;
             best = score, bestU = u, bestV = v, bestC = c, bestD = d, bestF = int(f), bestAt = x;
         }
@@ -406,7 +458,8 @@ Construction Construct(const ConstructionProblem& problem) {
     // Each round draws a side or builds a point; a trace point is never built twice.
     for (int round = 0; s.Sides.size() < chords; ++round) {
         if (round > 8 * int(problem.Faces.size()) ||
-            !(DirectSide(s) || LineInFace(s) || ParallelSide(s) || TracePoint(s)))
+            !(DirectSide(s) || LineInFace(s) || VertexOnLine(s) || ParallelSide(s) ||
+              TracePoint(s)))
             return NotFound("методом следов из этих точек сечение не построить");
     }
     ConstructionStep closed;
