@@ -1,7 +1,9 @@
 // The worst picture the tables allow, whole and step by step, beside a floor measured in the
-// same run; and the two drawing calls the picture is made of.
+// same run; a convex solid in a view that judges its hull, beside the standard view; and the
+// two drawing calls the picture is made of.
 #include "geometry.h"
 #include "graph.h"
+#include "hidden.h"
 #include "model.h"
 #include "picture.h"
 #include "steps.h"
@@ -111,6 +113,43 @@ void BM_WorstCaseEdges(benchmark::State& state) {
     CloseGraph();
 }
 
+// The worst case's ring with the edges of its own hull (a decagon above, one below, the
+// zig-zag between): a convex solid of 20 vertices, as every view but the standard one judges
+// which of its edges are hidden. The hull is judged once a run, so each picture judges it anew.
+void LoadRingSolid() {
+    LoadWorstCase();
+    std::memset(SavedMatrix, 0, sizeof SavedMatrix);
+    for (int i = 1; i <= MaxVertices; ++i)
+        for (int step : {1, 2}) SavedMatrix[i][(i - 1 + step) % MaxVertices + 1] = 1;
+}
+
+void RingPicture(benchmark::State& state, ViewKind view, bool judgeHull = true) {
+    LoadRingSolid();
+    InitMemoryGraph();
+    for (auto _ : state) {
+        if (judgeHull) ResetHidden();
+        ChooseView(view, 0, 0, HiddenByView);
+        RestoreEdgeMatrix();
+        RestoreDrawMatrix();
+        DrawModel();
+        benchmark::DoNotOptimize(Framebuffer());
+    }
+    state.counters["hull_ok"] = HiddenHull.Fault == HullOk;
+    ChooseView(ViewStandard, 0, 0, HiddenByView);
+    CloseGraph();
+}
+
+void BM_RingStandardPicture(benchmark::State& state) {
+    RingPicture(state, ViewStandard);
+}
+void BM_RingCabinetPicture(benchmark::State& state) {
+    RingPicture(state, ViewCabinet);
+}
+// The same picture with the hull judged once before: the view's own drawing, the hull's floor.
+void BM_RingCabinetHullKnown(benchmark::State& state) {
+    RingPicture(state, ViewCabinet, false);
+}
+
 // The floor: the finished picture's 640 x 480 bytes written once, copied from a frame that
 // holds it; no drawing can put the picture on the surface for less.
 void BM_FloorFrameCopy(benchmark::State& state) {
@@ -164,6 +203,9 @@ BENCHMARK(BM_WorstCaseWalkAndCuts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCasePolygon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCaseFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCaseEdges)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingStandardPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingCabinetPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingCabinetHullKnown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPolyWholeScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineAcrossScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineFarOutside)->Unit(benchmark::kMicrosecond);
@@ -226,5 +268,15 @@ int main(int argc, char** argv) {
         if (t.contains(part[0]))
             std::printf("  %-15s %6.1f us  %5.2fx the floor\n", part[1], t.at(part[0]),
                         t.at(part[0]) / floor);
+    if (t.contains("BM_RingStandardPicture") && t.contains("BM_RingCabinetPicture"))
+        std::printf("\nthe 20-vertex ring solid: cabinet view with its hidden edges %6.1f us, "
+                    "%5.2fx the standard view's %6.1f us (target at most 1.5x)\n",
+                    t.at("BM_RingCabinetPicture"),
+                    t.at("BM_RingCabinetPicture") / t.at("BM_RingStandardPicture"),
+                    t.at("BM_RingStandardPicture"));
+    if (t.contains("BM_RingCabinetPicture") && t.contains("BM_RingCabinetHullKnown"))
+        std::printf("  the hull judged: %5.2fx the same picture with the hull known, %6.1f us\n",
+                    t.at("BM_RingCabinetPicture") / t.at("BM_RingCabinetHullKnown"),
+                    t.at("BM_RingCabinetHullKnown"));
     return 0;
 }

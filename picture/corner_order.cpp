@@ -1,96 +1,14 @@
 #include "corner_order.h"
 #include "model.h"
+#include "wide_int.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
+#include <span>
 
 namespace {
-
-// A signed integer of 640 bits, two's complement in 64-bit limbs from the lowest: wide enough
-// for every value below. A corner's coordinate is at most 40 + 254 bits once scaled (see
-// Exact), a direction from the centre 16 bits more, a product of two of them 605.
-constexpr int Limbs = 10;
-struct Wide {
-    uint64_t Limb[Limbs]; // Wide{} is 0; a Wide left uninitialised is written before use
-};
-
-Wide operator+(const Wide& a, const Wide& b) {
-    Wide sum;
-    unsigned carry = 0;
-    for (int k = 0; k < Limbs; ++k) {
-        UInt128 s = UInt128{a.Limb[k]} + b.Limb[k] + carry;
-        sum.Limb[k] = static_cast<uint64_t>(s);
-        carry = static_cast<unsigned>(s >> 64);
-    }
-    return sum;
-}
-
-Wide operator-(const Wide& a) {
-    Wide negated;
-    for (int k = 0; k < Limbs; ++k) negated.Limb[k] = ~a.Limb[k];
-    Wide one{};
-    one.Limb[0] = 1;
-    return negated + one;
-}
-
-Wide operator-(const Wide& a, const Wide& b) {
-    return a + -b;
-}
-
-bool Negative(const Wide& a) {
-    return a.Limb[Limbs - 1] >> 63;
-}
-
-int Sign(const Wide& a) {
-    if (Negative(a)) return -1;
-    for (uint64_t limb : a.Limb)
-        if (limb != 0) return 1;
-    return 0;
-}
-
-// The limbs of a non-negative value up to its highest non-zero one.
-int Used(const Wide& a) {
-    int used = Limbs;
-    while (used > 0 && a.Limb[used - 1] == 0) --used;
-    return used;
-}
-
-// Both factors below 2^320 in size, as every one here is.
-Wide operator*(const Wide& a, const Wide& b) {
-    const Wide x = Negative(a) ? -a : a, y = Negative(b) ? -b : b;
-    const int usedX = Used(x), usedY = Used(y);
-    Wide product{};
-    for (int i = 0; i < usedX; ++i) {
-        uint64_t carry = 0;
-        for (int j = 0; j < usedY; ++j) {
-            UInt128 t = UInt128{x.Limb[i]} * y.Limb[j] + product.Limb[i + j] + carry;
-            product.Limb[i + j] = static_cast<uint64_t>(t);
-            carry = static_cast<uint64_t>(t >> 64);
-        }
-        product.Limb[i + usedY] = carry;
-    }
-    return Negative(a) != Negative(b) ? -product : product;
-}
-
-// a times a small positive count, in two's complement directly.
-Wide Times(const Wide& a, uint64_t count) {
-    Wide product;
-    uint64_t carry = 0;
-    for (int k = 0; k < Limbs; ++k) {
-        UInt128 t = UInt128{a.Limb[k]} * count + carry;
-        product.Limb[k] = static_cast<uint64_t>(t);
-        carry = static_cast<uint64_t>(t >> 64);
-    }
-    return product;
-}
-
-Wide Small(int64_t value) {
-    Wide w{};
-    w.Limb[0] = static_cast<uint64_t>(value < 0 ? -value : value);
-    return value < 0 ? -w : w;
-}
 
 // A corner seen in the cutting plane. The doubles are its Real values exactly; the products
 // of their differences round, and where that could change a sign the exact integers decide.
@@ -99,24 +17,8 @@ struct Flat {
     Real ExactU, ExactV;
 };
 
-// The Real times 2^(168 - lowest), an integer for every Real whose exponent is at least
-// lowest (zero aside). Every value of one comparison shares the scale, which leaves its signs
-// as they are and the integers short.
-Wide Exact(Real value, int lowest) {
-    Wide exact{};
-    if (value.Exp == 0) return exact;
-    const int shift = value.Exp - lowest, limb = shift / 64, bit = shift % 64;
-    const UInt128 moved = UInt128{value.Mant} << bit;
-    exact.Limb[limb] = static_cast<uint64_t>(moved);
-    exact.Limb[limb + 1] = static_cast<uint64_t>(moved >> 64);
-    return value.Neg ? -exact : exact;
-}
-
-int Lowest(std::initializer_list<Real> values) {
-    int lowest = 255;
-    for (Real r : values)
-        if (r.Exp != 0) lowest = std::min<int>(lowest, r.Exp);
-    return lowest;
+int Sign(const WideInt& a) {
+    return a > 0 ? 1 : a < 0 ? -1 : 0;
 }
 
 // The sign of l - r for products l and r worked in doubles, when their rounding (at most
@@ -149,6 +51,16 @@ bool Exactly(double a, double b, double d) {
     return (a - a2) + (c - c2) == 0;
 }
 
+// Side's exact case, apart from the doubles' quick cases, which then need no room for it.
+[[gnu::noinline]] int ExactSide(const Flat& o, const Flat& p, const Flat& q) {
+    const Real values[] = {o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV};
+    const int lowest = LowestExponent(values);
+    auto scaled = [&](Real r) { return ScaledToExponent(r, lowest); };
+    const WideInt ou = scaled(o.ExactU), ov = scaled(o.ExactV);
+    return Sign((scaled(p.ExactU) - ou) * (scaled(q.ExactV) - ov) -
+                (scaled(p.ExactV) - ov) * (scaled(q.ExactU) - ou));
+}
+
 // The sign of the turn o -> p -> q: 1 to the left, -1 to the right, 0 in line. The doubles'
 // differences are within 2^128 and above 2^-168, so their products neither overflow nor
 // underflow, and the orientation test's bound holds: the rounding of the two differences,
@@ -167,10 +79,7 @@ int Side(const Flat& o, const Flat& p, const Flat& q) {
         double lowL = std::fma(du, ev, -l), lowR = std::fma(dv, eu, -r);
         return lowL > lowR ? 1 : lowL < lowR ? -1 : 0;
     }
-    int lowest = Lowest({o.ExactU, o.ExactV, p.ExactU, p.ExactV, q.ExactU, q.ExactV});
-    Wide ou = Exact(o.ExactU, lowest), ov = Exact(o.ExactV, lowest);
-    return Sign((Exact(p.ExactU, lowest) - ou) * (Exact(q.ExactV, lowest) - ov) -
-                (Exact(p.ExactV, lowest) - ov) * (Exact(q.ExactU, lowest) - ou));
+    return ExactSide(o, p, q);
 }
 
 // q lies on the segment o-p, given that the three are collinear; exact on the doubles.
@@ -198,55 +107,108 @@ bool Crossed(const Flat* flat, int count) {
     return false;
 }
 
-// Nearly the value as a double: the top two limbs that hold any, each rounded once, within a
-// little more than 2^-52 of the whole.
-double Near(const Wide& a) {
-    const Wide size = Negative(a) ? -a : a;
-    int top = Limbs - 1;
-    while (top > 0 && size.Limb[top] == 0) --top;
-    double value = static_cast<double>(size.Limb[top]);
-    if (top > 0) value = std::ldexp(value, 64) + static_cast<double>(size.Limb[top - 1]);
-    value = std::ldexp(value, 64 * std::max(top - 1, 0));
-    return Negative(a) ? -value : value;
-}
+// The corners measured from their centre times their count, so that no division rounds: in
+// doubles with a bound on their error first, exactly only where that bound leaves a sign open.
+struct Centre {
+    const Flat* Corners = nullptr;
+    int Count = 0;
+    bool Exact = false; // Lowest, SumU and SumV are worked out
+    int Lowest = 0;     // every corner scaled to this exponent is an integer
+    WideInt SumU, SumV; // the corners' sum so scaled
+};
 
 // A corner's place round the centre, measured from the first corner's direction.
 struct Around {
-    Wide U, V;           // from the centre, times the count of corners
-    double NearU, NearV; // the same, within a relative 2^-52
-    bool AtCentre;       // then U, V is (1, 0)
+    double U, V;       // from the centre, times the count of corners, nearly
+    double ErrU, ErrV; // bounds on how far U and V lie from the exact values
+    // The exact values, scaled by the centre's Lowest, once needed: made only then, as
+    // most orders need none and a WideInt is long to clear.
+    std::optional<WideInt> ExactU, ExactV;
+    bool AtCentre; // then U, V is (1, 0), exactly
     // 0: less than half a turn on (the first corner's ray from the first corner outwards);
     // 1: the other half turn; 2: the first corner's ray short of the first corner, which is
     // passed on the way back to it.
     int Half;
 };
 
-// The sign of a's direction turned to b's (cross) or the two directions' agreement (dot).
-// Each near value is off by little more than 2^-52 of itself, a product then by less than 2.5
-// units of 2^-52, their difference by less than 3.5 of |l| + |r|: 8 are taken.
-int Turn(const Around& a, const Around& b) {
-    int sure = SureSign(a.NearU * b.NearV, a.NearV * b.NearU, 0x1p-49);
-    return sure != 2 ? sure : Sign(a.U * b.V - a.V * b.U);
+void MakeExact(Centre& centre, int n, Around& a) {
+    if (a.ExactU) return;
+    if (a.AtCentre) {
+        a.ExactU = 1, a.ExactV = 0;
+        return;
+    }
+    if (!centre.Exact) {
+        Real values[2 * MaxSectionPoints];
+        for (int k = 0; k < centre.Count; ++k) {
+            values[2 * k] = centre.Corners[k].ExactU;
+            values[2 * k + 1] = centre.Corners[k].ExactV;
+        }
+        centre.Lowest = LowestExponent(std::span<const Real>(values, size_t(2 * centre.Count)));
+        centre.SumU = centre.SumV = 0;
+        for (int k = 0; k < centre.Count; ++k) {
+            centre.SumU += ScaledToExponent(centre.Corners[k].ExactU, centre.Lowest);
+            centre.SumV += ScaledToExponent(centre.Corners[k].ExactV, centre.Lowest);
+        }
+        centre.Exact = true;
+    }
+    const Flat& p = centre.Corners[n];
+    a.ExactU = ScaledToExponent(p.ExactU, centre.Lowest) * centre.Count - centre.SumU;
+    a.ExactV = ScaledToExponent(p.ExactV, centre.Lowest) * centre.Count - centre.SumV;
 }
 
-int Ahead(const Around& a, const Around& b) {
-    int sure = SureSign(a.NearU * b.NearU, -a.NearV * b.NearV, 0x1p-49);
-    return sure != 2 ? sure : Sign(a.U * b.U + a.V * b.V);
+// The sign of l + r, for l the product of the near values x and a and r that of z and c (or
+// its negation), when the values' errors ex, ea, ez, ec and the rounding cannot change it; 2
+// when they might. The error of x moves x a by ex (|a| + ea) at most, that of a by |x| ea; the two
+// products and their sum round by 2^-52 (|l| + |r|) at most; the bound, itself rounded, is taken a
+// little wider.
+int SureSum(double x, double ex, double a, double ea, double z, double ez, double c, double ec,
+            double l, double r) {
+    const double moved =
+        std::fabs(x) * ea + ex * (std::fabs(a) + ea) + std::fabs(z) * ec + ez * (std::fabs(c) + ec);
+    const double bound = (moved + 0x1p-52 * (std::fabs(l) + std::fabs(r))) * (1 + 0x1p-48);
+    const double sum = l + r;
+    return sum > bound ? 1 : -sum > bound ? -1 : 2;
+}
+
+// The sign of a's direction turned to b's (cross) or the two directions' agreement (dot),
+// worked exactly; apart from the doubles' quick cases, which then need no room for it.
+[[gnu::noinline]] int ExactProducts(Centre& centre, int an, Around& a, int bn, Around& b,
+                                    bool cross) {
+    MakeExact(centre, an, a);
+    MakeExact(centre, bn, b);
+    if (cross) return Sign(*a.ExactU * *b.ExactV - *a.ExactV * *b.ExactU);
+    return Sign(*a.ExactU * *b.ExactU + *a.ExactV * *b.ExactV);
+}
+
+// The same signs, in doubles first.
+int Turn(Centre& centre, int an, Around& a, int bn, Around& b) {
+    const double l = a.U * b.V, r = -(a.V * b.U);
+    const int sure = SureSum(a.U, a.ErrU, b.V, b.ErrV, a.V, a.ErrV, b.U, b.ErrU, l, r);
+    return sure != 2 ? sure : ExactProducts(centre, an, a, bn, b, true);
+}
+
+int Ahead(Centre& centre, int an, Around& a, int bn, Around& b) {
+    const double l = a.U * b.U, r = a.V * b.V;
+    const int sure = SureSum(a.U, a.ErrU, b.U, b.ErrU, a.V, a.ErrV, b.V, b.ErrV, l, r);
+    return sure != 2 ? sure : ExactProducts(centre, an, a, bn, b, false);
 }
 
 // a is nearer the centre than b: their squared distances compared, which only ties need.
-bool Nearer(const Around& a, const Around& b) {
+bool Nearer(Centre& centre, int an, Around& a, int bn, Around& b) {
     if (a.AtCentre || b.AtCentre) return a.AtCentre && !b.AtCentre;
-    return Sign(a.U * a.U + a.V * a.V - (b.U * b.U + b.V * b.V)) < 0;
+    MakeExact(centre, an, a);
+    MakeExact(centre, bn, b);
+    return Sign(*a.ExactU * *a.ExactU + *a.ExactV * *a.ExactV -
+                (*b.ExactU * *b.ExactU + *b.ExactV * *b.ExactV)) < 0;
 }
 
 // a comes before b: the smaller angle, or the same one nearer the centre; equal in both,
 // the walk order stands.
-bool Before(const Around& a, const Around& b) {
+bool Before(Centre& centre, int an, Around& a, int bn, Around& b) {
     if (a.Half != b.Half) return a.Half < b.Half;
-    int turn = Turn(a, b);
+    int turn = Turn(centre, an, a, bn, b);
     if (turn != 0) return turn > 0;
-    return Nearer(a, b);
+    return Nearer(centre, an, a, bn, b);
 }
 
 } // namespace
@@ -264,40 +226,46 @@ void OrderCorners(int16_t* corners, int count) {
     Flatten(corners, count, flat);
     if (!Crossed(flat, count)) return;
 
-    // Measured from the centre times count, so that no division rounds.
-    int lowest = 255;
-    for (int n = 0; n < count; ++n)
-        lowest = std::min(lowest, Lowest({flat[n].ExactU, flat[n].ExactV}));
-    Wide sumU{}, sumV{};
+    // The centre's sum in doubles is off by at most (count - 1) 2^-53 of the sum of the
+    // corners' sizes, count times a corner by 2^-53 of itself, their difference by 2^-53 of it;
+    // 2^-50 (count size + count sizes + |U|) covers the three.
+    double sumU = 0, sumV = 0, sizesU = 0, sizesV = 0;
+    for (int n = 0; n < count; ++n) {
+        sumU += flat[n].U, sumV += flat[n].V;
+        sizesU += std::fabs(flat[n].U), sizesV += std::fabs(flat[n].V);
+    }
+    Centre centre;
+    centre.Corners = flat;
+    centre.Count = count;
     Around around[MaxSectionPoints];
     for (int n = 0; n < count; ++n) {
-        around[n].U = Exact(flat[n].ExactU, lowest);
-        around[n].V = Exact(flat[n].ExactV, lowest);
-        sumU = sumU + around[n].U;
-        sumV = sumV + around[n].V;
-    }
-    for (int n = 0; n < count; ++n) {
         Around& a = around[n];
-        a.U = Times(a.U, static_cast<uint64_t>(count)) - sumU;
-        a.V = Times(a.V, static_cast<uint64_t>(count)) - sumV;
+        const double u = count * flat[n].U, v = count * flat[n].V;
+        a.U = u - sumU;
+        a.V = v - sumV;
+        a.ErrU = 0x1p-50 * (std::fabs(u) + count * sizesU + std::fabs(a.U));
+        a.ErrV = 0x1p-50 * (std::fabs(v) + count * sizesV + std::fabs(a.V));
         // A corner at the centre itself counts as lying along the first axis, nearest of all.
-        a.AtCentre = Sign(a.U) == 0 && Sign(a.V) == 0;
-        if (a.AtCentre) a.U = Small(1);
-        a.NearU = Near(a.U);
-        a.NearV = Near(a.V);
+        a.AtCentre = false;
+        if (std::fabs(a.U) <= a.ErrU && std::fabs(a.V) <= a.ErrV) {
+            MakeExact(centre, n, a);
+            a.AtCentre = Sign(*a.ExactU) == 0 && Sign(*a.ExactV) == 0;
+            if (a.AtCentre) a.U = 1, a.V = 0, a.ErrU = a.ErrV = 0, a.ExactU = 1;
+        }
     }
-    const Around& first = around[0];
+    Around& first = around[0];
     for (int n = 1; n < count; ++n) {
-        int turn = Turn(first, around[n]), ahead = Ahead(first, around[n]);
+        int turn = Turn(centre, 0, first, n, around[n]),
+            ahead = Ahead(centre, 0, first, n, around[n]);
         around[n].Half = turn > 0 || (turn == 0 && ahead > 0) ? 0 : 1;
-        if (turn == 0 && ahead > 0 && Nearer(around[n], first)) around[n].Half = 2;
+        if (turn == 0 && ahead > 0 && Nearer(centre, n, around[n], 0, first)) around[n].Half = 2;
     }
 
     // The first corner stays first; a stable sort keeps the walk order among equals.
     int order[MaxSectionPoints];
     for (int n = 0; n < count; ++n) order[n] = n;
     std::stable_sort(order + 1, order + count,
-                     [&](int a, int b) { return Before(around[a], around[b]); });
+                     [&](int a, int b) { return Before(centre, a, around[a], b, around[b]); });
     int16_t walk[MaxSectionPoints];
     std::copy(corners, corners + count, walk);
     for (int n = 0; n < count; ++n) corners[n] = walk[order[n]];

@@ -1,5 +1,5 @@
 // The convex hull's judgement of a model and the exact signs it rests on.
-#include "exact.h"
+#include "exact_sign.h"
 #include "hull.h"
 #include "model.h"
 #include "solids.h"

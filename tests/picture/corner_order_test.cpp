@@ -219,4 +219,98 @@ TEST_F(CornerOrder, SameAngleNearerTheCentreFirstThenWalkOrder) {
     EXPECT_TRUE(SimpleInPlane(order));
 }
 
+// The order round the centre as OrderCorners' contract reads, in rationals: by angle from the
+// first corner's direction, the same angle nearer the centre first (on the first corner's own
+// ray those short of it last), then the walk order; a corner at the centre lies along +U.
+std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
+    if (walk.size() < 4 || SimpleInPlane(walk)) return walk;
+    const int n = static_cast<int>(walk.size());
+    std::vector<InPlane> d;
+    mpq_class sumU = 0, sumV = 0;
+    for (int16_t c : walk) {
+        d.push_back(Seen(SectionPoints[c]));
+        sumU += d.back().U, sumV += d.back().V;
+    }
+    std::vector<bool> atCentre(size_t(n), false);
+    for (int k = 0; k < n; ++k) {
+        d[k].U -= sumU / n, d[k].V -= sumV / n;
+        if (d[k].U == 0 && d[k].V == 0) atCentre[k] = true, d[k].U = 1;
+    }
+    auto cross = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].V - d[a].V * d[b].U)); };
+    auto dot = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].U + d[a].V * d[b].V)); };
+    auto nearer = [&](int a, int b) {
+        if (atCentre[a] || atCentre[b]) return atCentre[a] && !atCentre[b];
+        return d[a].U * d[a].U + d[a].V * d[a].V < d[b].U * d[b].U + d[b].V * d[b].V;
+    };
+    std::vector<int> half(size_t(n), 0), order;
+    for (int k = 1; k < n; ++k) {
+        const int turn = cross(0, k), ahead = dot(0, k);
+        half[k] = turn > 0 || (turn == 0 && ahead > 0) ? 0 : 1;
+        if (turn == 0 && ahead > 0 && nearer(k, 0)) half[k] = 2;
+    }
+    for (int k = 0; k < n; ++k) order.push_back(k);
+    std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
+        if (half[a] != half[b]) return half[a] < half[b];
+        const int turn = cross(a, b);
+        return turn != 0 ? turn > 0 : nearer(a, b);
+    });
+    std::vector<int16_t> ordered;
+    for (int k : order) ordered.push_back(walk[size_t(k)]);
+    return ordered;
+}
+
+// One unit in the last place up, for a non-negative Real.
+Real NextUp(Real r) {
+    if (r.Exp == 0) return MinPosReal();
+    if (r.Mant + 1 < (uint64_t{1} << RealMantBits)) ++r.Mant;
+    return r;
+}
+
+TEST_F(CornerOrder, OrderIsTheExactOneOnDegenerateCorners) {
+    // Small grids put many corners at one angle from the centre, on one line and at the centre
+    // itself; a coordinate a bit off, tenths (no Real holds them exactly) and far exponents
+    // leave ties that only the exact values break.
+    std::mt19937_64 random(32);
+    int reordered = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int kind = round % 5;
+        auto coordinate = [&]() -> Real {
+            const int k = static_cast<int>(random() % 5) - 2;
+            switch (kind) {
+            case 0:
+                return Real(k);
+            case 1:
+                return Real(k * 1000 + static_cast<int>(random() % 3));
+            case 2:
+                return Real(k) / Real(10);
+            case 3:
+                return k < 0 ? -NextUp(Real(-k)) : NextUp(Real(k));
+            default:
+                return Real(k) * Real(1 << 30) * Real(1 << 30) + Real(k);
+            }
+        };
+        std::vector<std::pair<Real, Real>> points;
+        const int count = 4 + static_cast<int>(random() % 12);
+        for (int k = 0; k < 40 && int(points.size()) < count; ++k) {
+            std::pair<Real, Real> p = {coordinate(), coordinate()};
+            if (kind == 3 && random() % 2) p = {Real(static_cast<int>(random() % 5) - 2), p.second};
+            bool seen = false;
+            for (const auto& q : points)
+                seen = seen || (q.first == p.first && q.second == p.second);
+            if (!seen) points.push_back(p);
+        }
+        if (points.size() < 4) continue;
+        SetCorners(points);
+        std::vector<int16_t> walk;
+        for (int16_t i = 1; i <= SectionCount; ++i) walk.push_back(i);
+        std::shuffle(walk.begin(), walk.end(), random);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const std::vector<int16_t> expected = ReferenceOrder(walk);
+        reordered += expected != walk;
+        ASSERT_EQ(Ordered(walk), expected);
+        ASSERT_EQ(CornersCrossed(walk.data(), int(walk.size())), !SimpleInPlane(walk));
+    }
+    EXPECT_GT(reordered, 1000);
+}
+
 } // namespace
