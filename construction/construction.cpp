@@ -179,6 +179,19 @@ void MarkPoint(Search& s, int u, int v, int c, int d, int face, const std::strin
     s.Steps.push_back(step);
 }
 
+// The line through known u and v in face's plane.
+void DrawLine(Search& s, int u, int v, int face) {
+    ConstructionStep line;
+    line.Kind = ConstructLine;
+    line.Face = FaceName(s.Problem, face);
+    line.A = s.Known[size_t(u)].Name;
+    line.B = s.Known[size_t(v)].Name;
+    line.Text = "Точки " + NameText(line.A) + " и " + NameText(line.B) +
+                " лежат в плоскости грани " + FaceText(s, face) + " — проводим прямую " +
+                Pair(s, u, v) + ".";
+    s.Steps.push_back(line);
+}
+
 // Two known points in a face's plane: the line through them, where it meets the face's
 // edges, and the side between.
 bool LineInFace(Search& s) {
@@ -190,15 +203,7 @@ bool LineInFace(Search& s) {
         for (const ChordEnd& end : s.Chords[f])
             if (FindKnown(s, end.At) >= 0) u = FindKnown(s, end.At);
         const int v = in[0] != u ? in[0] : in[1];
-        ConstructionStep line;
-        line.Kind = ConstructLine;
-        line.Face = FaceName(s.Problem, int(f));
-        line.A = s.Known[size_t(u)].Name;
-        line.B = s.Known[size_t(v)].Name;
-        line.Text = "Точки " + NameText(line.A) + " и " + NameText(line.B) +
-                    " лежат в плоскости грани " + FaceText(s, int(f)) + " — проводим прямую " +
-                    Pair(s, u, v) + ".";
-        s.Steps.push_back(line);
+        DrawLine(s, u, v, int(f));
         int ends[2];
         for (int e = 0; e < 2; ++e) {
             const ChordEnd& end = s.Chords[f][size_t(e)];
@@ -239,15 +244,7 @@ bool VertexOnLine(Search& s) {
             if (Side(s.Section, vx[size_t(vertex)]) != 0 || FindKnown(s, vx[size_t(vertex)]) >= 0)
                 continue;
             const int u = in[0], v = in[1];
-            ConstructionStep line;
-            line.Kind = ConstructLine;
-            line.Face = FaceName(s.Problem, int(f));
-            line.A = s.Known[size_t(u)].Name;
-            line.B = s.Known[size_t(v)].Name;
-            line.Text = "Точки " + NameText(line.A) + " и " + NameText(line.B) +
-                        " лежат в плоскости грани " + FaceText(s, int(f)) + " — проводим прямую " +
-                        Pair(s, u, v) + ".";
-            s.Steps.push_back(line);
+            DrawLine(s, u, v, int(f));
             const auto [c, d] =
                 EdgeThrough(s, int(f), vertex, s.Known[size_t(u)].At, s.Known[size_t(v)].At);
             const std::string& name = s.Problem.Names[size_t(vertex)];
