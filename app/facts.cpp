@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "double_text.h"
 #if POLYSECTION_EXACT
+#include "book_frame.h"
 #include "exact_corners.h"
 #include "exact_section.h"
 #include "given.h"
@@ -350,6 +351,61 @@ double SideLength(int n) {
     return Length(Minus(Corner(n % CornerCount() + 1), Corner(n)));
 }
 
+// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
+// JSON string as they are, into out, to spare a copy for each piece.
+void AddQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// A solid's problem is told in the book's frame too, once its section is known exactly.
+bool BookFrameShown(NoSection why) {
+    return ExactShown() && why != NoPlane && GivenProblem != nullptr && GivenProblem->HasSolid;
+}
+
+BookPlane PlaneOfProblem() {
+    return PlaneInBookFrame(&ExactPlanePoints[1], ExactVertices[1]);
+}
+
+std::string BookFrameText() {
+    std::string out = "В системе задачи (начало в " + std::string(VertexNames[1]) + ", x вдоль " +
+                      VertexNames[1] + VertexNames[2] +
+                      ", y поперёк основания, z вверх):\n  плоскость " +
+                      BookPlaneText(PlaneOfProblem()) + "\n";
+    for (int n = 1; n <= ExactAnswer.Count; ++n)
+        out += "  " + std::to_string(n) + ". " +
+               PointText(InBookFrame(ExactAnswer.Corners[n].Point, ExactVertices[1])) + "\n";
+    return out;
+}
+
+std::string BookFrameJson() {
+    const BookPlane plane = PlaneOfProblem();
+    std::string out =
+        ", \"book_frame\": {\"origin\": " + JsonString(VertexNames[1]) + ", \"plane\": {\"a\": ";
+    AddQuoted(out, SurdText(plane.A));
+    out += ", \"b\": ";
+    AddQuoted(out, SurdText(plane.B));
+    out += ", \"c\": ";
+    AddQuoted(out, SurdText(plane.C));
+    out += ", \"d\": ";
+    AddQuoted(out, SurdText(plane.D));
+    out += ", \"text\": ";
+    AddQuoted(out, BookPlaneText(plane));
+    out += "}, \"corners\": [";
+    for (int n = 1; n <= ExactAnswer.Count; ++n) {
+        const SurdPoint p = InBookFrame(ExactAnswer.Corners[n].Point, ExactVertices[1]);
+        out += n == 1 ? "{\"x\": " : ", {\"x\": ";
+        AddQuoted(out, SurdText(p.X));
+        out += ", \"y\": ";
+        AddQuoted(out, SurdText(p.Y));
+        out += ", \"z\": ";
+        AddQuoted(out, SurdText(p.Z));
+        out += '}';
+    }
+    return out + "]}";
+}
+
 std::string ExactFactsText(NoSection why) {
     std::string out;
     const ExactSection& answer = ExactAnswer;
@@ -363,20 +419,13 @@ std::string ExactFactsText(NoSection why) {
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + ". " + PointText(answer.Corners[n].Point) + ", " +
                WhereText(AsTold(answer.Corners[n])) + "\n";
+    if (BookFrameShown(why)) out += BookFrameText();
     if (why != HasSection) return out;
     out += "Стороны:\n";
     for (int n = 1; n <= answer.Count; ++n)
         out += "  " + std::to_string(n) + "–" + std::to_string(n % answer.Count + 1) + ": " +
                Fixed(SideLength(n)) + ExactAfter(Fixed(SideLength(n)), answer.Sides[n]) + "\n";
     return out;
-}
-
-// The exact texts hold only digits, "√", blanks, signs, "/" and parentheses: written into a
-// JSON string as they are, into out, to spare a copy for each piece.
-void AddQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    out += text;
-    out += '"';
 }
 
 void AddNumberText(std::string& out, const mpz_class& value) {
@@ -425,8 +474,14 @@ std::string ExactJson(NoSection why) {
         out += "null";
     }
     out += ", \"exact\": ";
+    // A solid's problem has the book's frame, null when it is not known.
+    const bool solid = GivenProblem != nullptr && GivenProblem->HasSolid;
+    const std::string frame = BookFrameShown(why) ? BookFrameJson()
+                              : solid             ? ", \"book_frame\": null"
+                                                  : "";
     if (answer.Outcome != ExactGiven)
-        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]);
+        return out + "null, \"exact_missing\": " + JsonString(ExactMissingKey[answer.Outcome]) +
+               frame;
     out += "{\"corners\": [";
     for (int n = 1; n <= answer.Count; ++n) {
         const ExactCorner c = AsTold(answer.Corners[n]);
@@ -462,7 +517,7 @@ std::string ExactJson(NoSection why) {
     }
     out += "], \"sides\": ";
     if (why != HasSection)
-        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null";
+        return out + "null, \"perimeter\": null, \"area\": null}, \"exact_missing\": null" + frame;
     out += "[";
     for (int n = 1; n <= answer.Count; ++n) {
         if (n > 1) out += ", ";
@@ -473,7 +528,7 @@ std::string ExactJson(NoSection why) {
     out += ", \"area\": ";
     AddExactValue(out, answer.Area);
     out += "}, \"exact_missing\": null";
-    return out;
+    return out + frame;
 }
 #endif
 

@@ -159,7 +159,12 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     }
     StartGraphics(options);
     ModelName = NameOf(options, path);
-    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile);
+    // A model file written from a problem names its vertices and gives their exact values
+    // after the matrix; the run's own --names win, and its own plane was placed from the
+    // decimals already.
+    TrailerTake trailer{problem.Names.empty(), !problem.HasPlane, ""};
+    ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile, &trailer);
+    if (!trailer.Note.empty()) Say(label, trailer.Note + ": это не взято");
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();

@@ -61,16 +61,28 @@ const char UsageText[] =
     "Задача, как её пишет учебник (с любым из этих параметров ответы ещё и точные):\n"
     "      --solid=ТЕЛО    модель по имени вместо МОДЕЛИ: cube:A, box:AB,AD,AA1,\n"
     "                      prism:N,A,H, pyramid:N,A,H (правильные, 3 <= N <= 9),\n"
+    "                      pyramid:N,A,edge=L (боковое ребро L), pyramid:N,A,H,apex=A\n"
+    "                      (S над вершиной A), \"prism:base=0,0;4,0;0,3;h=5\" и\n"
+    "                      \"pyramid:base=0,0;4,0;4,4;0,4;h=3;apex=0,0\" (основание по\n"
+    "                      вершинам u,v по порядку, S над точкой u,v или над центром),\n"
     "                      tetrahedron:A, octahedron:A; размеры — десятичные или p/q\n"
     "                      не больше 1E11; вершины A, B, C, ..., A1, B1, ..., S\n"
     "                      (вершина пирамиды)\n"
     "      --names=ИМЕНА   имена вершин файла модели по порядку: \"A B C D A1 B1 C1 D1\"\n"
-    "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка отрезка\n"
-    "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина) или x,y,z;\n"
-    "                      можно повторять до 100 раз, в числах всех точек вместе\n"
-    "                      не больше 1000 цифр\n"
+    "      --point=ИМЯ=ТОЧКА  именованная точка: другое имя (M=A1), точка прямой\n"
+    "                      XY:m:n (XM : MY = m : n, AA1:1:1 — середина, BC:2:-1 — на\n"
+    "                      продолжении за C), центр mid:AC или mid:ABCD, пересечение\n"
+    "                      прямых AC*BD или x,y,z; можно повторять до 100 раз, в\n"
+    "                      числах всех точек вместе не больше 1000 цифр\n"
     "      --plane=ТОЧКИ   секущая плоскость вместо трёх точек модели: три имени\n"
-    "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"\n"
+    "                      подряд (MNK, AB1C1) или \"x,y,z x,y,z x,y,z\"; через точку\n"
+    "                      или прямую параллельно (|| или ∥) или перпендикулярно\n"
+    "                      (perp или ⊥) прямой или плоскости: M||A1BD, MN||BD1,\n"
+    "                      \"M perp SC\", MN⊥SCD\n"
+    "                      Имена можно писать как в книге: AA₁, B₁C₁, и русскими\n"
+    "                      буквами А В С Е Н К М О Р Т Х\n"
+    "С --solid --info и --json дают и плоскость ax + by + cz + d = 0, и вершины\n"
+    "сечения в системе задачи: начало в A, x вдоль AB, y поперёк основания, z вверх.\n"
     "\n"
     "С --info или --json без -o и --show ничего не рисуется. Несколько МОДЕЛЕЙ\n"
     "требуют -o КАТАЛОГ/ или --info/--json.\n"
@@ -194,10 +206,12 @@ size_t CharactersBefore(const std::string& text, size_t at) {
     return count;
 }
 
-// One line that names the option, its text and the character where it goes wrong.
-[[noreturn]] void RefuseText(const char* option, const std::string& text, const TextFault& fault) {
-    WriteErrorLine("polysection: " + std::string(option) + " «" + text + "», знак " +
-                   std::to_string(CharactersBefore(text, fault.At - 1) + 1) + ": " + fault.Why);
+// One line that names the option, its text as typed and the character where it goes wrong;
+// the fault's place is a byte of the text as read (AsPrinted), which has as many characters.
+[[noreturn]] void RefuseText(const char* option, const std::string& typed, const std::string& read,
+                             const TextFault& fault) {
+    WriteErrorLine("polysection: " + std::string(option) + " «" + typed + "», знак " +
+                   std::to_string(CharactersBefore(read, fault.At - 1) + 1) + ": " + fault.Why);
     throw QuietExit{UsageFailed};
 }
 
@@ -221,7 +235,8 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     std::vector<std::string> names;
     if (!texts.Solid.empty()) {
         const std::string& text = texts.Solid[0];
-        if (!ParseSolid(text, problem.Solid, fault)) RefuseText("--solid", text, fault);
+        if (!ParseSolid(AsPrinted(text), problem.Solid, fault))
+            RefuseText("--solid", text, AsPrinted(text), fault);
         if (!texts.Names.empty())
             RefuseLine("--names и --solid вместе не работают: у тела свои имена вершин");
         if (!options.Models.empty())
@@ -234,15 +249,23 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
     }
     if (!texts.Names.empty()) {
         const std::string& text = texts.Names[0];
-        if (!ParseNames(text, names, fault)) RefuseText("--names", text, fault);
+        if (!ParseNames(AsPrinted(text), names, fault))
+            RefuseText("--names", text, AsPrinted(text), fault);
         problem.Names = names;
         problem.NamesText = text;
     }
     AddVertexPoints(problem, names);
-    for (const std::string& text : texts.Points)
-        if (!ParsePoint(text, problem, fault)) RefuseText("--point", text, fault);
-    if (!texts.Plane.empty() && !ParsePlane(texts.Plane[0], problem, fault))
-        RefuseText("--plane", texts.Plane[0], fault);
+    for (const std::string& text : texts.Points) {
+        if (!ParsePoint(AsPrinted(text), problem, fault))
+            RefuseText("--point", text, AsPrinted(text), fault);
+        problem.Points.back().Text = text;
+    }
+    if (!texts.Plane.empty()) {
+        const std::string& text = texts.Plane[0];
+        if (!ParsePlane(AsPrinted(text), problem, fault))
+            RefuseText("--plane", text, AsPrinted(text), fault);
+        problem.PlaneText = text;
+    }
     options.HasProblem = true;
 }
 

@@ -68,9 +68,13 @@ std::string Degrees(double degrees) {
 
 } // namespace
 
-void ReadAndDrawModel(ModelSource source) {
+void ReadAndDrawModel(ModelSource source, [[maybe_unused]] TrailerTake* trailer) {
     for (const Step& step : Steps) {
         if (step.ReadFirst != nullptr && source == ModelFromFile) step.ReadFirst();
+#if POLYSECTION_EXACT
+        if (&step == &Steps[StepWalk] && trailer != nullptr && source == ModelFromFile)
+            trailer->Note = ReadModelTrailer(trailer->Names, trailer->Exact);
+#endif
 #if POLYSECTION_EXACT
         // A problem's own plane replaces the model's plane points, once those are read. The
         // web page, built without exact numbers, takes no problem.

@@ -3,6 +3,7 @@
 // program does.
 #pragma once
 
+#include "model_trailer.h"
 #include "view.h"
 
 #include <cstdint>
@@ -28,8 +29,9 @@ enum ModelSource {
 // matrix. With GivenProblem's plane, that plane replaces the plane points just after they are
 // read (PlaceGivenPlane). Draws while the surface is on; with it off (nothing shows the
 // picture) each step still computes, projects and raises all the same. Writes what the reader
-// and every step write; raises what they raise.
-void ReadAndDrawModel(ModelSource source = ModelFromFile);
+// and every step write; raises what they raise. With trailer, what follows the matrix is read
+// as soon as the matrix is (ReadModelTrailer), before the section is worked out.
+void ReadAndDrawModel(ModelSource source = ModelFromFile, TrailerTake* trailer = nullptr);
 
 // The steps StepScale ... last on the model tables as they are (tests, benchmark).
 void DrawModel(PictureStep last = StepEdges);

@@ -4,6 +4,9 @@
 #include "decimal.h"
 #include "model.h"
 #include "names.h"
+#if POLYSECTION_EXACT
+#include "model_trailer.h"
+#endif
 
 #include <string>
 
@@ -29,5 +32,9 @@ bool WriteModelFile(FILE* out) {
         for (int j = 1; j <= count; ++j)
             text += std::to_string(ModelMatrix[i][j]) + (j < count ? " " : "\r\n");
     }
+#if POLYSECTION_EXACT
+    // After the matrix, where reading the model stops: what a problem adds to it.
+    text += ModelTrailerText();
+#endif
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }

@@ -29,11 +29,27 @@ void CheckPoints(const Statement& problem) {
         if (refers && (p.From < 0 || size_t(p.From) >= i)) Finding("a point refers forward");
         if (p.Kind == GivenOnSegment && (p.To < 0 || size_t(p.To) >= i))
             Finding("a segment's end refers forward");
-        if (p.Kind == GivenOnSegment && sgn(p.M) == 0 && sgn(p.N) == 0) Finding("0:0 accepted");
+        if (p.Kind == GivenOnSegment && sgn(p.M + p.N) == 0) Finding("a point at infinity");
+        for (int of : p.Of)
+            if (of < 0 || size_t(of) >= i) Finding("a centre or a meeting refers forward");
+        if ((p.Kind == GivenCentroid && p.Of.size() < 2) ||
+            (p.Kind == GivenMeet && p.Of.size() != 4))
+            Finding("a centre or a meeting of too few points");
     }
-    for (int k = 0; k < 3 && problem.HasPlane; ++k)
-        if (problem.Plane[k] < 0 || size_t(problem.Plane[k]) >= problem.Points.size())
-            Finding("a plane point outside the points");
+    const auto inside = [&](int point) {
+        return point >= 0 && size_t(point) < problem.Points.size();
+    };
+    if (problem.HasPlane && problem.Way == PlaneThrough)
+        for (int point : problem.Plane)
+            if (!inside(point)) Finding("a plane point outside the points");
+    if (problem.HasPlane && problem.Way != PlaneThrough) {
+        if (problem.Through.empty() || problem.Through.size() > 2 || problem.Along.size() < 2 ||
+            problem.Along.size() > 3)
+            Finding("a plane by a way with the wrong number of points");
+        for (const std::vector<int>* points : {&problem.Through, &problem.Along})
+            for (int point : *points)
+                if (!inside(point)) Finding("a plane's point outside the points");
+    }
 }
 
 void Place(Statement& problem) {

@@ -9,9 +9,11 @@ extern const Statement* GivenProblem;
 
 // Reads the vertices and their exact values; writes PlanePoints 1 ... 3 with the nearest Real
 // of each point of GivenProblem's plane, ExactPlanePoints (exact where ExactKnown says the
-// vertices are), and PlanePointNames. Returns 0, or 10·e + k when plane points e < k lie on
-// one spot. Raises 205 for a point beyond the Real's range.
-int PlaceGivenPoints();
-// PlaceGivenPoints; two points on one spot are a command line that cannot be used: one line
-// on the standard error, QuietExit{2}.
+// vertices are), and PlanePointNames. Returns "", or why the points give no plane, in
+// Russian, after the option it names: a point that is nowhere (lines that do not meet), a
+// plane that does not exist or is not one, two plane points on one spot. Raises 205 for a
+// point beyond the Real's range.
+std::string PlaceGivenPoints();
+// PlaceGivenPoints; a plane that cannot be had is a command line that cannot be used: one
+// line on the standard error, QuietExit{2}.
 void PlaceGivenPlane();

@@ -3,7 +3,9 @@
 #include "exact_model.h"
 #include "model.h"
 #include "names.h"
+#include "radical.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -95,6 +97,18 @@ void Base(int sides, const mpq_class& a, Vertex* out) {
     }
 }
 
+bool ExactShape(const SolidShape& solid) {
+    return (solid.Kind != SolidPrism && solid.Kind != SolidPyramid) || !solid.Corners.empty() ||
+           ExactBase(solid.Sides);
+}
+
+// The base given by its corners, or the regular one.
+void BaseOf(const SolidShape& solid, Vertex* out) {
+    if (solid.Corners.empty()) return Base(solid.Sides, solid.Sizes[0], out);
+    for (size_t k = 0; k < solid.Corners.size(); ++k)
+        out[k] = {{Rational(solid.Corners[k][0]), Rational(0), Rational(solid.Corners[k][1])}};
+}
+
 Vertex Above(const Vertex& v, const Coordinate& height) {
     Vertex up = v;
     up.C[1] = Plus(v.C[1], height);
@@ -143,7 +157,7 @@ int Place(const SolidShape& solid, Vertex* v) {
     }
     case SolidPrism: {
         const int n = solid.Sides;
-        Base(n, size[0], v);
+        BaseOf(solid, v);
         for (int k = 0; k < n; ++k) v[n + k] = Above(v[k], Rational(size[1]));
         Ring(1, n);
         Ring(n + 1, n);
@@ -152,8 +166,18 @@ int Place(const SolidShape& solid, Vertex* v) {
     }
     case SolidPyramid: {
         const int n = solid.Sides;
-        Base(n, size[0], v);
-        v[n] = Above(Centre(v, n), Rational(size[1]));
+        BaseOf(solid, v);
+        Coordinate height = Rational(size[1]);
+        if (solid.ByEdge) {
+            std::string why;
+            [[maybe_unused]] const bool known = HeightByEdge(solid, height.Exact, height.Near, why);
+            assert(known && "ParseSolid lets through only a height that can be had");
+        }
+        Vertex foot = Centre(v, n);
+        if (solid.ApexOver >= 0) foot = v[solid.ApexOver];
+        if (solid.HasApexPoint)
+            foot = {{Rational(solid.ApexPoint[0]), Rational(0), Rational(solid.ApexPoint[1])}};
+        v[n] = Above(foot, height);
         Ring(1, n);
         for (int k = 1; k <= n; ++k) Edge(k, n + 1);
         return n + 1;
@@ -190,8 +214,7 @@ int Place(const SolidShape& solid, Vertex* v) {
 bool BuildSolid(const SolidShape& solid) {
     Vertex v[MaxVertices];
     const int count = Place(solid, v);
-    const bool exact =
-        (solid.Kind != SolidPrism && solid.Kind != SolidPyramid) || ExactBase(solid.Sides);
+    const bool exact = ExactShape(solid);
     // Moved so that the smallest of each coordinate is 0, its vertex found exactly where the
     // coordinates are exact.
     for (int c = 0; c < 3; ++c) {
@@ -224,4 +247,40 @@ bool BuildSolid(const SolidShape& solid) {
         }
     }
     return true;
+}
+
+bool HeightByEdge(const SolidShape& solid, Surd& exact, long double& near, std::string& why) {
+    Vertex v[MaxVertices];
+    Base(solid.Sides, solid.Sizes[0], v);
+    const Vertex centre = Centre(v, solid.Sides);
+    // H² = L² - R², R the distance from the base's centre to a corner.
+    Coordinate square = Times(Rational(solid.Sizes[1]), Rational(solid.Sizes[1]));
+    for (int c = 0; c < 3; c += 2) {
+        const Coordinate d = Minus(v[0].C[c], centre.C[c]);
+        square = Minus(square, Times(d, d));
+    }
+    bool exactly = ExactBase(solid.Sides);
+    if (exactly ? Sign(square.Exact) <= 0 : square.Near <= 0) {
+        why = "боковое ребро не длиннее радиуса описанной окружности основания: вершине "
+              "пирамиды негде быть";
+        return false;
+    }
+    near = std::sqrt(square.Near);
+    if (!exactly) return true;
+    const RadicalSum root = SquareRoot(square.Exact);
+    exact = Surd();
+    for (const RadicalTerm& term : root.Terms) {
+        bool known = false;
+        for (int radicand : {2, 3, 6})
+            if (term.Radicand == radicand) {
+                exact = exact + ExactRoot(radicand, term.Coefficient);
+                known = true;
+            }
+        if (term.Radicand == 1) exact = exact + MakeSurd(term.Coefficient);
+        exactly = exactly && (known || term.Radicand == 1);
+    }
+    if (exactly && root.Nested.empty()) return true;
+    why = "высота пирамиды " + RadicalText(root) +
+          " не выражается через √2 и √3: такие числа программа пока не берёт";
+    return false;
 }

@@ -1,6 +1,13 @@
 #include "statement.h"
 
 #include "names.h"
+#include "solid.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -14,8 +21,10 @@ struct SolidForm {
 const SolidForm SolidForms[] = {
     {"cube", SolidCube, 1, "cube:A"},
     {"box", SolidBox, 3, "box:AB,AD,AA1"},
-    {"prism", SolidPrism, 2, "prism:N,A,H"},
-    {"pyramid", SolidPyramid, 2, "pyramid:N,A,H"},
+    {"prism", SolidPrism, 2, "prism:N,A,H или prism:base=u,v;u,v;u,v;h=H"},
+    {"pyramid", SolidPyramid, 2,
+     "pyramid:N,A,H, pyramid:N,A,edge=L, pyramid:N,A,H,apex=A или "
+     "pyramid:base=u,v;u,v;u,v;h=H;apex=u,v"},
     {"tetrahedron", SolidTetrahedron, 1, "tetrahedron:A"},
     {"octahedron", SolidOctahedron, 1, "octahedron:A"},
 };
@@ -131,6 +140,144 @@ bool NamedPoints(const std::string& text, size_t from, size_t to, const Statemen
     return true;
 }
 
+// Names written together, each a point given earlier and each once: least ... most of them,
+// usage saying what is wanted.
+bool NamesTogether(const std::string& text, size_t from, size_t to, const Statement& statement,
+                   std::vector<int>& found, TextFault& fault, size_t least = 2,
+                   size_t most = SIZE_MAX,
+                   const char* usage = "две точки или больше: mid:AC, "
+                                       "mid:ABCD") {
+    found.clear();
+    for (size_t at = from; at < to;) {
+        const size_t length = NameLength(text, at);
+        if (length == 0 || at + length > to)
+            return Fail(fault, at, "«" + text.substr(at, to - at) + "» — не имя точки");
+        const std::string name = text.substr(at, length);
+        const int point = FindPoint(statement, name);
+        if (point < 0) return Fail(fault, at, "нет точки с именем «" + name + "»");
+        if (std::find(found.begin(), found.end(), point) != found.end())
+            return Fail(fault, at, "точка «" + name + "» названа дважды");
+        if (found.size() == most)
+            return Fail(fault, at,
+                        std::string("лишнее «") + text.substr(at, to - at) + "»: нужно " + usage);
+        found.push_back(point);
+        at += length;
+    }
+    if (found.size() < least) return Fail(fault, to, std::string("нужно ") + usage);
+    return true;
+}
+
+// from ... to without the blanks at either end.
+void Trim(const std::string& text, size_t& from, size_t& to) {
+    while (from < to && text[from] == ' ') ++from;
+    while (to > from && text[to - 1] == ' ') --to;
+}
+
+// "M||A1BD", "MN ⊥ SCD": true when text has a sign of the way; the plane's way and points.
+bool ParseWay(const std::string& text, Statement& statement, bool& found, TextFault& fault) {
+    static const struct {
+        const char* Sign;
+        PlaneWay Way;
+    } Signs[] = {{"||", PlaneParallel},
+                 {"∥", PlaneParallel},
+                 {"perp", PlanePerpendicular},
+                 {"⊥", PlanePerpendicular}};
+    found = false;
+    for (const auto& sign : Signs) {
+        const size_t at = text.find(sign.Sign);
+        if (at == std::string::npos) continue;
+        found = true;
+        size_t from = 0, to = at, alongFrom = at + std::strlen(sign.Sign), alongTo = text.size();
+        Trim(text, from, to);
+        Trim(text, alongFrom, alongTo);
+        statement.Way = sign.Way;
+        return NamesTogether(text, from, to, statement, statement.Through, fault, 1, 2,
+                             "до знака точка или прямая: M||A1BD, MN||BD1") &&
+               NamesTogether(text, alongFrom, alongTo, statement, statement.Along, fault, 2, 3,
+                             "после знака прямая или плоскость: M||A1BD, MN||BD1");
+    }
+    return true;
+}
+
+// Whether corners, in order, make a convex polygon: each side has every other corner strictly
+// on one side of it, the same side for all.
+bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
+    const size_t n = corners.size();
+    int side = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto &a = corners[i], &b = corners[(i + 1) % n];
+        for (size_t k = 0; k < n; ++k) {
+            if (k == i || k == (i + 1) % n) continue;
+            const auto& c = corners[k];
+            const mpq_class cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            const int turn = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+            if (turn == 0 || (side != 0 && turn != side)) return false;
+            side = turn;
+        }
+    }
+    return true;
+}
+
+// u,v: two numbers that a Real holds.
+bool Pair(const Piece& piece, mpq_class* pair, TextFault& fault) {
+    const std::vector<Piece> parts = Split(piece.Text, 0, piece.Text.size(), ',');
+    if (parts.size() != 2)
+        return Fail(fault, piece.At + (parts.size() > 2 ? parts[2].At - 1 : piece.Text.size()),
+                    "нужно два числа u,v");
+    for (int k = 0; k < 2; ++k) {
+        const Piece number{parts[size_t(k)].Text, piece.At + parts[size_t(k)].At};
+        if (!Number(number, pair[k], fault)) return false;
+        // Within the sizes' bound, the solid stays within their coordinates.
+        if (pair[k] > MaxSize || pair[k] < -MaxSize)
+            return Fail(fault, number.At,
+                        "«" + number.Text + "» — координата больше " + MaxSizeText +
+                            " по модулю: плоскость через точки тела вышла бы за диапазон чисел "
+                            "программы");
+        if (!FitsReal(pair[k] * 8))
+            return Fail(fault, number.At, "координата вне диапазона чисел программы");
+    }
+    return true;
+}
+
+// "0,0;4,0;0,3;h=5" after "base=" at from, and for a pyramid ";apex=u,v".
+bool CornerBase(const std::string& text, size_t from, SolidShape& solid, TextFault& fault) {
+    bool hasHeight = false;
+    for (const Piece& piece : Split(text, from, text.size(), ';')) {
+        if (piece.Text.starts_with("h=")) {
+            if (hasHeight) return Fail(fault, piece.At, "высота h= уже была");
+            if (!PositiveSize({piece.Text.substr(2), piece.At + 2}, solid.Sizes[1], fault))
+                return false;
+            hasHeight = true;
+        } else if (piece.Text.starts_with("apex=")) {
+            if (solid.Kind != SolidPyramid)
+                return Fail(fault, piece.At, "apex= — только у пирамиды");
+            if (solid.HasApexPoint) return Fail(fault, piece.At, "apex= уже был");
+            if (!Pair({piece.Text.substr(5), piece.At + 5}, solid.ApexPoint, fault)) return false;
+            solid.HasApexPoint = true;
+        } else {
+            if (hasHeight || solid.HasApexPoint)
+                return Fail(fault, piece.At, "вершины основания — до h= и apex=");
+            if (solid.Corners.size() == size_t(MaxSides))
+                return Fail(fault, piece.At, "у основания больше 9 вершин");
+            std::array<mpq_class, 2> corner;
+            if (!Pair(piece, corner.data(), fault)) return false;
+            solid.Corners.push_back(corner);
+        }
+    }
+    if (solid.Corners.size() < size_t(MinSides))
+        return Fail(fault, from, "у основания меньше 3 вершин: нужно base=u,v;u,v;u,v;...");
+    if (!hasHeight) return Fail(fault, text.size(), "нет высоты: нужно ;h=H");
+    if (!IsConvex(solid.Corners))
+        return Fail(fault, from,
+                    "основание — не выпуклый многоугольник: вершины нужны по порядку обхода, "
+                    "никакие три — не на одной прямой");
+    // The book's frame has x along AB.
+    if (solid.Corners[1][1] != solid.Corners[0][1] || solid.Corners[1][0] <= solid.Corners[0][0])
+        return Fail(fault, from, "AB должно идти вдоль u: у B то же v, что у A, и u больше");
+    solid.Sides = int(solid.Corners.size());
+    return true;
+}
+
 bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
                  TextFault& fault) {
     const std::vector<Piece> parts = Split(text, from, to, ',');
@@ -147,6 +294,38 @@ bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coo
 }
 
 } // namespace
+
+std::string AsPrinted(const std::string& text) {
+    // The Cyrillic capitals U+0410 ... U+042F are D0 90 ... D0 AF in UTF-8.
+    static const std::pair<unsigned char, char> LookAlikes[] = {
+        {0x90, 'A'}, {0x92, 'B'}, {0xA1, 'C'}, {0x95, 'E'}, {0x9D, 'H'}, {0x9A, 'K'},
+        {0x9C, 'M'}, {0x9E, 'O'}, {0xA0, 'P'}, {0xA2, 'T'}, {0xA5, 'X'},
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+        };
+        // ₀ ... ₉ are U+2080 ... U+2089: E2 82 80 ... 89.
+        if (byte(0) == 0xE2 && byte(1) == 0x82 && byte(2) >= 0x80 && byte(2) <= 0x89) {
+            out += char('0' + (byte(2) - 0x80));
+            i += 2;
+            continue;
+        }
+        if (byte(0) == 0xD0) {
+            const auto* found =
+                std::find_if(std::begin(LookAlikes), std::end(LookAlikes),
+                             [&](const auto& pair) { return pair.first == byte(1); });
+            if (found != std::end(LookAlikes)) {
+                out += found->second;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 size_t NameLength(const std::string& text, size_t at) {
     if (at >= text.size() || text[at] < 'A' || text[at] > 'Z') return 0;
@@ -170,8 +349,20 @@ bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault) {
     solid = SolidShape();
     solid.Kind = form->Kind;
     solid.Name = form->Name;
-    std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
     const bool hasSides = form->Kind == SolidPrism || form->Kind == SolidPyramid;
+    if (hasSides && text.compare(colon + 1, 5, "base=") == 0)
+        return CornerBase(text, colon + 6, solid, fault);
+    std::vector<Piece> parts = Split(text, colon + 1, text.size(), ',');
+    Piece apex{"", 0};
+    if (form->Kind == SolidPyramid && parts.size() == 4 && parts[3].Text.starts_with("apex=")) {
+        apex = {parts[3].Text.substr(5), parts[3].At + 5};
+        parts.pop_back();
+    }
+    if (form->Kind == SolidPyramid && parts.size() == 3 && apex.At == 0 &&
+        parts[2].Text.starts_with("edge=")) {
+        solid.ByEdge = true;
+        parts[2] = {parts[2].Text.substr(5), parts[2].At + 5};
+    }
     const size_t wanted = size_t(form->Sizes + (hasSides ? 1 : 0));
     if (parts.size() != wanted)
         return Fail(fault, parts.size() > wanted ? parts[wanted].At - 1 : text.size(),
@@ -189,6 +380,19 @@ bool ParseSolid(const std::string& text, SolidShape& solid, TextFault& fault) {
     }
     for (size_t k = first; k < parts.size(); ++k)
         if (!PositiveSize(parts[k], solid.Sizes[k - first], fault)) return false;
+    if (apex.At != 0) {
+        const std::string last(1, char('A' + solid.Sides - 1));
+        if (NameLength(apex.Text, 0) != 1 || apex.Text.size() != 1 || apex.Text[0] > last[0])
+            return Fail(fault, apex.At,
+                        "«" + apex.Text + "» — не вершина основания: нужна одна из A ... " + last);
+        solid.ApexOver = apex.Text[0] - 'A';
+    }
+    if (solid.ByEdge) {
+        Surd exact;
+        long double near;
+        std::string why;
+        if (!HeightByEdge(solid, exact, near, why)) return Fail(fault, parts[2].At, why);
+    }
     return true;
 }
 
@@ -264,12 +468,30 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
                         "» — не имя: нужна латинская заглавная буква и, может быть, цифры");
     GivenPoint point;
     point.Name = text.substr(0, equals);
+    point.Text = text;
     if (FindPoint(statement, point.Name) >= 0)
         return Fail(fault, 0, "имя «" + point.Name + "» уже занято");
     const size_t from = equals + 1, to = text.size();
     if (from == to) return Fail(fault, from, "нет точки после «=»");
     const size_t colon = text.find(':', from);
-    if (colon != std::string::npos) {
+    if (text.compare(from, 4, "mid:") == 0) {
+        if (!NamesTogether(text, from + 4, to, statement, point.Of, fault)) return false;
+        point.Kind = GivenCentroid;
+    } else if (text.find('*', from) != std::string::npos) {
+        // AC*BD
+        const size_t star = text.find('*', from);
+        point.Of.resize(4);
+        if (!NamedPoints(text, from, star, statement, 2, &point.Of[0], fault,
+                         "две точки до «*»: AC*BD") ||
+            !NamedPoints(text, star + 1, to, statement, 2, &point.Of[2], fault,
+                         "две точки после «*»: AC*BD"))
+            return false;
+        for (int k = 0; k < 2; ++k)
+            if (point.Of[size_t(2 * k)] == point.Of[size_t(2 * k + 1)])
+                return Fail(fault, k == 0 ? from : star + 1,
+                            "точка названа дважды: прямую задают две разные точки");
+        point.Kind = GivenMeet;
+    } else if (colon != std::string::npos) {
         // XY:m:n
         int ends[2];
         if (!NamedPoints(text, from, colon, statement, 2, ends, fault, "нужны две точки XY:m:n"))
@@ -279,12 +501,12 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
             return Fail(fault, ratio.size() > 2 ? ratio[2].At - 1 : to,
                         "нужно отношение двумя числами: XY:m:n");
         if (!Number(ratio[0], point.M, fault) || !Number(ratio[1], point.N, fault)) return false;
-        for (int k = 0; k < 2; ++k)
-            if (sgn(k == 0 ? point.M : point.N) < 0)
-                return Fail(fault, ratio[size_t(k)].At,
-                            "часть отношения не может быть меньше нуля");
         if (sgn(point.M) == 0 && sgn(point.N) == 0)
             return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
+        // XM : MY = m : -m would put M at infinity.
+        if (point.M + point.N == 0)
+            return Fail(fault, ratio[0].At,
+                        "при m + n = 0 такой точки на прямой нет: она ушла бы в бесконечность");
         point.Kind = GivenOnSegment;
         point.From = ends[0];
         point.To = ends[1];
@@ -314,7 +536,10 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
 }
 
 bool ParsePlane(const std::string& text, Statement& statement, TextFault& fault) {
-    if (text.find(',') == std::string::npos) {
+    bool byWay = false;
+    if (!ParseWay(text, statement, byWay, fault)) return false;
+    if (byWay) {
+    } else if (text.find(',') == std::string::npos) {
         size_t starts[3];
         if (!NamedPoints(text, 0, text.size(), statement, 3, statement.Plane, fault,
                          "нужны три точки, например MNK", starts))

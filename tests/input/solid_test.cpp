@@ -106,6 +106,29 @@ const SolidCase Cases[] = {
       {"C", S(3), S(0), S(0, 0, 3)},
       {"D", S(3), S(0, 0, 0, 2), S(0, 0, 1)}},
      6},
+    // By the lateral edge: the square of side 2 has R = √2, so equal edges of 2 give the
+    // height √(4 - 2) = √2; the octagon of edge 1 has R² = 1 + √2/2, and the edge 7/4 the
+    // height √(33/16 - √2/2) = √2 - 1/4 (squared: 2 - √2/2 + 1/16).
+    {"pyramid:4,2,edge=2", {"A", "B", "C", "D", "S"}, {{"S", S(1), S(0, 1), S(1)}}, 8},
+    {"pyramid:8,1,edge=7/4",
+     {"A", "B", "C", "D", "E", "F", "G", "H", "S"},
+     {{"S", S(Half, Half), S(-mpq_class(1, 4), 1), S(Half, Half)}},
+     16},
+    // The apex above the base vertex C.
+    {"pyramid:4,2,3,apex=C", {"A", "B", "C", "D", "S"}, {{"S", S(2), S(3), S(2)}}, 8},
+    // Bases by their corners, x = u and z = v, moved so that the smallest are 0.
+    {"prism:base=0,0;4,0;0,3;h=5",
+     {"A", "B", "C", "A1", "B1", "C1"},
+     {{"B", S(4), S(0), S(0)}, {"C", S(0), S(0), S(3)}, {"C1", S(0), S(5), S(3)}},
+     9},
+    {"pyramid:base=-1,2;3,2;1,5;h=2",
+     {"A", "B", "C", "S"},
+     {{"A", S(0), S(0), S(0)}, {"C", S(2), S(0), S(3)}, {"S", S(2), S(2), S(1)}},
+     6},
+    {"pyramid:base=0,0;4,0;4,4;0,4;h=3;apex=1,-2",
+     {"A", "B", "C", "D", "S"},
+     {{"A", S(0), S(0), S(2)}, {"C", S(4), S(0), S(6)}, {"S", S(1), S(3), S(0)}},
+     8},
     // The square at the height of half its diagonal, √2; E twice as high, F on the floor.
     {"octahedron:2",
      {"A", "B", "C", "D", "E", "F"},
