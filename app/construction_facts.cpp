@@ -12,6 +12,8 @@ namespace {
 
 Construction OfTheRun(const Statement& problem) {
     if (!ExactKnown) return {false, "точные координаты вершин тела неизвестны", {}};
+    if (problem.Way != PlaneThrough)
+        return {false, "плоскость задана не тремя точками, а строится только такая", {}};
     ConstructionProblem given;
     for (int v = 1; v <= VertexCount; ++v) {
         given.Vertices.push_back(ExactVertices[v]);

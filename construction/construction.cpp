@@ -412,7 +412,7 @@ Construction NotFound(const std::string& why) {
 Construction Construct(const ConstructionProblem& problem) {
     assert(problem.Vertices.size() <= size_t(MaxVertices) && problem.Faces.size() >= 4);
     Search s{problem,
-             PlaneThrough(problem.Plane[0], problem.Plane[1], problem.Plane[2]),
+             PlaneOfPoints(problem.Plane[0], problem.Plane[1], problem.Plane[2]),
              {},
              {},
              {},

@@ -103,7 +103,7 @@ std::string CheckStep(Checker& c, const ConstructionStep& step, std::vector<Segm
 
 std::string CheckConstruction(const ConstructionProblem& problem,
                               const std::vector<ConstructionStep>& steps) {
-    Checker c{problem, PlaneThrough(problem.Plane[0], problem.Plane[1], problem.Plane[2]), {}, {}};
+    Checker c{problem, PlaneOfPoints(problem.Plane[0], problem.Plane[1], problem.Plane[2]), {}, {}};
     for (size_t v = 0; v < problem.Vertices.size(); ++v)
         c.Points[problem.Names[v]] = problem.Vertices[v];
     for (int k = 0; k < 3; ++k) c.Points[problem.PlaneNames[k]] = problem.Plane[k];

@@ -25,7 +25,7 @@ bool Same(const SurdPoint& a, const SurdPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
-ExactPlane PlaneThrough(const SurdPoint& a, const SurdPoint& b, const SurdPoint& c) {
+ExactPlane PlaneOfPoints(const SurdPoint& a, const SurdPoint& b, const SurdPoint& c) {
     return {Cross(Minus(b, a), Minus(c, a)), a};
 }
 
@@ -36,7 +36,7 @@ int Side(const ExactPlane& plane, const SurdPoint& p) {
 ExactPlane FacePlane(const ConstructionProblem& problem, int face) {
     const std::vector<int>& f = problem.Faces[size_t(face)];
     const std::vector<SurdPoint>& v = problem.Vertices;
-    return PlaneThrough(v[size_t(f[0])], v[size_t(f[1])], v[size_t(f[2])]);
+    return PlaneOfPoints(v[size_t(f[0])], v[size_t(f[1])], v[size_t(f[2])]);
 }
 
 bool InSolid(const ConstructionProblem& problem, const SurdPoint& p) {

@@ -15,7 +15,7 @@ bool Same(const SurdPoint& a, const SurdPoint& b);
 struct ExactPlane {
     SurdPoint Normal, Origin;
 };
-ExactPlane PlaneThrough(const SurdPoint& a, const SurdPoint& b, const SurdPoint& c);
+ExactPlane PlaneOfPoints(const SurdPoint& a, const SurdPoint& b, const SurdPoint& c);
 int Side(const ExactPlane& plane, const SurdPoint& p);
 ExactPlane FacePlane(const ConstructionProblem& problem, int face);
 // On the face's boundary or inside it, the solid being convex: on the face's plane and within

@@ -396,6 +396,14 @@ class BookConstructions(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertIn("Построение не найдено: ", done.stdout.decode())
 
+    def test_a_plane_not_through_three_points_is_not_constructed(self):
+        done = run("--json", "--steps", "--solid", "cube:4", "--point", "M=AA1:1:1",
+                   "--plane", "M||A1BD")
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        facts = json.loads(done.stdout)
+        self.assertIsNone(facts["steps"])
+        self.assertIn("тремя точками", facts["steps_missing"])
+
     def test_command_line_errors(self):
         for args in (["--steps", "--solid", "cube:4", "--plane", "ABC1"],
                      ["--info", "--steps", "--solid", "cube:4"]):
