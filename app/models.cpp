@@ -21,10 +21,12 @@
 #include "runerror.h"
 #include "solid.h"
 #include "steps.h"
+#include "task_facts.h"
 #include "turn.h"
 #include "utf8.h"
 #include "view.h"
 #include "workers.h"
+#include "worksheet.h"
 
 #include <cstdio>
 #include <map>
@@ -136,13 +138,16 @@ bool DataOnStdout(const Options& options) {
     return options.Json || options.Output == OutputStdout;
 }
 
-// One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(const Options& options, int index, const std::string& label) {
+} // namespace
+
+std::vector<SurdPoint> DrawOneModel(const Options& options, int index, const std::string& label) {
     const std::string& path = options.Models[index];
     ResetRun();
     FitOn = options.Fit;
     ChooseView(options.View, options.Azimuth, options.Elevation, options.Hidden);
     const Statement& problem = options.Problem;
+    // The problem's own points, lettered with the solid.
+    std::vector<SurdPoint> named;
     if (problem.HasSolid) {
         if (!BuildSolid(problem.Solid)) {
             WriteErrorLine("polysection: --solid «" + problem.SolidText +
@@ -152,6 +157,9 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         // A solid's points are known already: two on one spot end the run before a window
         // opens. The run's own placement below gives the same points again.
         if (problem.HasPlane) PlaceGivenPlane();
+        // Its named points too, drawn whether or not there is a plane: one that is nowhere
+        // ends the run here as well.
+        named = PlaceNamedPoints();
     } else {
         OpenModelFile(path == "-" ? "" : path);
         ReadVertexCount();
@@ -166,6 +174,8 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     ReadAndDrawModel(problem.HasSolid ? ModelFromTables : ModelFromFile, &trailer);
     if (!trailer.Note.empty()) Say(label, trailer.Note + ": это не взято");
     if (const std::string note = HiddenEdgesNote(); !note.empty()) WriteErrorLine(label + note);
+    // A model file's points, once its vertices are read.
+    if (options.HasProblem && !problem.HasSolid) named = PlaceNamedPoints();
     if (options.Labels) DrawVertexLabels();
     CloseModelFile();
     if (ExactWanted) {
@@ -174,6 +184,15 @@ bool RunModel(const Options& options, int index, const std::string& label) {
         else
             ComputeExactSection(PolygonCorners, SectionCount);
     }
+    return named;
+}
+
+namespace {
+
+// One model from its path to its output; raises what the reader and the steps raise.
+bool RunModel(const Options& options, int index, const std::string& label) {
+    const std::string& path = options.Models[index];
+    const std::vector<SurdPoint> named = DrawOneModel(options, index, label);
     if (options.Output == OutputWindow) {
         if (CurrentView == ViewAngles) {
             TurnUntilEnter(options.Labels);
@@ -187,13 +206,17 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     if (std::string ended = EarlyEndText(); !ended.empty()) Say(label, ended);
     if (options.Info) {
         if (options.Models.size() > 1) WriteText("Модель: " + path + "\n");
-        WriteText(FactsText());
+        if (options.Task)
+            WriteText(TaskFactsText(options.StatementText, named.data()));
+        else
+            WriteText((options.StatementText.empty() ? "" : options.StatementText + "\n") +
+                      FactsText());
         if (options.Steps) WriteText(ConstructionText(options.Problem));
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
     const std::string title = ValidUtf8(BaseName(path));
-    VectorPage = {options.PageA4, title.c_str()};
+    VectorPage = {options.PageA4, title.c_str(), options.StatementText.c_str()};
     std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         target = TargetPath(options, path);
@@ -206,7 +229,10 @@ bool RunModel(const Options& options, int index, const std::string& label) {
     }
     // Once the picture is in place: no line tells of a picture that is missing.
     if (options.Json) {
-        std::string facts = FactsJson(path, options.ViewGiven);
+        std::string facts = options.Task ? TaskFactsJson(path, options.StatementText, named.data())
+                                         : FactsJson(path, options.ViewGiven);
+        if (options.HasProblem && !options.Task)
+            facts = WithStatementJson(facts, options.StatementText);
         if (options.Steps) facts = WithConstructionJson(facts, options.Problem);
         WriteUtf8(ok ? facts
                      : WithErrorJson(facts, OutputFailed, "Рисунок «" + target + "» не записан."));
@@ -310,6 +336,7 @@ std::vector<int> WorkerGroups(const Options& options) {
 
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
+    if (!options.Worksheet.empty()) return RunWorksheet(options);
     if (options.HasProblem) {
         GivenProblem = &options.Problem;
         ExactWanted = true;

@@ -4,6 +4,7 @@
 #include "driver_dir.h"
 #include "picture_file.h"
 #include "runerror.h"
+#include "statement_text.h"
 
 #include <algorithm>
 #include <getopt.h>
@@ -81,6 +82,11 @@ const char UsageText[] =
     "                      \"M perp SC\", MN⊥SCD\n"
     "                      Имена можно писать как в книге: AA₁, B₁C₁, и русскими\n"
     "                      буквами А В С Е Н К М О Р Т Х\n"
+    "      --task          только условие задачи с --solid: тело и его точки с именами,\n"
+    "                      без сечения; --info и --json — условие, вершины и точки\n"
+    "      --worksheet=ФАЙЛ  лист задач в -o ЛИСТ.pdf: по задаче в строке ФАЙЛА (те же\n"
+    "                      параметры, --solid ... --plane ...), по две на странице A4 —\n"
+    "                      условие и рисунок; затем страницы ответов\n"
     "С --solid --info и --json дают и плоскость ax + by + cz + d = 0, и вершины\n"
     "сечения в системе задачи: начало в A, x вдоль AB, y поперёк основания, z вверх.\n"
     "\n"
@@ -152,7 +158,9 @@ enum LongOnly {
     OptView,
     OptHidden,
     OptPage,
-    OptWait
+    OptWait,
+    OptTask,
+    OptWorksheet
 };
 
 const option LongOptions[] = {
@@ -172,6 +180,8 @@ const option LongOptions[] = {
     {"view", required_argument, nullptr, OptView},
     {"hidden", required_argument, nullptr, OptHidden},
     {"page", required_argument, nullptr, OptPage},
+    {"task", no_argument, nullptr, OptTask},
+    {"worksheet", required_argument, nullptr, OptWorksheet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"wait-on-failure", no_argument, nullptr, OptWait},
@@ -267,6 +277,9 @@ void ReadProblem(const ProblemTexts& texts, Options& options) {
         problem.PlaneText = text;
     }
     options.HasProblem = true;
+    options.StatementText = StatementText(problem);
+    // The task's picture and facts never show the plane: only its statement names it.
+    if (options.Task) problem.HasPlane = false;
 }
 
 // An option getopt_long did not take: an unknown one, or one given a value it has none of.
@@ -370,6 +383,12 @@ Options ParseOptions(int argc, char** argv) {
         case OptWait:
             options.WaitOnFailure = true;
             break;
+        case OptTask:
+            options.Task = true;
+            break;
+        case OptWorksheet:
+            options.Worksheet = optarg;
+            break;
         case ':':
             Refuse("у параметра " + std::string(argv[optind - 1]) + " нет значения");
         default:
@@ -382,11 +401,29 @@ Options ParseOptions(int argc, char** argv) {
         options.Dialogue = true;
         return options;
     }
-    if (!problem.Solid.empty() || !problem.Names.empty() || !problem.Points.empty() ||
-        !problem.Plane.empty())
-        ReadProblem(problem, options);
+    const bool problemGiven = !problem.Solid.empty() || !problem.Names.empty() ||
+                              !problem.Points.empty() || !problem.Plane.empty();
+    if (!options.Worksheet.empty()) {
+        if (!options.Models.empty() || problemGiven)
+            Refuse("--worksheet берёт задачи из файла: МОДЕЛЬ, --solid, --names, --point и "
+                   "--plane тогда не нужны");
+        if (options.Info || options.Json || show || options.Task || options.PageA4)
+            Refuse("--worksheet и --info, --json, --show, --task или --page вместе не работают");
+        const PictureFormat* pdf = FormatFromName("pdf");
+        if (!outputGiven || (formatGiven ? options.Format : FormatFromExtension(output)) != pdf)
+            Refuse("--worksheet пишет лист в pdf: нужен -o ЛИСТ.pdf");
+        options.Format = pdf;
+        options.Output = OutputFile;
+        options.OutputPath = output;
+        return options;
+    }
+    if (problemGiven) ReadProblem(problem, options);
     // A solid is drawn as a textbook draws it, unless --view says how.
     if (options.Problem.HasSolid && !options.ViewGiven) options.View = ViewCabinet;
+    if (options.Task && !options.Problem.HasSolid)
+        Refuse("--task — только для задачи с --solid: у неё есть условие");
+    // A task letters its solid and points: that is what it poses.
+    if (options.Task) options.Labels = true;
     if (options.Models.empty()) Refuse("не указан файл модели");
     if (std::count(options.Models.begin(), options.Models.end(), "-") > 1)
         Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");
@@ -394,6 +431,8 @@ Options ParseOptions(int argc, char** argv) {
         Refuse("--exact работает только с --info или --json");
     if (options.Steps && !options.Info && !options.Json)
         Refuse("--steps работает только с --info или --json");
+    if (options.Steps && options.Task)
+        Refuse("--steps и --task вместе не работают: задание ставит задачу, а не решает её");
     if (options.Steps && !(options.Problem.HasSolid && options.Problem.HasPlane))
         Refuse("--steps — только для задачи с --solid и --plane");
 

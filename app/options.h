@@ -33,6 +33,13 @@ struct Options {
     // path when there is a solid.
     Statement Problem;
     bool HasProblem = false;
+    // The problem's statement in Russian; "" when it has none (a model file's).
+    std::string StatementText;
+    // --task: the problem posed, not solved: the solid and its named points lettered, no plane
+    // and no section; Problem then has no plane, StatementText still tells it.
+    bool Task = false;
+    // --worksheet FILE: the problems of FILE as one PDF worksheet to OutputPath; "" when none.
+    std::string Worksheet;
     int Jobs = 1; // -j: worker processes for a batch of models
     // --view: given or not (then standard), and its angles for ViewAngles.
     bool ViewGiven = false;

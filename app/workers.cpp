@@ -301,9 +301,7 @@ void ShowProgress(Progress& progress, int done, int count) {
     if (!progress.Wanted || done == progress.ShownDone ||
         (progress.ShownDone >= 0 && Now() - progress.ShownAt < 0.1))
         return;
-    WriteErrorText("\rГотово моделей: " + std::to_string(done) + " из " + std::to_string(count) +
-                   "\033[K");
-    ProgressShown = 1;
+    ShowDoneCount("Готово моделей", done, count);
     progress.ShownDone = done;
     progress.ShownAt = Now();
 }
@@ -435,4 +433,14 @@ int RunInWorkers(const Options& options, const std::vector<int>& groups, const B
     EraseProgress();
     if (shared.Partial != nullptr) FinishWorkers(workers, shared);
     return first;
+}
+
+void ShowDoneCount(const char* what, int done, int count) {
+    WriteErrorText("\r" + std::string(what) + ": " + std::to_string(done) + " из " +
+                   std::to_string(count) + "\033[K");
+    ProgressShown = 1;
+}
+
+void EraseDoneCount() {
+    EraseProgress();
 }

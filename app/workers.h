@@ -9,6 +9,12 @@
 // True when the standard error is a terminal, where a batch shows how far it has come.
 bool BatchProgressWanted();
 
+// "what: done из count" on the standard error in place of the count shown before; call it
+// only where BatchProgressWanted. Erased by EraseDoneCount, which is async-signal-safe: a
+// clean-up too.
+void ShowDoneCount(const char* what, int done, int count);
+void EraseDoneCount();
+
 // What the batch does with one model: Run runs it and gives its exit code; Lost reports a model
 // whose worker was killed before it was done (why, in Russian; wrote: whether the worker's output
 // for it reached the standard output) and gives its code.

@@ -7,8 +7,11 @@
 // row there plus its writer.
 #pragma once
 
+#include "record.h"
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct PictureFormat {
     const char* Name;         // as --format takes it (in any case), lower case
@@ -48,8 +51,22 @@ bool WritePdf(FILE* out);
 struct PageLayout {
     bool A4 = false;
     const char* Title = "";
+    // A problem's statement, or "": the A4 page's title in place of Title, wrapped to the
+    // page's width, and the PDF's Title.
+    const char* Statement = "";
 };
 extern PageLayout VectorPage;
+
+// One half of a worksheet's A4 page: a text, wrapped to the page's width (its lines split at
+// "\n"), and a recorded picture under it, as large as the half leaves room for.
+struct SheetPart {
+    std::string Text;
+    Recording Picture;
+    bool NewPage = false; // begins a page even where the one before has room
+};
+// The parts two to a page, in their order, as one PDF titled title. False when the vector
+// module, a recording that overflowed, or a write failed.
+bool WriteSheetPdf(FILE* out, const std::vector<SheetPart>& parts, const std::string& title);
 
 // Writes the model tables (the count, the vertices, the plane points, ModelMatrix) as a model
 // file with CR LF line ends, ModelName after the count, each number as the shortest decimal

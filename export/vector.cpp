@@ -243,22 +243,70 @@ constexpr double PageWidth = 210 * PointsPerMm, PageHeight = 297 * PointsPerMm;
 constexpr double Margin = 15 * PointsPerMm, TitleSize = 14, TitleGap = 6 * PointsPerMm;
 constexpr double LeastLine = 0.3 * PointsPerMm;
 
+// text in lines no wider than width, broken at blanks (a word wider than the line stands
+// alone on it) and at each "\n", the first baseline at top + size; returns the height from
+// top to the last baseline.
+double ShowWrapped(cairo_t* cr, const std::string& text, double left, double top, double width,
+                   double size) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double step = size * 1.3;
+    double y = top + size;
+    auto show = [&](const std::string& shown) {
+        cairo_move_to(cr, left, y);
+        cairo_show_text(cr, shown.c_str());
+        cairo_new_path(cr);
+        y += step;
+    };
+    size_t at = 0;
+    std::string line;
+    while (true) {
+        const size_t end = std::min(text.find(' ', at), text.find('\n', at));
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, longer.c_str(), &extents);
+        if (!line.empty() && extents.x_advance > width) {
+            show(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        if (end == std::string::npos) break;
+        if (text[end] == '\n') {
+            show(line);
+            line.clear();
+        }
+        at = end + 1;
+    }
+    show(line);
+    return y - step - top;
+}
+
 // The title at the top margin, the picture under it as wide as the margins allow.
 void DrawPage(cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, TitleSize);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, Margin, Margin + TitleSize);
-    cairo_show_text(cr, Page->Title);
-    cairo_new_path(cr);
+    const std::string title = *Page->Statement != 0 ? Page->Statement : Page->Title;
+    const double height = ShowWrapped(cr, title, Margin, Margin, PageWidth - 2 * Margin, TitleSize);
     const double scale = (PageWidth - 2 * Margin) / ScreenWidth;
-    cairo_translate(cr, Margin, Margin + TitleSize + TitleGap);
+    cairo_translate(cr, Margin, Margin + height + TitleGap);
     cairo_scale(cr, scale, scale);
     cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
     cairo_clip(cr);
     DrawRecording(cr, std::max(1.0, LeastLine / scale));
+}
+
+// Ends a document drawn by cr on surface: both destroyed, the surface finished first. False
+// when either failed.
+bool Finish(cairo_t* cr, cairo_surface_t* surface) {
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
 }
 
 // Draws the recording on surface, on an A4 page or the picture's own, finishes the surface
@@ -269,12 +317,7 @@ bool WriteDocument(cairo_surface_t* surface) {
         DrawPage(cr);
     else
         DrawRecording(cr, 1);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return Finish(cr, surface);
 }
 
 double PageWidthNow() {
@@ -300,10 +343,60 @@ bool DrawPdf(FILE* out) {
         cairo_pdf_surface_create_for_stream(WriteData, out, PageWidthNow(), PageHeightNow());
     // An empty date is written as none.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    if (*Page->Statement != 0)
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, Page->Statement);
     return WriteDocument(surface);
 }
 
+// A worksheet's page holds two parts, each in its half under its text.
+constexpr double PartTextSize = 12, PartGap = 4 * PointsPerMm;
+
+void DrawPart(cairo_t* cr, const SheetPart& part, double top, double height) {
+    const double width = PageWidth - 2 * Margin;
+    const double text = ShowWrapped(cr, part.Text, Margin, top, width, PartTextSize);
+    const double room = height - text - 2 * PartGap;
+    const double scale = std::min(width / ScreenWidth, room / ScreenHeight);
+    cairo_save(cr);
+    cairo_translate(cr, Margin + (width - ScreenWidth * scale) / 2, top + text + PartGap);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, ScreenWidth, ScreenHeight);
+    cairo_clip(cr);
+    Record = &part.Picture;
+    DrawRecording(cr, std::max(1.0, LeastLine / scale));
+    cairo_restore(cr);
+}
+
+bool DrawSheet(FILE* out, const SheetPart* parts, int count, const char* title) {
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(WriteData, out, PageWidth, PageHeight);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title);
+    cairo_t* cr = cairo_create(surface);
+    const double half = (PageHeight - 2 * Margin) / 2;
+    int slot = 0; // the half of the page the next part goes in
+    for (int k = 0; k < count; ++k) {
+        if (k > 0 && (slot == 2 || parts[k].NewPage)) {
+            cairo_show_page(cr);
+            slot = 0;
+        }
+        if (slot == 0) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
+        DrawPart(cr, parts[k], Margin + slot * half, half);
+        ++slot;
+    }
+    return Finish(cr, surface);
+}
+
 } // namespace
+
+extern "C" VECTOR_MODULE_EXPORT bool SHEET_MODULE_ENTRY(FILE* out, const SheetPart* parts,
+                                                        int count, const char* title,
+                                                        const RgbColor* palette) {
+    Palette = palette;
+    return DrawSheet(out, parts, count, title);
+}
 
 extern "C" VECTOR_MODULE_EXPORT bool VECTOR_MODULE_ENTRY(VectorKind kind, FILE* out,
                                                          const Recording* record,

@@ -19,3 +19,8 @@ enum VectorKind { VectorSvg, VectorPdf };
 // says; false when cairo or a write failed.
 using VectorEntry = bool (*)(VectorKind kind, FILE* out, const Recording* record,
                              const RgbColor* palette, const PageLayout* page);
+// The worksheet: count parts two to an A4 page as one PDF, titled title, each colour index
+// as palette shows it; false when cairo or a write failed.
+#define SHEET_MODULE_ENTRY PolysectionWriteSheet
+using SheetEntry = bool (*)(FILE* out, const SheetPart* parts, int count, const char* title,
+                            const RgbColor* palette);

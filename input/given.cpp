@@ -336,6 +336,30 @@ std::string PlaceGivenPoints() {
     return "";
 }
 
+std::vector<SurdPoint> PlaceNamedPoints() {
+    const Statement& problem = *GivenProblem;
+    std::vector<PointValue> values;
+    std::vector<SurdPoint> exact;
+    ProblemPoints.clear();
+    std::string why;
+    for (const GivenPoint& point : problem.Points) {
+        PointValue value;
+        if (!Evaluate(point, values, value, why)) {
+            WriteErrorLine("polysection: --point «" + point.Text + "»: " + why);
+            throw QuietExit{UsageFailed};
+        }
+        values.push_back(value);
+        if (point.Kind == GivenVertex || point.Name.empty()) continue;
+        ProblemPoint named{};
+        std::strcpy(named.Name, point.Name.c_str());
+        const PointValue& p = values.back();
+        named.At = {Nearest(p, 0), Nearest(p, 1), Nearest(p, 2)};
+        ProblemPoints.push_back(named);
+        exact.push_back({p.Exact[0], p.Exact[1], p.Exact[2]});
+    }
+    return exact;
+}
+
 void PlaceGivenPlane() {
     const std::string why = PlaceGivenPoints();
     if (why.empty()) return;

@@ -2,7 +2,10 @@
 // points at the moment of the run when those are read.
 #pragma once
 
+#include "exact_model.h"
 #include "statement.h"
+
+#include <vector>
 
 // The problem of the run, or null when its models keep their own plane points.
 extern const Statement* GivenProblem;
@@ -17,3 +20,9 @@ std::string PlaceGivenPoints();
 // PlaceGivenPoints; a plane that cannot be had is a command line that cannot be used: one
 // line on the standard error, QuietExit{2}.
 void PlaceGivenPlane();
+// Writes ProblemPoints: every point of GivenProblem named by --point, where it lies on the model
+// read (the nearest Real, as the plane's points). Returns their exact places in the same order,
+// true values where ExactKnown says the vertices' are. A point that is nowhere (lines that do
+// not meet) is a command line that cannot be used: one line on the standard error,
+// QuietExit{2}. Raises 205 for a point beyond the Real's range.
+std::vector<SurdPoint> PlaceNamedPoints();

@@ -6,7 +6,9 @@
 #include "view.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,24 +39,34 @@ struct Label {
     std::string Text;
 };
 
-// The vertices' labels, then the named plane points' (off the screen or past the numbers
-// the screen takes: none). Returns the count.
-int Labels(Label* labels) {
-    int count = 0;
-    for (int i = 1; i <= UsedVertexCount(); ++i)
-        labels[count++] = {ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]), VertexLabel(i)};
-    for (int k = 1; k <= 3; ++k) {
-        if (PlanePointNames[k][0] == 0) continue;
-        try {
-            const ModelPoint& p = PlanePoints[k];
-            const ScreenPoint at = ProjectPoint(p.X, p.Y, p.Z);
-            if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
-                labels[count++] = {at, DrawnName(PlanePointNames[k])};
-        } catch (const RuntimeError&) {
-            // A point far outside the picture has no place for its name.
-        }
+// A point's label, when it falls on the picture.
+void AddPointLabel(std::vector<Label>& labels, const ModelPoint& p, const char* name) {
+    try {
+        const ScreenPoint at = ProjectPoint(p.X, p.Y, p.Z);
+        if (at.X >= 0 && at.X < ScreenWidth && at.Y >= 0 && at.Y < ScreenHeight)
+            labels.push_back({at, DrawnName(name)});
+    } catch (const RuntimeError&) {
+        // A point far outside the picture has no place for its name.
     }
-    return count;
+}
+
+bool NamedByProblem(const char* name) {
+    for (const ProblemPoint& point : ProblemPoints)
+        if (std::strcmp(point.Name, name) == 0) return true;
+    return false;
+}
+
+// The vertices' labels, then the problem's named points', then those of the named plane
+// points that are not among them (off the screen or past the numbers the screen takes: none).
+std::vector<Label> Labels() {
+    std::vector<Label> labels;
+    for (int i = 1; i <= UsedVertexCount(); ++i)
+        labels.push_back({ProjectPoint(VertexX[i], VertexY[i], VertexZ[i]), VertexLabel(i)});
+    for (const ProblemPoint& point : ProblemPoints) AddPointLabel(labels, point.At, point.Name);
+    for (int k = 1; k <= 3; ++k)
+        if (PlanePointNames[k][0] != 0 && !NamedByProblem(PlanePointNames[k]))
+            AddPointLabel(labels, PlanePoints[k], PlanePointNames[k]);
+    return labels;
 }
 
 // A named point of the plane is a dot of the labels' colour under its name.
@@ -76,8 +88,7 @@ void DrawViewLabels(const Label* labels, int count) {
         cy += labels[i].At.Y;
     }
     if (vertices > 0) cx /= vertices, cy /= vertices;
-    Box placed[MaxVertices + 3];
-    int placedCount = 0;
+    std::vector<Box> placed;
     static const double Turns[] = {0, 0.5, -0.5, 1, -1, 1.6, -1.6};
     for (int n = 0; n < count; ++n) {
         const std::string& text = labels[n].Text;
@@ -91,7 +102,7 @@ void DrawViewLabels(const Label* labels, int count) {
             for (double turn : Turns) {
                 Box b = Around(at, away + turn, 7 + width / 2.0 + 4 * r, width);
                 bool clear = OnScreen(b);
-                for (int k = 0; k < placedCount && clear; ++k) clear = !Overlap(b, placed[k]);
+                for (size_t k = 0; k < placed.size() && clear; ++k) clear = !Overlap(b, placed[k]);
                 if (clear) {
                     chosen = b;
                     found = true;
@@ -99,7 +110,7 @@ void DrawViewLabels(const Label* labels, int count) {
                 }
             }
         }
-        placed[placedCount++] = chosen;
+        placed.push_back(chosen);
         OutTextXY(static_cast<int16_t>(chosen.Left), static_cast<int16_t>(chosen.Top),
                   text.c_str());
     }
@@ -108,17 +119,7 @@ void DrawViewLabels(const Label* labels, int count) {
 } // namespace
 
 std::string DrawnName(const char* name) {
-    std::string text;
-    for (const char* c = name; *c != 0; ++c) {
-        if (*c >= '0' && *c <= '9') {
-            // U+2080 ... U+2089, the subscript digits
-            text += "\xE2\x82";
-            text += static_cast<char>(0x80 + (*c - '0'));
-        } else {
-            text += *c;
-        }
-    }
-    return text;
+    return BookName(name);
 }
 
 std::string VertexLabel(int i) {
@@ -127,12 +128,12 @@ std::string VertexLabel(int i) {
 
 void DrawVertexLabels() {
     SetColor(Blue);
-    Label labels[MaxVertices + 3];
-    const int count = Labels(labels);
+    const std::vector<Label> labels = Labels();
+    const int count = int(labels.size());
     const int vertices = UsedVertexCount();
-    DrawPointDots(labels, vertices, count);
+    DrawPointDots(labels.data(), vertices, count);
     if (CurrentView != ViewStandard) {
-        DrawViewLabels(labels, count);
+        DrawViewLabels(labels.data(), count);
         return;
     }
     for (int n = 0; n < count; ++n) {

@@ -25,9 +25,9 @@ void DrawSection();
 // Reads DrawMatrix, the vertices, ScaleX, ScaleY; draws each entry equal to 1 as a green line
 // on the surface and clears its mirror entry. Raises 205 and 207 through ProjectPoint.
 void DrawWireframe();
-// Reads the vertices, their names, the plane points and theirs, ScaleX, ScaleY; draws each
-// vertex's name (its number when it has none) beside its point, and each named plane point
-// as a dot with its name; in a view outside the solid, clear of each other where it can.
+// Reads the vertices, their names, ProblemPoints, the plane points and theirs, ScaleX,
+// ScaleY; draws each vertex's name (its number when it has none) beside its point, and each
+// of the problem's points and each other named plane point as a dot with its name; in a view outside the solid, clear of each other where it can.
 // Raises 205 and 207 through ProjectPoint for a vertex; a plane point off the picture is
 // left out.
 void DrawVertexLabels();

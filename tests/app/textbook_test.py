@@ -488,7 +488,8 @@ class ModelWriter(unittest.TestCase):
                     self.assertEqual(done.returncode, 0, done.stderr.decode())
                     direct = facts("--view=cabinet", *args)
                     back = facts("--exact", "--view=cabinet", written)
-                    for key in ("model", "book_frame"):
+                    # The statement is the problem's own: the file read back is a model.
+                    for key in ("model", "book_frame", "statement"):
                         direct.pop(key, None)
                         back.pop(key, None)
                     # A corner at a named point is told along the segment the point was given
