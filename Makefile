@@ -7,6 +7,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+# The program with Boost's own integers for the exact numbers, as the web page has them.
+BENCH_BOOST_BUILD ?= build-bench-boost
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -90,7 +92,11 @@ bench: test-deps
 	$(BENCH_BUILD)/bin/bench_picture
 	$(BENCH_BUILD)/bin/bench_export $(BENCH_BUILD)/bin/polysection examples
 	$(BENCH_BUILD)/bin/bench_png_settings examples
-	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection
+	cmake -S . -B $(BENCH_BOOST_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOLYSECTION_GMP=OFF \
+	    -DPOLYSECTION_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BOOST_BUILD) -j $(JOBS) --target polysection
+	$(BENCH_BUILD)/bin/bench_exact $(BENCH_BUILD)/bin/polysection 1000 \
+	    $(BENCH_BOOST_BUILD)/bin/polysection
 	$(BENCH_BUILD)/bin/bench_json_start $(BENCH_BUILD)/bin/polysection examples/cube.txt
 	python3 bench/startup_idle.py $(BENCH_BUILD)/bin/polysection
 	python3 bench/terminal_modes.py $(BENCH_BUILD)/bin/polysection examples/prism.txt
@@ -98,4 +104,4 @@ bench: test-deps
 	node bench/web_page.mjs $(PAGE)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_BOOST_BUILD)

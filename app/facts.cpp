@@ -428,12 +428,9 @@ std::string ExactFactsText(NoSection why) {
     return out;
 }
 
-void AddNumberText(std::string& out, const mpz_class& value) {
+void AddNumberText(std::string& out, const Integer& value) {
     out += '"';
-    const size_t at = out.size();
-    out.resize(at + mpz_sizeinbase(value.get_mpz_t(), 10) + 2);
-    mpz_get_str(&out[at], 10, value.get_mpz_t());
-    out.resize(at + std::strlen(&out[at]));
+    out += IntegerText(value);
     out += '"';
 }
 
@@ -450,9 +447,9 @@ void AddExactValue(std::string& out, const RadicalSum& value) {
     for (size_t k = 0; k < value.Terms.size(); ++k) {
         const RadicalTerm& t = value.Terms[k];
         out += k == 0 ? "[" : ", [";
-        AddNumberText(out, t.Coefficient.get_num());
+        AddNumberText(out, numerator(t.Coefficient));
         out += ", ";
-        AddNumberText(out, t.Coefficient.get_den());
+        AddNumberText(out, denominator(t.Coefficient));
         out += ", ";
         AddNumberText(out, t.Radicand);
         out += ']';

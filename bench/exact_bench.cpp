@@ -3,9 +3,11 @@
 // each. The models are decagonal prisms as a model file writes them, each cut by a plane
 // through points of three of its edges, in two sets: whole coordinates of the size of the
 // examples', and coordinates to three decimals, whose exact numbers are far longer. They are
-// written into a temporary directory at start and removed at the end.
+// written into a temporary directory at start and removed at the end. Further builds of the
+// program (another arithmetic of the exact numbers) are measured in the same rounds, each
+// against the first one's times.
 //
-// Usage: bench_exact POLYSECTION [N]
+// Usage: bench_exact POLYSECTION [N [OTHER_POLYSECTION ...]]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -113,8 +115,9 @@ double RunSeconds(const std::string& program, const std::vector<std::string>& mo
     return seconds;
 }
 
-// Writes count models with coordinates to the given decimals into dir and measures them.
-void Measure(const std::string& program, const fs::path& dir, int count, int decimals,
+// Writes count models with coordinates to the given decimals into dir and measures them with
+// each of programs.
+void Measure(const std::vector<std::string>& programs, const fs::path& dir, int count, int decimals,
              const char* what) {
     std::mt19937 random(2024);
     std::vector<std::string> models;
@@ -126,34 +129,41 @@ void Measure(const std::string& program, const fs::path& dir, int count, int dec
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    double plain = 1e9, exact = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        plain = std::min(plain, RunSeconds(program, models, false));
-        exact = std::min(exact, RunSeconds(program, models, true));
-    }
-    const double ratio = exact / plain;
+    const size_t builds = programs.size();
+    std::vector<double> plain(builds, 1e9), exact(builds, 1e9);
+    for (int round = 0; round < Rounds; ++round)
+        for (size_t b = 0; b < builds; ++b) {
+            plain[b] = std::min(plain[b], RunSeconds(programs[b], models, false));
+            exact[b] = std::min(exact[b], RunSeconds(programs[b], models, true));
+        }
     std::printf("--json over %d twenty-vertex models, %s, fastest of %d rounds each:\n", count,
                 what, Rounds);
-    std::printf("  without --exact  %8.1f ms\n", plain * 1e3);
-    std::printf("  with --exact     %8.1f ms\n", exact * 1e3);
-    std::printf("  ratio            %8.2fx (target at most 2x: %s)\n", ratio,
-                ratio <= 2 ? "met" : "not met");
+    for (size_t b = 0; b < builds; ++b) {
+        const double ratio = exact[b] / plain[b];
+        if (builds > 1) std::printf("  %s\n", programs[b].c_str());
+        std::printf("  without --exact  %8.1f ms\n", plain[b] * 1e3);
+        std::printf("  with --exact     %8.1f ms\n", exact[b] * 1e3);
+        std::printf("  ratio            %8.2fx (target at most 2x: %s)\n", ratio,
+                    ratio <= 2 ? "met" : "not met");
+        if (b > 0) std::printf("  --exact against the first build  %8.2fx\n", exact[b] / exact[0]);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_exact POLYSECTION [N]\n");
+        std::fprintf(stderr, "usage: bench_exact POLYSECTION [N [OTHER_POLYSECTION ...]]\n");
         return 2;
     }
-    const std::string program = argv[1];
+    std::vector<std::string> programs = {argv[1]};
+    for (int a = 3; a < argc; ++a) programs.push_back(argv[a]);
     const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
     char pattern[] = "/tmp/bench-exact-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path dir = pattern;
-    Measure(program, dir, count, 0, "whole coordinates");
-    Measure(program, dir, count, 3, "coordinates to three decimals");
+    Measure(programs, dir, count, 0, "whole coordinates");
+    Measure(programs, dir, count, 3, "coordinates to three decimals");
     fs::remove_all(dir);
     return 0;
 }

@@ -2,20 +2,20 @@
 
 namespace {
 
-mpz_class Numerator(const mpq_class& value) {
-    return value.get_num();
+Integer Numerator(const Rational& value) {
+    return numerator(value);
 }
 
-mpz_class Denominator(const mpq_class& value) {
-    return value.get_den();
+Integer Denominator(const Rational& value) {
+    return denominator(value);
 }
 
 // Of the absolute values, by Euclid's steps.
-mpz_class Gcd(mpz_class a, mpz_class b) {
+Integer Gcd(Integer a, Integer b) {
     if (a < 0) a = -a;
     if (b < 0) b = -b;
     while (b != 0) {
-        const mpz_class rest = a % b;
+        const Integer rest = a % b;
         a = b;
         b = rest;
     }
@@ -44,13 +44,13 @@ BookPlane PlaneInBookFrame(const SurdPoint* three, const SurdPoint& a) {
         if (lead == 0) lead = Sign(*c);
     if (rational) {
         // Scaled to coprime integers: by the denominators' lcm, then the numerators' gcd.
-        mpz_class denominators = 1, numerators = 0;
+        Integer denominators = 1, numerators = 0;
         for (Surd* c : all)
             denominators = denominators / Gcd(denominators, Denominator(c->Q)) * Denominator(c->Q);
         for (Surd* c : all)
             numerators = Gcd(numerators, Numerator(c->Q) * (denominators / Denominator(c->Q)));
         if (numerators != 0)
-            for (Surd* c : all) *c = *c * MakeSurd(mpq_class(denominators, numerators));
+            for (Surd* c : all) *c = *c * MakeSurd(Rational(denominators, numerators));
     }
     if (lead < 0)
         for (Surd* c : all) *c = -*c;

@@ -7,21 +7,21 @@ ExactSection ExactAnswer;
 
 namespace {
 
-// A model file's numbers are all rational: its section is worked in GMP's rationals alone,
+// A model file's numbers are all rational: its section is worked in rationals alone,
 // which spares the three zero parts of every Surd on the way.
 struct RationalPoint {
-    mpq_class X, Y, Z;
+    Rational X, Y, Z;
 };
 
-int SignOf(const mpq_class& value) {
-    return sgn(value);
+int SignOf(const Rational& value) {
+    return sign(value);
 }
 
 int SignOf(const Surd& value) {
     return Sign(value);
 }
 
-mpq_class One(const mpq_class&) {
+Rational One(const Rational&) {
     return 1;
 }
 
@@ -30,7 +30,7 @@ Surd One(const Surd&) {
 }
 
 // In place: the answer's table keeps its numbers' room from one model to the next.
-void SetSurd(Surd& out, const mpq_class& value) {
+void SetSurd(Surd& out, const Rational& value) {
     out.Q = value;
     out.R2 = 0;
     out.R3 = 0;
@@ -41,12 +41,12 @@ void SetSurd(Surd& out, const Surd& value) {
     out = value;
 }
 
-void Zero(mpq_class& value) {
+void Zero(Rational& value) {
     value = 0;
 }
 
 void Zero(Surd& value) {
-    SetSurd(value, mpq_class(0));
+    SetSurd(value, Rational(0));
 }
 
 template <typename Point> decltype(Point::X) Dot(const Point& a, const Point& b) {
@@ -66,20 +66,19 @@ bool IsRational(const SurdPoint& v) {
 }
 
 // v = c·u with c > 0 rational and u a primitive integer vector; |u|² into square.
-mpq_class Direction(const RationalPoint& v, mpz_class& square) {
-    const mpq_class* parts[] = {&v.X, &v.Y, &v.Z};
-    mpz_class den = 1, num = 0;
-    for (const mpq_class* p : parts) {
-        mpz_lcm(den.get_mpz_t(), den.get_mpz_t(), p->get_den().get_mpz_t());
-        mpz_gcd(num.get_mpz_t(), num.get_mpz_t(), p->get_num().get_mpz_t());
+Rational Direction(const RationalPoint& v, Integer& square) {
+    const Rational* parts[] = {&v.X, &v.Y, &v.Z};
+    Integer den = 1, num = 0;
+    for (const Rational* p : parts) {
+        den = lcm(den, denominator(*p));
+        num = gcd(num, numerator(*p));
     }
     square = 0;
     if (num == 0) return 0;
-    mpq_class content(num, den);
-    content.canonicalize();
-    for (const mpq_class* p : parts) {
-        const mpq_class unit = *p / content; // an integer
-        square += unit.get_num() * unit.get_num();
+    const Rational content(num, den);
+    for (const Rational* p : parts) {
+        const Rational unit = *p / content; // an integer
+        square += numerator(unit) * numerator(unit);
     }
     return content;
 }
@@ -90,8 +89,8 @@ mpq_class Direction(const RationalPoint& v, mpz_class& square) {
 // normal's direction, whatever the corners.
 void Lengths(const std::vector<RationalPoint>& vectors, RadicalSum* lengths) {
     const size_t count = vectors.size();
-    std::vector<mpz_class> squares(count);
-    std::vector<mpq_class> contents(count);
+    std::vector<Integer> squares(count);
+    std::vector<Rational> contents(count);
     for (size_t k = 0; k < count; ++k) contents[k] = Direction(vectors[k], squares[k]);
     std::vector<SquareSplit> splits(count);
     SplitSquares(squares.data(), splits.data(), int(count));
@@ -140,7 +139,7 @@ template <typename Point> void Measure(const std::vector<Point>& points, int cou
         answer.Sides[n] = lengths[size_t(n - 1)];
         answer.Perimeter = answer.Perimeter + answer.Sides[n];
     }
-    answer.Area = Scaled(lengths[size_t(count)], mpq_class(1, 2));
+    answer.Area = Scaled(lengths[size_t(count)], Rational(1, 2));
 }
 
 // The corners on their edges, then the sides and the area, in the numbers of Point.
@@ -241,9 +240,9 @@ void ComputeExactSection(const ExactCorner* corners, int count) {
 void RatioParts(const Surd& t, std::string& first, std::string& second) {
     const Surd rest = MakeSurd(1) - t;
     if (IsRational(t)) {
-        const mpq_class ratio = t.Q / rest.Q;
-        first = ratio.get_num().get_str();
-        second = ratio.get_den().get_str();
+        const Rational ratio = t.Q / rest.Q;
+        first = IntegerText(numerator(ratio));
+        second = IntegerText(denominator(ratio));
         return;
     }
     first = Part(t / rest);

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-// n = Square² · Free for n > 0: every prime below 10^6 whose square divides n is moved out, and
-// a remaining part that is a perfect square too; what else remains stays in Free.
+// n = Square² · Free for n > 0: every prime below 2^15 whose square divides n is moved out, and
+// a remaining part that is a perfect square too; what else remains stays in Free. Below 2^45
+// after the primes below 2^15, what remains is square-free or a square: Free is square-free.
 struct SquareSplit {
-    mpz_class Square, Free;
+    Integer Square, Free;
 };
-SquareSplit SplitSquare(const mpz_class& n);
-// SplitSquare of each of numbers[0 ... count-1], into splits: the same splits, in less time
-// for several long numbers than one by one.
-void SplitSquares(const mpz_class* numbers, SquareSplit* splits, int count);
+SquareSplit SplitSquare(const Integer& n);
+// SplitSquare of each of numbers[0 ... count-1], into splits.
+void SplitSquares(const Integer* numbers, SquareSplit* splits, int count);
 
 // Coefficient · √Inner, Inner in Q(√2, √3) with integer coefficients and no square root there.
 struct NestedTerm {
-    mpq_class Coefficient;
+    Rational Coefficient;
     Surd Inner;
 };
 
@@ -31,11 +31,11 @@ struct RadicalSum {
 };
 
 // factor · Square · √Free, for n ≥ 0 split by SplitSquare: factor · √n.
-RadicalSum RootOfSplit(const SquareSplit& split, const mpq_class& factor);
+RadicalSum RootOfSplit(const SquareSplit& split, const Rational& factor);
 
 // √value for value ≥ 0 (a negative value is a fault of the caller).
 RadicalSum SquareRoot(const Surd& value);
 RadicalSum operator+(const RadicalSum& a, const RadicalSum& b);
-RadicalSum Scaled(const RadicalSum& a, const mpq_class& factor);
+RadicalSum Scaled(const RadicalSum& a, const Rational& factor);
 std::string RadicalText(const RadicalSum& value);
 double ToDouble(const RadicalSum& value);

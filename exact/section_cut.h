@@ -62,10 +62,10 @@ CutMeasure MeasureCut(const ExactCorner* corners, int count);
 // order; ShapePlain when it is none of these.
 enum ShapeKind : uint8_t {
     ShapePlain,
-    ShapeEquilateral,        // правильный треугольник
-    ShapeRightIsosceles,     // прямоугольный равнобедренный треугольник
-    ShapeRight,              // прямоугольный треугольник
-    ShapeIsosceles,          // равнобедренный треугольник
+    ShapeEquilateral, // правильный треугольник
+    ShapeRightIsosceles, // прямоугольный равнобедренный треугольник
+    ShapeRight,          // прямоугольный треугольник
+    ShapeIsosceles, // равнобедренный треугольник
     ShapeSquare,
     ShapeRectangle,
     ShapeRhombus,

@@ -1,155 +1,143 @@
 #include "surd.h"
+#include "number_text.h"
 #include "runerror.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int RealOverflow = 205;
 constexpr size_t LongestNumber = 64;
 
-Surd Scaled(const Surd& a, const mpq_class& factor) {
+Surd Scaled(const Surd& a, const Rational& factor) {
     if (IsRational(a)) return {a.Q * factor, 0, 0, 0};
     return {a.Q * factor, a.R2 * factor, a.R3 * factor, a.R6 * factor};
 }
 
-int SignOf(const mpq_class& value) {
-    return sgn(value);
+int SignOf(const Rational& value) {
+    return sign(value);
 }
 
 // The sign of p + q·√2.
-int SignRoot2(const mpq_class& p, const mpq_class& q) {
+int SignRoot2(const Rational& p, const Rational& q) {
     int sp = SignOf(p), sq = SignOf(q);
     if (sp == 0) return sq;
     if (sq == 0 || sp == sq) return sp;
-    mpq_class rest = p * p - 2 * q * q;
+    Rational rest = p * p - 2 * q * q;
     return sp * SignOf(rest);
 }
 
-// An approximation with at least bits of precision in every step; cancellation between the
-// terms can leave fewer in the sum, which the callers check.
-void Approximate(const Surd& value, mp_bitcnt_t bits, mpf_t out) {
-    mpf_t term, root;
-    mpf_init2(term, bits);
-    mpf_init2(root, bits);
-    mpf_set_q(out, value.Q.get_mpq_t());
+// 2^exponent, exactly.
+Rational PowerOfTwo(long exponent) {
+    const Integer power = Integer(1) << static_cast<unsigned>(std::labs(exponent));
+    return exponent >= 0 ? Rational(power) : Rational(Integer(1), power);
+}
+
+// value with each of √2, √3 and √6 replaced by a rational less than 2^-bits below it.
+Rational Approximate(const Surd& value, unsigned bits) {
+    Rational sum = value.Q;
     const struct {
-        const mpq_class* Coefficient;
-        unsigned long Radicand;
+        const Rational* Coefficient;
+        unsigned Radicand;
     } terms[] = {{&value.R2, 2}, {&value.R3, 3}, {&value.R6, 6}};
     for (const auto& t : terms) {
-        if (sgn(*t.Coefficient) == 0) continue;
-        mpf_sqrt_ui(root, t.Radicand);
-        mpf_set_q(term, t.Coefficient->get_mpq_t());
-        mpf_mul(term, term, root);
-        mpf_add(out, out, term);
+        if (sign(*t.Coefficient) == 0) continue;
+        const Integer root = sqrt(Integer(t.Radicand) << (2 * bits));
+        sum += *t.Coefficient * Rational(root, Integer(1) << bits);
     }
-    mpf_clear(term);
-    mpf_clear(root);
+    return sum;
+}
+
+// floor(log2(value)) for value > 0.
+long FloorLog2(const Rational& value) {
+    const Integer& num = numerator(value);
+    const Integer& den = denominator(value);
+    long e = long(msb(num)) - long(msb(den));
+    const bool below = e >= 0 ? num < (den << unsigned(e)) : (num << unsigned(-e)) < den;
+    return below ? e - 1 : e;
 }
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The exponent after E as the model file's reader takes it: [+|-] (digits | $ hexdigits).
-ExactTextFault ParseExponent(std::string_view text, size_t i, long& exponent, size_t& where) {
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    const bool hex = i < text.size() && text[i] == '$';
-    if (hex) ++i;
-    const size_t start = i;
-    long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        int digit = hex ? HexDigit(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) {
-            where = i;
-            return ExactTextForm;
-        }
-        // Past the limit the value no longer matters, only that it is too large.
-        if (magnitude <= 63) magnitude = magnitude * (hex ? 16 : 10) + digit;
-    }
-    if (i == start) {
-        where = i;
+// The model file's faults in its words; a fraction's own are Zero and Length.
+ExactTextFault FromNumberFault(NumberFault fault) {
+    switch (fault) {
+    case NumberOk:
+        return ExactTextOk;
+    case NumberDigits:
+        return ExactTextDigits;
+    case NumberExponent:
+        return ExactTextExponent;
+    case NumberScale:
+        return ExactTextScale;
+    default:
         return ExactTextForm;
     }
-    if (magnitude > 63) {
-        where = start;
-        return ExactTextExponent;
+}
+
+Integer Digits(std::string_view text) {
+    Integer n;
+    for (char c : text) n = n * 10 + (c - '0');
+    return n;
+}
+
+// [+|-] digits [/ digits]: the one form the options add to the model file's numbers, a fraction
+// whose denominator 1 may be left out. A whole number is exact with any number of digits, as
+// its value is (a ratio's part); where a Real must hold it, the caller's range check refuses
+// it as the model file's reader does. False for any other text.
+bool ParseFraction(std::string_view text, Rational& out, size_t& where, ExactTextFault& fault) {
+    size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const size_t top = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == top) return false;
+    if (i == text.size()) {
+        out = Digits(text.substr(top));
+        if (text[0] == '-') out = -out;
+        fault = ExactTextOk;
+        return true;
     }
-    exponent = neg ? -magnitude : magnitude;
-    return ExactTextOk;
+    if (text[i] != '/') return false;
+    const size_t bottom = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i != text.size() || i == bottom) {
+        where = i;
+        fault = ExactTextForm;
+        return true;
+    }
+    const Integer denominator = Digits(text.substr(bottom));
+    if (denominator == 0) {
+        where = bottom;
+        fault = ExactTextZero;
+        return true;
+    }
+    out = Rational(Digits(text.substr(top, bottom - 1 - top)), denominator);
+    if (text[0] == '-') out = -out;
+    fault = ExactTextOk;
+    return true;
 }
 
-mpq_class PowerOfTen(long exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(exponent)));
-    return exponent >= 0 ? mpq_class(power) : mpq_class(mpz_class(1), power);
-}
-
-ExactTextFault ParseText(std::string_view text, mpq_class& out, size_t& where) {
+ExactTextFault ParseText(std::string_view text, Rational& out, size_t& where) {
     if (text.size() > LongestNumber) {
         where = LongestNumber;
         return ExactTextLength;
     }
-    size_t i = 0;
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    mpz_class digits;
-    int integerDigits = 0, fractionDigits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++integerDigits)
-        digits = digits * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '/' && integerDigits > 0) {
-        const size_t start = ++i;
-        mpz_class denominator;
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            denominator = denominator * 10 + (text[i] - '0');
-        if (i != text.size() || i == start) {
-            where = i;
-            return ExactTextForm;
-        }
-        if (denominator == 0) {
-            where = start;
-            return ExactTextZero;
-        }
-        out = mpq_class(digits, denominator);
-        out.canonicalize();
-        if (neg) out = -out;
-        return ExactTextOk;
-    }
-    const bool point = i < text.size() && text[i] == '.';
-    if (point)
-        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++fractionDigits)
-            digits = digits * 10 + (text[i] - '0');
-    if (!point && integerDigits == 0) {
-        where = i;
-        return ExactTextForm;
-    }
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ExactTextFault fault = ParseExponent(text, i + 1, exponent, where);
-        if (fault != ExactTextOk) return fault;
-        i = text.size();
-    }
-    if (i != text.size()) {
-        where = i;
-        return ExactTextForm;
-    }
-    out = mpq_class(digits) * PowerOfTen(exponent - fractionDigits);
-    if (neg) out = -out;
-    return ExactTextOk;
+    ExactTextFault fault;
+    if (ParseFraction(text, out, where, fault)) return fault;
+    ExactDecimal decimal;
+    fault = FromNumberFault(ParseDecimalText(reinterpret_cast<const uint8_t*>(text.data()),
+                                             text.size(), decimal, &where));
+    if (fault == ExactTextOk) out = DecimalValue(decimal);
+    return fault;
 }
 
 } // namespace
 
-Surd MakeSurd(const mpq_class& rational) {
+Surd MakeSurd(const Rational& rational) {
     return {rational, 0, 0, 0};
 }
 
@@ -183,14 +171,14 @@ Surd operator*(const Surd& a, const Surd& b) {
 // b times its conjugate over √3 lies in Q(√2); that times its conjugate over √2 is rational.
 Surd operator/(const Surd& a, const Surd& b) {
     if (IsRational(b)) {
-        if (sgn(b.Q) == 0) std::abort(); // the divisor is zero: a fault of the caller
+        if (sign(b.Q) == 0) std::abort(); // the divisor is zero: a fault of the caller
         return IsRational(a) ? MakeSurd(a.Q / b.Q) : Scaled(a, 1 / b.Q);
     }
     const Surd over3{b.Q, b.R2, -b.R3, -b.R6};
     const Surd inQ2 = b * over3;
     const Surd over2{inQ2.Q, -inQ2.R2, 0, 0};
-    const mpq_class norm = (inQ2 * over2).Q;
-    if (sgn(norm) == 0) std::abort(); // the divisor is zero: a fault of the caller
+    const Rational norm = (inQ2 * over2).Q;
+    if (sign(norm) == 0) std::abort(); // the divisor is zero: a fault of the caller
     return Scaled(a * over3 * over2, 1 / norm);
 }
 
@@ -200,9 +188,9 @@ int Sign(const Surd& value) {
     if (su == 0) return sv;
     if (sv == 0 || su == sv) return su;
     // u² - 3v², in Q(√2).
-    mpq_class p = value.Q * value.Q + 2 * value.R2 * value.R2 -
-                  3 * (value.R3 * value.R3 + 2 * value.R6 * value.R6);
-    mpq_class q = 2 * value.Q * value.R2 - 6 * value.R3 * value.R6;
+    Rational p = value.Q * value.Q + 2 * value.R2 * value.R2 -
+                 3 * (value.R3 * value.R3 + 2 * value.R6 * value.R6);
+    Rational q = 2 * value.Q * value.R2 - 6 * value.R3 * value.R6;
     return su * SignRoot2(p, q);
 }
 
@@ -215,10 +203,19 @@ bool operator==(const Surd& a, const Surd& b) {
 }
 
 bool IsRational(const Surd& value) {
-    return sgn(value.R2) == 0 && sgn(value.R3) == 0 && sgn(value.R6) == 0;
+    return sign(value.R2) == 0 && sign(value.R3) == 0 && sign(value.R6) == 0;
 }
 
-ExactTextFault ParseExactNumber(std::string_view text, mpq_class& out, size_t* where) {
+Rational DecimalValue(const ExactDecimal& decimal) {
+    Integer digits = static_cast<uint64_t>(decimal.Digits >> 64);
+    digits <<= 64;
+    digits |= static_cast<uint64_t>(decimal.Digits);
+    if (decimal.Neg) digits = -digits;
+    const Integer power = pow(Integer(10), static_cast<unsigned>(std::abs(decimal.Scale)));
+    return decimal.Scale >= 0 ? Rational(digits * power) : Rational(digits, power);
+}
+
+ExactTextFault ParseExactNumber(std::string_view text, Rational& out, size_t* where) {
     size_t at = 0;
     ExactTextFault fault = ParseText(text, out, at);
     if (fault != ExactTextOk && where != nullptr) *where = at;
@@ -233,44 +230,28 @@ bool TryRoundSurd(const Surd& value, Real& out) {
     out = Real();
     if (sign == 0) return true;
     const Surd magnitude = sign < 0 ? -value : value;
-    for (mp_bitcnt_t bits = 256;; bits *= 4) {
-        mpf_t approx;
-        mpf_init2(approx, bits);
-        Approximate(magnitude, bits, approx);
-        if (mpf_sgn(approx) <= 0) {
-            mpf_clear(approx);
-            continue;
-        }
-        long exp2 = 0;
-        mpf_get_d_2exp(&exp2, approx);
-        const long k = 64 - exp2;
+    for (unsigned bits = 256;; bits *= 4) {
+        const Rational approx = Approximate(magnitude, bits);
+        if (SignOf(approx) <= 0) continue;
+        const long k = 63 - FloorLog2(approx);
         if (k > 100000) return true;   // far below the smallest Real
         if (k < -100000) return false; // far above the largest
-        if (k >= 0)
-            mpf_mul_2exp(approx, approx, static_cast<mp_bitcnt_t>(k));
-        else
-            mpf_div_2exp(approx, approx, static_cast<mp_bitcnt_t>(-k));
-        mpz_class whole;
-        mpz_set_f(whole.get_mpz_t(), approx);
-        mpf_clear(approx);
-        mpq_class scale;
-        if (k >= 0)
-            mpq_mul_2exp(scale.get_mpq_t(), mpq_class(1).get_mpq_t(), static_cast<mp_bitcnt_t>(k));
-        else
-            mpq_div_2exp(scale.get_mpq_t(), mpq_class(1).get_mpq_t(), static_cast<mp_bitcnt_t>(-k));
+        const Rational scale = PowerOfTwo(k);
+        const Rational scaled = approx * scale;
+        Integer whole = numerator(scaled) / denominator(scaled);
         const Surd shifted = Scaled(magnitude, scale);
         bool settled = false;
         for (int step = 0; step < 4 && !settled; ++step) {
-            if (Sign(shifted - MakeSurd(mpq_class(whole))) < 0)
+            if (Sign(shifted - MakeSurd(Rational(whole))) < 0)
                 --whole;
-            else if (Sign(MakeSurd(mpq_class(whole + 1)) - shifted) <= 0)
+            else if (Sign(MakeSurd(Rational(whole + 1)) - shifted) <= 0)
                 ++whole;
             else
                 settled = true;
         }
-        if (!settled || whole <= 0 || mpz_sizeinbase(whole.get_mpz_t(), 2) > 100) continue;
-        const mpz_class high = whole >> 64;
-        const UInt128 sig = UInt128(high.get_ui()) << 64 | UInt128(mpz_get_ui(whole.get_mpz_t()));
+        if (!settled || whole <= 0 || msb(whole) >= 100) continue;
+        const UInt128 sig = UInt128(static_cast<uint64_t>(whole >> 64)) << 64 |
+                            UInt128(static_cast<uint64_t>(whole & UINT64_MAX));
         return TryRoundToReal(sign < 0, sig, static_cast<int>(-k), out);
     }
 }
@@ -284,15 +265,52 @@ Real RoundToReal(const Surd& value) {
 double ToDouble(const Surd& value) {
     const int sign = Sign(value);
     if (sign == 0) return 0;
-    for (mp_bitcnt_t bits = 256;; bits *= 4) {
-        mpf_t approx;
-        mpf_init2(approx, bits);
-        Approximate(value, bits, approx);
-        const double d = mpf_get_d(approx);
-        const bool agrees = mpf_sgn(approx) == sign;
-        mpf_clear(approx);
-        if (agrees) return d;
+    for (unsigned bits = 256;; bits *= 4) {
+        const Rational approx = Approximate(value, bits);
+        if (SignOf(approx) == sign) return RationalToDouble(approx);
     }
+}
+
+std::string IntegerText(const Integer& value) {
+    // 19 digits at a time from the low end, one division of the long number for each.
+    constexpr uint64_t Chunk = 10000000000000000000u;
+    Integer rest = abs(value);
+    std::vector<uint64_t> chunks;
+    while (rest >= Chunk) {
+        chunks.push_back(static_cast<uint64_t>(integer_modulus(rest, Chunk)));
+        rest /= Chunk;
+    }
+    std::string out = sign(value) < 0 ? "-" : "";
+    out += std::to_string(static_cast<uint64_t>(rest));
+    for (size_t k = chunks.size(); k-- > 0;) {
+        const std::string digits = std::to_string(chunks[k]);
+        out.append(19 - digits.size(), '0');
+        out += digits;
+    }
+    return out;
+}
+
+double RationalToDouble(const Rational& value) {
+    if (sign(value) == 0) return 0;
+    const Integer top = abs(numerator(value));
+    const Integer& bottom = denominator(value);
+    // floor(|value| · 2^shift) with 53 or 54 bits, then 53: each floor keeps it toward zero.
+    const long shift = 53 - (long(msb(top)) - long(msb(bottom)));
+    Integer whole = shift >= 0 ? Integer((top << unsigned(shift)) / bottom)
+                               : Integer(top / (bottom << unsigned(-shift)));
+    int drop = 0;
+    if (msb(whole) >= 53) {
+        whole >>= 1;
+        drop = 1;
+    }
+    const double magnitude =
+        std::ldexp(static_cast<double>(static_cast<uint64_t>(whole)), int(drop - shift));
+    return sign(value) < 0 ? -magnitude : magnitude;
+}
+
+std::string RationalText(const Rational& value) {
+    if (denominator(value) == 1) return IntegerText(numerator(value));
+    return IntegerText(numerator(value)) + "/" + IntegerText(denominator(value));
 }
 
 std::string RadicalTermsText(const RadicalTerm* terms, int count) {
@@ -300,30 +318,29 @@ std::string RadicalTermsText(const RadicalTerm* terms, int count) {
     bool first = true;
     for (int n = 0; n < count; ++n) {
         const RadicalTerm& t = terms[n];
-        if (sgn(t.Coefficient) == 0) continue;
-        const bool neg = sgn(t.Coefficient) < 0;
+        if (sign(t.Coefficient) == 0) continue;
+        const bool neg = sign(t.Coefficient) < 0;
         out += first ? (neg ? "-" : "") : (neg ? " - " : " + ");
         first = false;
-        const mpz_class numerator = abs(t.Coefficient.get_num());
-        const mpz_class& denominator = t.Coefficient.get_den();
+        const Integer top = abs(numerator(t.Coefficient));
+        const Integer& bottom = denominator(t.Coefficient);
         if (t.Radicand == 1) {
-            out += numerator.get_str();
+            out += IntegerText(top);
         } else {
-            if (numerator != 1) out += numerator.get_str();
+            if (top != 1) out += IntegerText(top);
             out += "√";
-            out += t.Radicand.get_str();
+            out += IntegerText(t.Radicand);
         }
-        if (denominator != 1) {
+        if (bottom != 1) {
             out += '/';
-            out += denominator.get_str();
+            out += IntegerText(bottom);
         }
     }
     return first ? "0" : out;
 }
 
 std::string SurdText(const Surd& value) {
-    // GMP writes a rational as this does: "-3/4", "7", "0".
-    if (IsRational(value)) return value.Q.get_str();
+    if (IsRational(value)) return RationalText(value.Q);
     const RadicalTerm terms[] = {{value.Q, 1}, {value.R2, 2}, {value.R3, 3}, {value.R6, 6}};
     return RadicalTermsText(terms, 4);
 }

@@ -29,7 +29,7 @@ void CheckPoints(const Statement& problem) {
         if (refers && (p.From < 0 || size_t(p.From) >= i)) Finding("a point refers forward");
         if (p.Kind == GivenOnSegment && (p.To < 0 || size_t(p.To) >= i))
             Finding("a segment's end refers forward");
-        if (p.Kind == GivenOnSegment && sgn(p.M + p.N) == 0) Finding("a point at infinity");
+        if (p.Kind == GivenOnSegment && sign(p.M + p.N) == 0) Finding("a point at infinity");
         for (int of : p.Of)
             if (of < 0 || size_t(of) >= i) Finding("a centre or a meeting refers forward");
         if ((p.Kind == GivenCentroid && p.Of.size() < 2) ||

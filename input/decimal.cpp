@@ -13,36 +13,10 @@ namespace {
 // Exponent of a Real's lowest significand bit: value = Mant * 2^(Exp - MantShift).
 constexpr int MantShift = RealBias + RealMantBits - 1;
 
-// Every digit-by-digit value is an integer, and stays below 2^127 while it fits a Real.
-UInt128 IntegerValue(Real value) {
-    if (value.Exp == 0) return 0;
-    int shift = value.Exp - MantShift;
-    return shift >= 0 ? UInt128(value.Mant) << shift : UInt128(value.Mant) >> -shift;
-}
-
 constexpr uint32_t Pow10[10] = {1,      10,      100,      1000,      10000,
                                 100000, 1000000, 10000000, 100000000, 1000000000};
 
 } // namespace
-
-bool AddMantissaDigit(Mantissa& m, int digit) {
-    if (!m.Tracking) {
-        if (m.Exact < (UInt128(1) << 36)) {
-            m.Exact = m.Exact * 10 + unsigned(digit);
-            return true;
-        }
-        // Still below 2^40, so exact.
-        TryRoundToReal(false, m.Exact, 0, m.Rounded);
-        m.Tracking = true;
-    }
-    Real tens;
-    if (!TryRoundToReal(false, UInt128(m.Rounded.Mant) * 10, m.Rounded.Exp - MantShift, tens))
-        return false;
-    if (!TryRoundToReal(false, IntegerValue(tens) + unsigned(digit), 0, m.Rounded)) return false;
-    // The exact value stays within a hair of the rounded one, far below 2^128.
-    m.Exact = m.Exact * 10 + unsigned(digit);
-    return true;
-}
 
 bool DecimalToReal(bool neg, UInt128 m, int scale, Real& out) {
     if (m == 0) {

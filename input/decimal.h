@@ -1,20 +1,9 @@
-// Decimal digits to Real: the limit on the digits read so far, and the final conversion.
+// Decimal digits to Real: the final conversion, and back.
 #pragma once
 
 #include "real.h"
 
 #include <string>
-
-// The digits of a number read so far, both as the rounded Real that a digit-by-digit
-// M * 10 + digit gives and as the exact integer.
-struct Mantissa {
-    UInt128 Exact = 0;
-    Real Rounded;
-    bool Tracking = false; // below 2^40 every step is exact and Rounded is not kept
-};
-
-// Appends one decimal digit; false once the rounded value passes the largest Real.
-bool AddMantissaDigit(Mantissa& mantissa, int digit);
 
 // The correctly rounded value of (neg ? -1 : 1) * m * 10^scale; false when it lies above the
 // largest Real. Zero carries no sign; values below the smallest Real become zero.

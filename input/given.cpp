@@ -24,10 +24,9 @@ struct PointValue {
     long double Near[3] = {};
 };
 
-long double NearOf(const mpq_class& value) {
-    const mpf_class wide(value, 128);
-    const double high = wide.get_d();
-    const double low = mpf_class(wide - high, 128).get_d();
+long double NearOf(const Rational& value) {
+    const double high = RationalToDouble(value);
+    const double low = RationalToDouble(value - Rational(high));
     return (long double)high + low;
 }
 
@@ -121,8 +120,8 @@ bool IsZeroVector(const PointValue& a, long double scale) {
 // through it beyond the Real's range on a large solid.
 PointValue Sized(const PointValue& w, long double reference) {
     long double length = Length(w);
-    Number factor{MakeSurd(mpq_class(1)), 1};
-    const Number half{MakeSurd(mpq_class(1, 2)), 0.5L}, twice{MakeSurd(mpq_class(2)), 2};
+    Number factor{MakeSurd(Rational(1)), 1};
+    const Number half{MakeSurd(Rational(1, 2)), 0.5L}, twice{MakeSurd(Rational(2)), 2};
     for (; length > 2 * reference; length /= 2)
         factor = {ExactKnown ? factor.Exact * half.Exact : Surd(), factor.Near / 2};
     for (; length > 0 && length < reference / 2; length *= 2)
@@ -149,7 +148,7 @@ bool Evaluate(const GivenPoint& point, const std::vector<PointValue>& earlier, P
     case GivenOnSegment: {
         // X + (Y - X) * m / (m + n)
         const PointValue &x = earlier[size_t(point.From)], &y = earlier[size_t(point.To)];
-        const mpq_class share = point.M / (point.M + point.N);
+        const Rational share = point.M / (point.M + point.N);
         p = Sum(x, Scaled(Difference(y, x), {MakeSurd(share), NearOf(share)}));
         return true;
     }
@@ -162,7 +161,7 @@ bool Evaluate(const GivenPoint& point, const std::vector<PointValue>& earlier, P
     case GivenCentroid: {
         p = earlier[size_t(point.Of[0])];
         for (size_t k = 1; k < point.Of.size(); ++k) p = Sum(p, earlier[size_t(point.Of[k])]);
-        const mpq_class share(1, long(point.Of.size()));
+        const Rational share(1, long(point.Of.size()));
         p = Scaled(p, {MakeSurd(share), NearOf(share)});
         return true;
     }
@@ -252,7 +251,7 @@ bool PlaneByWay(const Statement& problem, const std::vector<PointValue>& values,
         for (int c = 1; c < 3; ++c)
             if (std::fabs(e.Near[c]) < std::fabs(e.Near[axis])) axis = c;
         PointValue unit;
-        unit.Exact[axis] = MakeSurd(mpq_class(1));
+        unit.Exact[axis] = MakeSurd(Rational(1));
         unit.Near[axis] = 1;
         const PointValue across = Cross(e, unit);
         out[1] = Sum(m, across);

@@ -49,7 +49,7 @@ std::vector<std::string> Words(const std::string& text) {
 bool Term(const std::string& text, Surd& out) {
     const size_t root = text.find("√");
     if (root == std::string::npos) {
-        mpq_class value;
+        Rational value;
         if (ParseExactNumber(text, value) != ExactTextOk) return false;
         out = MakeSurd(value);
         return true;
@@ -57,10 +57,10 @@ bool Term(const std::string& text, Surd& out) {
     const size_t after = root + std::strlen("√"), slash = text.find('/', after);
     const std::string radicand =
         text.substr(after, slash == std::string::npos ? slash : slash - after);
-    mpq_class factor(1);
+    Rational factor(1);
     if (root > 0 && ParseExactNumber(text.substr(0, root), factor) != ExactTextOk) return false;
     if (slash != std::string::npos) {
-        mpq_class under;
+        Rational under;
         if (ParseExactNumber(text.substr(slash + 1), under) != ExactTextOk || under == 0)
             return false;
         factor /= under;

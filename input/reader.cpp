@@ -23,18 +23,7 @@ constexpr int BadVertexCount = 201;
 #if POLYSECTION_EXACT
 // In place, so that no new zero parts are made for each number.
 void SetDecimal(Surd& out, const ExactDecimal& decimal) {
-    mpz_class digits = static_cast<unsigned long>(decimal.Digits >> 64);
-    digits <<= 64;
-    digits += static_cast<unsigned long>(decimal.Digits);
-    if (decimal.Neg) digits = -digits;
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(decimal.Scale)));
-    if (decimal.Scale >= 0) {
-        out.Q = digits * power;
-    } else {
-        out.Q = mpq_class(digits, power);
-        out.Q.canonicalize();
-    }
+    out.Q = DecimalValue(decimal);
     out.R2 = 0;
     out.R3 = 0;
     out.R6 = 0;

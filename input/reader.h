@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files.h"
+#include "number_text.h"
 #include "real.h"
 
 #include <cstdint>
@@ -33,26 +34,10 @@ void ResetReader();
 // raises 106 for a malformed one, at NumberSite or, when that is 0, at its own site.
 int32_t ReadInteger();
 Real ReadReal();
-// The number as written: (Neg ? -1 : 1) * Digits * 10^Scale; 0 at the data end.
-struct ExactDecimal {
-    bool Neg = false;
-    UInt128 Digits = 0;
-    int Scale = 0;
-};
-// ReadReal, and the exact value of the text it read.
+// ReadReal, and the exact value of the text it read (0 at the data end).
 Real ReadExactReal(ExactDecimal& decimal);
 // Reads up to the end of the line (CR, CR LF or LF), byte 26 or the end of the file.
 void SkipLine();
-
-// Why a number failed (run-time error 106).
-enum NumberFault : uint8_t {
-    NumberOk,
-    NumberForm,     // not in the syntax of its kind
-    NumberRange,    // an integer beyond 32 bits, or a real above the largest
-    NumberDigits,   // more digits than a Real can count
-    NumberExponent, // the exponent outside -63 ... 63
-    NumberScale,    // the exponent less the fraction's digits outside -74 ... 38
-};
 
 // What the reader knew when a number failed, kept for the explanation of the error.
 struct BadNumberRecord {

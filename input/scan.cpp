@@ -62,86 +62,8 @@ size_t NextItem(uint8_t* item, size_t limit) {
     return count;
 }
 
-bool IsDigit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigit(uint8_t c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// [+|-] (digits | $ hexdigits), the whole of text.
-NumberFault ParseInteger(const uint8_t* text, size_t length, int32_t& value) {
-    size_t i = 0;
-    bool neg = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    if (i < length && text[i] == '$') {
-        if (++i == length) return NumberForm;
-        uint32_t bits = 0;
-        int significant = 0;
-        for (; i < length; ++i) {
-            int digit = HexDigit(text[i]);
-            if (digit < 0) return NumberForm;
-            if (significant == 0 && digit == 0) continue;
-            if (++significant > 8) return NumberRange;
-            bits = bits << 4 | uint32_t(digit);
-        }
-        // A 32-bit pattern: $FFFFFFFF is -1, and a minus sign negates it modulo 2^32.
-        value = static_cast<int32_t>(neg ? 0u - bits : bits);
-        return NumberOk;
-    }
-    if (i == length) return NumberForm;
-    uint64_t magnitude = 0;
-    for (; i < length; ++i) {
-        if (!IsDigit(text[i])) return NumberForm;
-        magnitude = magnitude * 10 + uint64_t(text[i] - '0');
-        // The rest must still be digits for the fault to be the range.
-        if (magnitude > 2147483648u) {
-            while (++i < length)
-                if (!IsDigit(text[i])) return NumberForm;
-            return NumberRange;
-        }
-    }
-    if (!neg && magnitude > 2147483647u) return NumberRange;
-    uint32_t bits = static_cast<uint32_t>(magnitude);
-    value = static_cast<int32_t>(neg ? 0u - bits : bits);
-    return NumberOk;
-}
-
-// [+|-] digits [. digits] [E exponent], with a point required when no digit precedes it: the
-// exact value (neg ? -1 : 1) * digits * 10^scale.
-NumberFault ParseDecimal(const uint8_t* text, size_t length, ExactDecimal& decimal) {
-    size_t i = 0;
-    bool neg = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    Mantissa mantissa;
-    int integerDigits = 0, fractionDigits = 0;
-    for (; i < length && IsDigit(text[i]); ++i, ++integerDigits)
-        if (!AddMantissaDigit(mantissa, text[i] - '0')) return NumberDigits;
-    bool point = i < length && text[i] == '.';
-    if (point)
-        for (++i; i < length && IsDigit(text[i]); ++i, ++fractionDigits)
-            if (!AddMantissaDigit(mantissa, text[i] - '0')) return NumberDigits;
-    if (!point && integerDigits == 0) return NumberForm;
-    int32_t exponent = 0;
-    if (i < length && (text[i] == 'E' || text[i] == 'e')) {
-        NumberFault fault = ParseInteger(text + i + 1, length - i - 1, exponent);
-        if (fault == NumberForm) return NumberForm;
-        if (fault != NumberOk || exponent < -63 || exponent > 63) return NumberExponent;
-        i = length;
-    }
-    if (i != length) return NumberForm;
-    int scale = exponent - fractionDigits;
-    if (scale < -74 || scale > 38) return NumberScale;
-    decimal = {neg, mantissa.Exact, scale};
-    return NumberOk;
-}
-
 NumberFault ParseReal(const uint8_t* text, size_t length, Real& value, ExactDecimal& decimal) {
-    NumberFault fault = ParseDecimal(text, length, decimal);
+    NumberFault fault = ParseDecimalText(text, length, decimal);
     if (fault != NumberOk) return fault;
     return DecimalToReal(decimal.Neg, decimal.Digits, decimal.Scale, value) ? NumberOk
                                                                             : NumberRange;
@@ -196,7 +118,7 @@ int32_t ReadInteger() {
     CountItem(length);
     if (length == 0) return 0;
     int32_t value;
-    if (NumberFault fault = ParseInteger(item, length, value); fault != NumberOk)
+    if (NumberFault fault = ParseIntegerText(item, length, value); fault != NumberOk)
         FailNumber(item, length, sizeof item, false, fault, SiteReadInteger);
     return value;
 }

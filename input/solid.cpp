@@ -24,8 +24,8 @@ struct Vertex {
     Coordinate C[3]; // x, y, z
 };
 
-Coordinate Rational(const mpq_class& value) {
-    return {MakeSurd(value), value.get_d()};
+Coordinate FromRational(const Rational& value) {
+    return {MakeSurd(value), RationalToDouble(value)};
 }
 
 Coordinate Plus(const Coordinate& a, const Coordinate& b) {
@@ -41,14 +41,15 @@ Coordinate Times(const Coordinate& a, const Coordinate& b) {
 }
 
 // factor·√radicand, for a radicand of 2, 3 or 6.
-Surd ExactRoot(int radicand, const mpq_class& factor) {
+Surd ExactRoot(int radicand, const Rational& factor) {
     Surd root;
     (radicand == 2 ? root.R2 : radicand == 3 ? root.R3 : root.R6) = factor;
     return root;
 }
 
-Coordinate Root(int radicand, const mpq_class& factor) {
-    return {ExactRoot(radicand, factor), std::sqrt((long double)radicand) * factor.get_d()};
+Coordinate Root(int radicand, const Rational& factor) {
+    return {ExactRoot(radicand, factor),
+            std::sqrt((long double)radicand) * RationalToDouble(factor)};
 }
 
 // cos of degrees, for the angles of bases of 3, 4, 6 and 8 sides: multiples of 45 and 60.
@@ -59,15 +60,15 @@ Surd ExactCos(int degrees) {
     if (degrees > 90) degrees = 180 - degrees;
     switch (degrees) {
     case 0:
-        return MakeSurd(mpq_class(sign));
+        return MakeSurd(Rational(sign));
     case 30:
-        return ExactRoot(3, mpq_class(sign, 2));
+        return ExactRoot(3, Rational(sign, 2));
     case 45:
-        return ExactRoot(2, mpq_class(sign, 2));
+        return ExactRoot(2, Rational(sign, 2));
     case 60:
-        return MakeSurd(mpq_class(sign, 2));
+        return MakeSurd(Rational(sign, 2));
     default:
-        return MakeSurd(mpq_class(0));
+        return MakeSurd(Rational(0));
     }
 }
 
@@ -76,13 +77,13 @@ bool ExactBase(int sides) {
 }
 
 // The regular base of edge a on y = 0, walked from A along +x and on round towards +z.
-void Base(int sides, const mpq_class& a, Vertex* out) {
+void Base(int sides, const Rational& a, Vertex* out) {
     const long double pi = std::acos(-1.0L);
-    Coordinate x = Rational(0), z = Rational(0);
-    const Coordinate edge = Rational(a);
+    Coordinate x = FromRational(0), z = FromRational(0);
+    const Coordinate edge = FromRational(a);
     for (int k = 0; k < sides; ++k) {
         out[k].C[0] = x;
-        out[k].C[1] = Rational(0);
+        out[k].C[1] = FromRational(0);
         out[k].C[2] = z;
         const long double angle = 2 * pi * k / sides;
         Coordinate cos, sin;
@@ -106,7 +107,8 @@ bool ExactShape(const SolidShape& solid) {
 void BaseOf(const SolidShape& solid, Vertex* out) {
     if (solid.Corners.empty()) return Base(solid.Sides, solid.Sizes[0], out);
     for (size_t k = 0; k < solid.Corners.size(); ++k)
-        out[k] = {{Rational(solid.Corners[k][0]), Rational(0), Rational(solid.Corners[k][1])}};
+        out[k] = {{FromRational(solid.Corners[k][0]), FromRational(0),
+                   FromRational(solid.Corners[k][1])}};
 }
 
 Vertex Above(const Vertex& v, const Coordinate& height) {
@@ -119,9 +121,9 @@ Vertex Above(const Vertex& v, const Coordinate& height) {
 Vertex Centre(const Vertex* v, int count) {
     Vertex centre;
     for (int c = 0; c < 3; ++c) {
-        Coordinate sum = Rational(0);
+        Coordinate sum = FromRational(0);
         for (int k = 0; k < count; ++k) sum = Plus(sum, v[k].C[c]);
-        centre.C[c] = Times(sum, Rational(mpq_class(1, count)));
+        centre.C[c] = Times(sum, FromRational(Rational(1, count)));
     }
     return centre;
 }
@@ -139,16 +141,16 @@ void Ring(int first, int count) {
 
 // The vertices in name order, and the edges.
 int Place(const SolidShape& solid, Vertex* v) {
-    const mpq_class* size = solid.Sizes;
+    const Rational* size = solid.Sizes;
     switch (solid.Kind) {
     case SolidCube:
     case SolidBox: {
-        const mpq_class ab = size[0], ad = solid.Kind == SolidCube ? size[0] : size[1];
-        const mpq_class aa1 = solid.Kind == SolidCube ? size[0] : size[2];
-        const mpq_class corners[4][2] = {{0, 0}, {ab, 0}, {ab, ad}, {0, ad}};
+        const Rational ab = size[0], ad = solid.Kind == SolidCube ? size[0] : size[1];
+        const Rational aa1 = solid.Kind == SolidCube ? size[0] : size[2];
+        const Rational corners[4][2] = {{0, 0}, {ab, 0}, {ab, ad}, {0, ad}};
         for (int k = 0; k < 4; ++k) {
-            v[k] = {{Rational(corners[k][0]), Rational(0), Rational(corners[k][1])}};
-            v[k + 4] = Above(v[k], Rational(aa1));
+            v[k] = {{FromRational(corners[k][0]), FromRational(0), FromRational(corners[k][1])}};
+            v[k + 4] = Above(v[k], FromRational(aa1));
         }
         Ring(1, 4);
         Ring(5, 4);
@@ -158,7 +160,7 @@ int Place(const SolidShape& solid, Vertex* v) {
     case SolidPrism: {
         const int n = solid.Sides;
         BaseOf(solid, v);
-        for (int k = 0; k < n; ++k) v[n + k] = Above(v[k], Rational(size[1]));
+        for (int k = 0; k < n; ++k) v[n + k] = Above(v[k], FromRational(size[1]));
         Ring(1, n);
         Ring(n + 1, n);
         for (int k = 1; k <= n; ++k) Edge(k, k + n);
@@ -167,7 +169,7 @@ int Place(const SolidShape& solid, Vertex* v) {
     case SolidPyramid: {
         const int n = solid.Sides;
         BaseOf(solid, v);
-        Coordinate height = Rational(size[1]);
+        Coordinate height = FromRational(size[1]);
         if (solid.ByEdge) {
             std::string why;
             [[maybe_unused]] const bool known = HeightByEdge(solid, height.Exact, height.Near, why);
@@ -176,7 +178,8 @@ int Place(const SolidShape& solid, Vertex* v) {
         Vertex foot = Centre(v, n);
         if (solid.ApexOver >= 0) foot = v[solid.ApexOver];
         if (solid.HasApexPoint)
-            foot = {{Rational(solid.ApexPoint[0]), Rational(0), Rational(solid.ApexPoint[1])}};
+            foot = {{FromRational(solid.ApexPoint[0]), FromRational(0),
+                     FromRational(solid.ApexPoint[1])}};
         v[n] = Above(foot, height);
         Ring(1, n);
         for (int k = 1; k <= n; ++k) Edge(k, n + 1);
@@ -185,19 +188,19 @@ int Place(const SolidShape& solid, Vertex* v) {
     case SolidTetrahedron: {
         Base(3, size[0], v);
         // The apex above the base's centre, at the height a·√6/3.
-        v[3] = Above(Centre(v, 3), Root(6, mpq_class(size[0] / 3)));
+        v[3] = Above(Centre(v, 3), Root(6, Rational(size[0] / 3)));
         for (int i = 1; i <= 4; ++i)
             for (int j = i + 1; j <= 4; ++j) Edge(i, j);
         return 4;
     }
     case SolidOctahedron: {
         // The square ABCD at the height a·√2/2, with E above its centre and F below, on y = 0.
-        const Coordinate half = Root(2, mpq_class(size[0] / 2));
+        const Coordinate half = Root(2, Rational(size[0] / 2));
         Base(4, size[0], v);
         for (int k = 0; k < 4; ++k) v[k] = Above(v[k], half);
         const Vertex centre = Centre(v, 4);
         v[4] = Above(centre, half);
-        v[5] = Above(centre, Minus(Rational(0), half));
+        v[5] = Above(centre, Minus(FromRational(0), half));
         Ring(1, 4);
         for (int k = 1; k <= 4; ++k) {
             Edge(k, 5);
@@ -226,7 +229,7 @@ bool BuildSolid(const SolidShape& solid) {
         const Coordinate shift = v[lowest].C[c];
         for (int k = 0; k < count; ++k) v[k].C[c] = Minus(v[k].C[c], shift);
         // The lowest is exactly 0 both ways, not a near value less itself.
-        v[lowest].C[c] = Rational(0);
+        v[lowest].C[c] = FromRational(0);
     }
     VertexCount = int8_t(count);
     const std::vector<std::string> names = SolidNames(solid);
@@ -254,7 +257,7 @@ bool HeightByEdge(const SolidShape& solid, Surd& exact, long double& near, std::
     Base(solid.Sides, solid.Sizes[0], v);
     const Vertex centre = Centre(v, solid.Sides);
     // H² = L² - R², R the distance from the base's centre to a corner.
-    Coordinate square = Times(Rational(solid.Sizes[1]), Rational(solid.Sizes[1]));
+    Coordinate square = Times(FromRational(solid.Sizes[1]), FromRational(solid.Sizes[1]));
     for (int c = 0; c < 3; c += 2) {
         const Coordinate d = Minus(v[0].C[c], centre.C[c]);
         square = Minus(square, Times(d, d));

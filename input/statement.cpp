@@ -74,9 +74,11 @@ const char* const NumberFaultText[] = {
     "знаменатель дроби равен нулю",
     "слишком длинное число (больше 64 знаков)",
     "порядок числа вне -63 ... 63",
+    "слишком много цифр: значащих должно быть не больше 38",
+    "порядок (показатель минус число цифр после точки) вне -74 ... 38",
 };
 
-bool Number(const Piece& piece, mpq_class& value, TextFault& fault) {
+bool Number(const Piece& piece, Rational& value, TextFault& fault) {
     if (piece.Text.empty()) return Fail(fault, piece.At, "не хватает числа");
     size_t where = 0;
     const ExactTextFault why = ParseExactNumber(piece.Text, value, &where);
@@ -87,9 +89,9 @@ bool Number(const Piece& piece, mpq_class& value, TextFault& fault) {
 }
 
 // Within the Real's range, and not so small that it would round to zero.
-bool FitsReal(const mpq_class& value) {
+bool FitsReal(const Rational& value) {
     Real rounded;
-    return TryRoundSurd(MakeSurd(value), rounded) && (sgn(value) == 0 || rounded != Real(0));
+    return TryRoundSurd(MakeSurd(value), rounded) && (sign(value) == 0 || rounded != Real(0));
 }
 
 // The largest size of a solid. Its coordinates are then at most 2.92E11 (a base of nine sides
@@ -97,11 +99,11 @@ bool FitsReal(const mpq_class& value) {
 // most twelve products of three coordinates: 3E35, far below the largest Real, 1.7E38, so no
 // run on the solid's own points overflows. 3E12 does, through a prism of eight sides.
 const char* const MaxSizeText = "1E11";
-const mpq_class MaxSize(100000000000);
+const Rational MaxSize(100000000000LL);
 
-bool PositiveSize(const Piece& piece, mpq_class& value, TextFault& fault) {
+bool PositiveSize(const Piece& piece, Rational& value, TextFault& fault) {
     if (!Number(piece, value, fault)) return false;
-    if (sgn(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
+    if (sign(value) <= 0) return Fail(fault, piece.At, "размер должен быть больше нуля");
     if (value > MaxSize)
         return Fail(fault, piece.At,
                     "«" + piece.Text + "» — размер больше " + MaxSizeText +
@@ -201,7 +203,7 @@ bool ParseWay(const std::string& text, Statement& statement, bool& found, TextFa
 
 // Whether corners, in order, make a convex polygon: each side has every other corner strictly
 // on one side of it, the same side for all.
-bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
+bool IsConvex(const std::vector<std::array<Rational, 2>>& corners) {
     const size_t n = corners.size();
     int side = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -209,7 +211,7 @@ bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
         for (size_t k = 0; k < n; ++k) {
             if (k == i || k == (i + 1) % n) continue;
             const auto& c = corners[k];
-            const mpq_class cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            const Rational cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
             const int turn = cross > 0 ? 1 : cross < 0 ? -1 : 0;
             if (turn == 0 || (side != 0 && turn != side)) return false;
             side = turn;
@@ -219,7 +221,7 @@ bool IsConvex(const std::vector<std::array<mpq_class, 2>>& corners) {
 }
 
 // u,v: two numbers that a Real holds.
-bool Pair(const Piece& piece, mpq_class* pair, TextFault& fault) {
+bool Pair(const Piece& piece, Rational* pair, TextFault& fault) {
     const std::vector<Piece> parts = Split(piece.Text, 0, piece.Text.size(), ',');
     if (parts.size() != 2)
         return Fail(fault, piece.At + (parts.size() > 2 ? parts[2].At - 1 : piece.Text.size()),
@@ -259,7 +261,7 @@ bool CornerBase(const std::string& text, size_t from, SolidShape& solid, TextFau
                 return Fail(fault, piece.At, "вершины основания — до h= и apex=");
             if (solid.Corners.size() == size_t(MaxSides))
                 return Fail(fault, piece.At, "у основания больше 9 вершин");
-            std::array<mpq_class, 2> corner;
+            std::array<Rational, 2> corner;
             if (!Pair(piece, corner.data(), fault)) return false;
             solid.Corners.push_back(corner);
         }
@@ -278,7 +280,7 @@ bool CornerBase(const std::string& text, size_t from, SolidShape& solid, TextFau
     return true;
 }
 
-bool Coordinates(const std::string& text, size_t from, size_t to, mpq_class* coords,
+bool Coordinates(const std::string& text, size_t from, size_t to, Rational* coords,
                  TextFault& fault) {
     const std::vector<Piece> parts = Split(text, from, to, ',');
     if (parts.size() != 3)
@@ -448,9 +450,9 @@ void AddVertexPoints(Statement& statement, const std::vector<std::string>& names
     }
 }
 
-size_t FractionDigits(const mpq_class& value) {
-    size_t digits = mpz_class(abs(value.get_num())).get_str().size();
-    if (value.get_den() != 1) digits += value.get_den().get_str().size();
+size_t FractionDigits(const Rational& value) {
+    size_t digits = IntegerText(abs(numerator(value))).size();
+    if (denominator(value) != 1) digits += IntegerText(denominator(value)).size();
     return digits;
 }
 
@@ -501,7 +503,7 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
             return Fail(fault, ratio.size() > 2 ? ratio[2].At - 1 : to,
                         "нужно отношение двумя числами: XY:m:n");
         if (!Number(ratio[0], point.M, fault) || !Number(ratio[1], point.N, fault)) return false;
-        if (sgn(point.M) == 0 && sgn(point.N) == 0)
+        if (sign(point.M) == 0 && sign(point.N) == 0)
             return Fail(fault, ratio[0].At, "отношение 0:0 не задаёт точку");
         // XM : MY = m : -m would put M at infinity.
         if (point.M + point.N == 0)
@@ -523,7 +525,7 @@ bool ParsePoint(const std::string& text, Statement& statement, TextFault& fault)
     size_t digits = 0;
     if (point.Kind == GivenOnSegment) digits = FractionDigits(point.M) + FractionDigits(point.N);
     if (point.Kind == GivenCoordinates)
-        for (const mpq_class& c : point.Coords) digits += FractionDigits(c);
+        for (const Rational& c : point.Coords) digits += FractionDigits(c);
     if (statement.PointDigits + digits > MaxPointDigits)
         return Fail(fault, from,
                     "в числах всех --point вместе больше " + std::to_string(MaxPointDigits) +

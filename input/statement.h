@@ -31,7 +31,7 @@ struct SolidShape {
     int Sides = 4; // the base's: prism and pyramid, else that of the solid's base
     // As the kind takes them: cube A; box AB, AD, AA1; prism and pyramid A, H; tetrahedron
     // and octahedron A. Positive.
-    mpq_class Sizes[3];
+    Rational Sizes[3];
     std::string Name; // "cube", "prism", ...: the word before the colon
     // pyramid:N,A,edge=L: Sizes[1] is the lateral edge L, and the height is worked from it.
     bool ByEdge = false;
@@ -40,9 +40,9 @@ struct SolidShape {
     // prism:base=u,v;...;h=H and pyramid:base=u,v;...;h=H[;apex=u,v]: the base's corners
     // in order, x = u and z = v, Sides of them, and the height in Sizes[1]; a pyramid's apex
     // above ApexPoint when HasApexPoint, else above the mean of the corners.
-    std::vector<std::array<mpq_class, 2>> Corners;
+    std::vector<std::array<Rational, 2>> Corners;
     bool HasApexPoint = false;
-    mpq_class ApexPoint[2];
+    Rational ApexPoint[2];
 };
 
 enum GivenKind : uint8_t {
@@ -62,8 +62,8 @@ struct GivenPoint {
     GivenKind Kind = GivenVertex;
     int Vertex = 0;
     int From = 0, To = 0; // indices into Statement::Points, always of earlier points
-    mpq_class M, N;
-    mpq_class Coords[3];
+    Rational M, N;
+    Rational Coords[3];
     std::vector<int> Of; // indices into Statement::Points, always of earlier points
 };
 
@@ -126,7 +126,7 @@ constexpr int MaxNamedPoints = 100;
 constexpr size_t MaxPointDigits = 1000;
 // A number's digits as a fraction in lowest terms: its numerator's, and its denominator's
 // when that is not 1 ("1E-63" is 1/10^63, 65 digits).
-size_t FractionDigits(const mpq_class& value);
+size_t FractionDigits(const Rational& value);
 // "MNK" (three names of points given earlier, written together) or "x,y,z x,y,z x,y,z":
 // sets the plane, appending coordinate points as nameless points. "M||A1BD" (or ∥), "MN||BD1",
 // "M perp SC" (or ⊥), "MN perp SCD": through the point or the line, parallel or perpendicular

@@ -74,7 +74,7 @@ std::string BaseNoun(int sides, bool regular) {
     return sides == 4 ? "квадрат" : std::string("правильный ") + Nouns[sides - 3];
 }
 
-std::string PlaneCorner(const std::array<mpq_class, 2>& corner) {
+std::string PlaneCorner(const std::array<Rational, 2>& corner) {
     return "(" + BookNumber(corner[0]) + "; " + BookNumber(corner[1]) + ")";
 }
 
@@ -113,7 +113,7 @@ std::string SolidSentence(const SolidShape& solid) {
     if (const size_t at = given.find('@'); at != std::string::npos)
         given.replace(at, 1, BaseWords[solid.Sides - 3]);
     std::string out = given + " " + SolidName(solid);
-    const mpq_class* size = solid.Sizes;
+    const Rational* size = solid.Sizes;
     switch (solid.Kind) {
     case SolidBox:
         out += " с рёбрами AB = " + BookNumber(size[0]) + ", AD = " + BookNumber(size[1]) +
@@ -131,7 +131,7 @@ std::string SolidSentence(const SolidShape& solid) {
     return out + ".";
 }
 
-std::string CoordinatesText(const mpq_class* coords) {
+std::string CoordinatesText(const Rational* coords) {
     return "(" + BookNumber(coords[0]) + "; " + BookNumber(coords[1]) + "; " +
            BookNumber(coords[2]) + ")";
 }
@@ -165,13 +165,11 @@ bool IsFace(const Statement& problem, const std::vector<int>& of) {
 }
 
 // m : n in the least whole numbers, both non-negative.
-void WholeRatio(const mpq_class& m, const mpq_class& n, mpz_class& a, mpz_class& b) {
-    mpz_class common;
-    mpz_lcm(common.get_mpz_t(), m.get_den_mpz_t(), n.get_den_mpz_t());
-    a = m.get_num() * (common / m.get_den());
-    b = n.get_num() * (common / n.get_den());
-    mpz_class divisor;
-    mpz_gcd(divisor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+void WholeRatio(const Rational& m, const Rational& n, Integer& a, Integer& b) {
+    const Integer common = lcm(denominator(m), denominator(n));
+    a = numerator(m) * (common / denominator(m));
+    b = numerator(n) * (common / denominator(n));
+    const Integer divisor = gcd(a, b);
     assert(divisor != 0);
     a /= divisor;
     b /= divisor;
@@ -201,26 +199,26 @@ Clause ClauseOf(const Statement& problem, const GivenPoint& point) {
         const std::string from = PointName(problem, point.From);
         const std::string segment = from + PointName(problem, point.To);
         const std::string name = BookName(point.Name), to = PointName(problem, point.To);
-        if (sgn(point.M) * sgn(point.N) < 0) {
+        if (sign(point.M) * sign(point.N) < 0) {
             // On the line past the end the larger part reaches: XK : KY in lengths.
-            mpz_class a, b;
+            Integer a, b;
             WholeRatio(abs(point.M), abs(point.N), a, b);
             const bool pastTo = abs(point.M) > abs(point.N);
             clause.Alone = std::string("лежит на продолжении ") + (edge ? "ребра " : "отрезка ") +
                            segment + " за точку " + (pastTo ? to : from) + ", " + from + name +
-                           " : " + name + to + " = " + a.get_str() + " : " + b.get_str();
-        } else if (sgn(point.M) == 0 || sgn(point.N) == 0) {
+                           " : " + name + to + " = " + IntegerText(a) + " : " + IntegerText(b);
+        } else if (sign(point.M) == 0 || sign(point.N) == 0) {
             clause.Alone =
-                "совпадает " + SameAs(problem, sgn(point.M) == 0 ? point.From : point.To);
+                "совпадает " + SameAs(problem, sign(point.M) == 0 ? point.From : point.To);
         } else if (point.M == point.N) {
             clause.Kind = edge ? GroupEdgeMiddle : GroupSegmentMiddle;
             clause.Object = segment;
         } else {
-            mpz_class a, b;
+            Integer a, b;
             WholeRatio(abs(point.M), abs(point.N), a, b);
             clause.Alone = std::string("делит ") + (edge ? "ребро " : "отрезок ") + segment +
-                           " в отношении " + a.get_str() + " : " + b.get_str() + ", считая от " +
-                           from;
+                           " в отношении " + IntegerText(a) + " : " + IntegerText(b) +
+                           ", считая от " + from;
         }
         break;
     }
@@ -320,25 +318,23 @@ std::string PlaneSentence(const Statement& problem) {
 
 } // namespace
 
-std::string BookNumber(const mpq_class& value) {
-    std::string sign = sgn(value) < 0 ? "−" : "";
-    mpq_class size = abs(value);
-    size.canonicalize();
+std::string BookNumber(const Rational& value) {
+    const std::string minus = sign(value) < 0 ? "−" : "";
+    const Rational size = abs(value);
     // A denominator of twos and fives only is a finite decimal, written with a comma.
-    mpz_class rest = size.get_den();
+    Integer rest = denominator(size);
     int twos = 0, fives = 0;
     while (rest % 2 == 0) rest /= 2, ++twos;
     while (rest % 5 == 0) rest /= 5, ++fives;
-    if (rest != 1) return sign + size.get_num().get_str() + "/" + size.get_den().get_str();
+    if (rest != 1) return minus + RationalText(size);
     const int places = std::max(twos, fives);
-    mpz_class scale;
-    mpz_ui_pow_ui(scale.get_mpz_t(), 10, unsigned(places));
-    const mpz_class digits = size.get_num() * (scale / size.get_den());
-    std::string text = digits.get_str();
-    if (places == 0) return sign + text;
+    const Integer scale = pow(Integer(10), unsigned(places));
+    const Integer digits = numerator(size) * (scale / denominator(size));
+    std::string text = IntegerText(digits);
+    if (places == 0) return minus + text;
     if (text.size() <= size_t(places)) text.insert(0, size_t(places) + 1 - text.size(), '0');
     text.insert(text.size() - size_t(places), ",");
-    return sign + text;
+    return minus + text;
 }
 
 bool IsSolidEdge(const SolidShape& solid, int from, int to) {

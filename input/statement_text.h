@@ -17,4 +17,4 @@ std::string StatementText(const Statement& problem);
 bool IsSolidEdge(const SolidShape& solid, int from, int to);
 
 // A rational number as a book writes it: "4", "2,5", "1/3", "−2".
-std::string BookNumber(const mpq_class& value);
+std::string BookNumber(const Rational& value);

@@ -8,43 +8,45 @@
 
 namespace {
 
-Surd S(mpq_class q, mpq_class r2, mpq_class r3, mpq_class r6) {
+Surd S(Rational q, Rational r2, Rational r3, Rational r6) {
     return {q, r2, r3, r6};
 }
 
 TEST(Radical, SplitsOffSquaresOfSmallPrimes) {
-    const mpz_class big("1000003"), largestSmall("999983");
+    // The largest prime that trial division tries, and the two after it.
+    const Integer largestSmall(32749), big(32771), next(32779);
     const struct {
-        mpz_class N, Square, Free;
+        Integer N, Square, Free;
     } cases[] = {
         {1, 1, 1},
         {12, 2, 3},
         {2 * 2 * 2 * 3 * 3 * 3 * 5 * 7 * 7, 2 * 3 * 7, 2 * 3 * 5},
-        {mpz_class(1) << 61, mpz_class(1) << 30, 2},
+        {Integer(1) << 61, Integer(1) << 30, 2},
         {12 * big, 2, 3 * big},
         {9 * largestSmall * largestSmall * largestSmall, 3 * largestSmall, largestSmall},
         // A rough remainder that is a square comes out whole; one that is not stays under the root.
         {8 * big * big, 2 * big, 2},
-        {5 * big * big * mpz_class("1000033"), 1, 5 * big * big * mpz_class("1000033")},
-        // Past a machine word: the primes found through their product.
-        {72 * largestSmall * largestSmall * big * mpz_class("1000033"), 6 * largestSmall,
-         2 * big * mpz_class("1000033")},
-        {(mpz_class(1) << 101) * 7 * 7 * 7 * mpz_class(104729) * 104729,
-         (mpz_class(1) << 50) * 7 * 104729, 14},
+        {5 * big * big * next, 1, 5 * big * big * next},
+        // Past 2^45: the primes found through remainders by their products.
+        {72 * largestSmall * largestSmall * big * next, 6 * largestSmall, 2 * big * next},
+        {largestSmall * largestSmall * largestSmall * largestSmall * 1009 * big * next,
+         largestSmall * largestSmall, 1009 * big * next},
+        {(Integer(1) << 101) * 7 * 7 * 7 * Integer(104729) * 104729,
+         (Integer(1) << 50) * 7 * 104729, 14},
     };
-    std::vector<mpz_class> numbers;
+    std::vector<Integer> numbers;
     for (const auto& c : cases) {
         const SquareSplit split = SplitSquare(c.N);
-        EXPECT_EQ(split.Square, c.Square) << c.N.get_str();
-        EXPECT_EQ(split.Free, c.Free) << c.N.get_str();
+        EXPECT_EQ(split.Square, c.Square) << c.N.str();
+        EXPECT_EQ(split.Free, c.Free) << c.N.str();
         numbers.push_back(c.N);
     }
-    // All at once, through one remainder of the product, the same.
+    // All at once, the same.
     std::vector<SquareSplit> splits(numbers.size());
     SplitSquares(numbers.data(), splits.data(), int(numbers.size()));
     for (size_t k = 0; k < numbers.size(); ++k) {
-        EXPECT_EQ(splits[k].Square, cases[k].Square) << numbers[k].get_str();
-        EXPECT_EQ(splits[k].Free, cases[k].Free) << numbers[k].get_str();
+        EXPECT_EQ(splits[k].Square, cases[k].Square) << numbers[k].str();
+        EXPECT_EQ(splits[k].Free, cases[k].Free) << numbers[k].str();
     }
 }
 
@@ -55,10 +57,10 @@ TEST(Radical, RootsInSimplestForm) {
     } cases[] = {
         {S(0, 0, 0, 0), "0"},
         {S(2187, 0, 0, 0), "27√3"},
-        {S(mpq_class(243, 4), 0, 0, 0), "9√3/2"},
+        {S(Rational(243, 4), 0, 0, 0), "9√3/2"},
         {S(648, 0, 0, 0), "18√2"},
-        {S(mpq_class(1, 8), 0, 0, 0), "√2/4"},
-        {S(mpq_class(9, 4), 0, 0, 0), "3/2"},
+        {S(Rational(1, 8), 0, 0, 0), "√2/4"},
+        {S(Rational(9, 4), 0, 0, 0), "3/2"},
         // Denesting: (1 + √2)², (√2 + √3)², ((√2 + √6)/2)², (2 + √6)², (√5 + √10)².
         {S(3, 2, 0, 0), "1 + √2"},
         {S(5, 0, 0, 2), "√2 + √3"},
@@ -72,8 +74,8 @@ TEST(Radical, RootsInSimplestForm) {
         // No square in the field times a rational: the nested radical, its content outside.
         {S(1, 1, 0, 0), "√(1 + √2)"},
         {S(8, 4, 0, 0), "2√(2 + √2)"},
-        {S(mpq_class(1, 2), 0, mpq_class(1, 4), 0), "√2/4 + √6/4"},
-        {S(mpq_class(1, 2), mpq_class(1, 2), 0, 0), "√(2 + 2√2)/2"},
+        {S(Rational(1, 2), 0, Rational(1, 4), 0), "√2/4 + √6/4"},
+        {S(Rational(1, 2), Rational(1, 2), 0, 0), "√(2 + 2√2)/2"},
         {S(0, 5, 0, 0), "√(5√2)"},
         {S(1, 1, 1, 0), "√(1 + √2 + √3)"},
     };
@@ -113,8 +115,8 @@ TEST(Radical, RatiosOfACornersParts) {
         const char* First;
         const char* Second;
     } cases[] = {
-        {S(mpq_class(1, 3), 0, 0, 0), "1", "2"},
-        {S(mpq_class(1, 2), 0, 0, 0), "1", "1"},
+        {S(Rational(1, 3), 0, 0, 0), "1", "2"},
+        {S(Rational(1, 2), 0, 0, 0), "1", "1"},
         {S(-1, 1, 0, 0), "√2/2", "1"},
         {S(-1, 0, 1, 0), "(1 + √3)", "1"},
     };

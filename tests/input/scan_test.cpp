@@ -1,5 +1,6 @@
 // The number scanner: integer and real forms, items, separators and the data end.
 #include "model_bytes.h"
+#include "surd.h"
 
 #include <climits>
 #include <cmath>
@@ -82,41 +83,43 @@ TEST_F(ScanTest, MalformedIntegersFail) {
     }
 }
 
+struct RealCase {
+    std::string Text;
+    const char* Value; // in the C library's syntax
+};
+const RealCase ValidReals[] = {
+    {"-.5", "-0.5"},
+    {"5.", "5"},
+    {"+3", "3"},
+    {"1e3", "1000"},
+    {"1E+3", "1000"},
+    {"2.5E-2", "0.025"},
+    {"0.1", "0.1"},
+    {"-0.1", "-0.1"},
+    {"100", "100"},
+    {"1e$A", "1e10"},
+    {"1E-$a", "1e-10"},
+    {"1E$FFFFFFFF", "0.1"},
+    {"1E38", "1e38"},
+    {"1.7014E38", "1.7014e38"},
+    // up to 38 digits always fit, and so do 39 below the largest Real
+    {std::string(38, '9'), "99999999999999999999999999999999999999"},
+    {"1" + std::string(38, '0'), "1e38"},
+    {"314159.26535897932384626433832795", "314159.26535897932384626433832795"},
+    {"." + std::string(59, '0') + "1E60", "1"},
+    {"3E-39", "3e-39"},
+    {"1E-45", "0"},
+    {"1E-63", "0"},
+    {"." + std::string(11, '0') + "E-63", "0"},
+    // 2^40 + 1 lies halfway between two neighbours: away from zero.
+    {"1099511627777", "1099511627778"},
+    {"-1099511627777", "-1099511627778"},
+    {"1099511627776.99999999999", "1099511627776"},
+    {"1099511627777.00000000001", "1099511627778"},
+};
+
 TEST_F(ScanTest, ValidReals) {
-    struct Case {
-        std::string Text;
-        const char* Value; // in the C library's syntax
-    } cases[] = {
-        {"-.5", "-0.5"},
-        {"5.", "5"},
-        {"+3", "3"},
-        {"1e3", "1000"},
-        {"1E+3", "1000"},
-        {"2.5E-2", "0.025"},
-        {"0.1", "0.1"},
-        {"-0.1", "-0.1"},
-        {"100", "100"},
-        {"1e$A", "1e10"},
-        {"1E-$a", "1e-10"},
-        {"1E$FFFFFFFF", "0.1"},
-        {"1E38", "1e38"},
-        {"1.7014E38", "1.7014e38"},
-        // up to 38 digits always fit, and so do 39 below the largest Real
-        {std::string(38, '9'), "99999999999999999999999999999999999999"},
-        {"1" + std::string(38, '0'), "1e38"},
-        {"314159.26535897932384626433832795", "314159.26535897932384626433832795"},
-        {"." + std::string(59, '0') + "1E60", "1"},
-        {"3E-39", "3e-39"},
-        {"1E-45", "0"},
-        {"1E-63", "0"},
-        {"." + std::string(11, '0') + "E-63", "0"},
-        // 2^40 + 1 lies halfway between two neighbours: away from zero.
-        {"1099511627777", "1099511627778"},
-        {"-1099511627777", "-1099511627778"},
-        {"1099511627776.99999999999", "1099511627776"},
-        {"1099511627777.00000000001", "1099511627778"},
-    };
-    for (const Case& c : cases) {
+    for (const RealCase& c : ValidReals) {
         SCOPED_TRACE(c.Text);
         OpenBytes(c.Text + " 7");
         EXPECT_EQ(ToDouble(ReadReal()), Nearest40(c.Value));
@@ -137,19 +140,42 @@ TEST_F(ScanTest, ZeroRealsCarryNoSign) {
     }
 }
 
+const std::vector<std::string> MalformedReals = {
+    "1E64", "1E-64", "1e$40", "2E38", "1.7015E38", "E5", "e", "-E5", "+", "-", "$1", "1e", "1e+",
+    "1e$", "1e1.5", "1.2.3", "1,5", "7,", "1d3", "1E3x", "0x1", "1..",
+    // the exponent minus the fraction digits must stay in -74 ... 38
+    std::string("0E39"), "1E60", "." + std::string(12, '0') + "E-63", "0.000000000001E-63",
+    // 40 significant digits, trailing zeros counted
+    "1" + std::string(39, '0'), "0.1" + std::string(39, '0') + "E40", std::string(40, '9')};
+
 TEST_F(ScanTest, MalformedRealsFail) {
-    for (const std::string& text : std::vector<std::string>{
-             "1E64", "1E-64", "1e$40", "2E38", "1.7015E38", "E5", "e", "-E5", "+", "-", "$1", "1e",
-             "1e+", "1e$", "1e1.5", "1.2.3", "1,5", "7,", "1d3", "1E3x", "0x1", "1..",
-             // the exponent minus the fraction digits must stay in -74 ... 38
-             std::string("0E39"), "." + std::string(12, '0') + "E-63",
-             // 40 significant digits, trailing zeros counted
-             "1" + std::string(39, '0'), "0.1" + std::string(39, '0') + "E40",
-             std::string(40, '9')}) {
+    for (const std::string& text : MalformedReals) {
         SCOPED_TRACE(text);
         OpenBytes(text);
         EXPECT_RUN_ERROR(ReadReal(), 106, SiteReadReal);
         CloseModelFile();
+    }
+}
+
+// A number of the options is read by the model file's rules: what the reader refuses is refused
+// there too (by the grammar, or as outside the Real's range), and what it takes has one value.
+TEST_F(ScanTest, TheOptionsJudgeRealsAsTheModelFileDoes) {
+    std::vector<std::string> texts = MalformedReals;
+    for (const RealCase& c : ValidReals) texts.push_back(c.Text);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        OpenBytes(text);
+        Real read;
+        const bool readOk = CaughtRunError([&] { read = ReadReal(); }).Code < 0;
+        CloseModelFile();
+        Rational exact;
+        Real rounded;
+        const bool taken =
+            ParseExactNumber(text, exact) == ExactTextOk && TryRoundSurd(MakeSurd(exact), rounded);
+        EXPECT_EQ(taken, readOk);
+        if (taken && readOk) {
+            EXPECT_EQ(rounded, read);
+        }
     }
 }
 

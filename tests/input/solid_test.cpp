@@ -16,7 +16,7 @@
 namespace {
 
 // q + r2·√2 + r3·√3 + r6·√6
-Surd S(mpq_class q, mpq_class r2 = 0, mpq_class r3 = 0, mpq_class r6 = 0) {
+Surd S(Rational q, Rational r2 = 0, Rational r3 = 0, Rational r6 = 0) {
     return {q, r2, r3, r6};
 }
 
@@ -32,7 +32,7 @@ struct SolidCase {
     int Edges;
 };
 
-const mpq_class Half(1, 2);
+const Rational Half(1, 2);
 
 const SolidCase Cases[] = {
     {"cube:6",
@@ -49,8 +49,8 @@ const SolidCase Cases[] = {
      {{"B", S(3), S(0), S(0)},
       {"C", S(3), S(0), S(4)},
       {"D", S(0), S(0), S(4)},
-      {"A1", S(0), S(mpq_class(5, 2)), S(0)},
-      {"C1", S(3), S(mpq_class(5, 2)), S(4)}},
+      {"A1", S(0), S(Rational(5, 2)), S(0)},
+      {"C1", S(3), S(Rational(5, 2)), S(4)}},
      12},
     // The equilateral base: C half-way along AB and √3/2 of the edge behind it.
     {"prism:3,2,1",
@@ -112,7 +112,7 @@ const SolidCase Cases[] = {
     {"pyramid:4,2,edge=2", {"A", "B", "C", "D", "S"}, {{"S", S(1), S(0, 1), S(1)}}, 8},
     {"pyramid:8,1,edge=7/4",
      {"A", "B", "C", "D", "E", "F", "G", "H", "S"},
-     {{"S", S(Half, Half), S(-mpq_class(1, 4), 1), S(Half, Half)}},
+     {{"S", S(Half, Half), S(-Rational(1, 4), 1), S(Half, Half)}},
      16},
     // The apex above the base vertex C.
     {"pyramid:4,2,3,apex=C", {"A", "B", "C", "D", "S"}, {{"S", S(2), S(3), S(2)}}, 8},

@@ -165,10 +165,10 @@ TEST(StatementText, AModelFileHasNoStatement) {
 }
 
 TEST(StatementText, NumbersAsABookWritesThem) {
-    const std::pair<mpq_class, const char*> numbers[] = {
-        {mpq_class(4), "4"},         {mpq_class(5, 2), "2,5"},     {mpq_class(1, 3), "1/3"},
-        {mpq_class(-7, 4), "−1,75"}, {mpq_class(1, 80), "0,0125"}, {mpq_class(0), "0"},
-        {mpq_class(-2, 6), "−1/3"},
+    const std::pair<Rational, const char*> numbers[] = {
+        {Rational(4), "4"},         {Rational(5, 2), "2,5"},     {Rational(1, 3), "1/3"},
+        {Rational(-7, 4), "−1,75"}, {Rational(1, 80), "0,0125"}, {Rational(0), "0"},
+        {Rational(-2, 6), "−1/3"},
     };
     for (const auto& [value, text] : numbers) EXPECT_EQ(BookNumber(value), text);
 }

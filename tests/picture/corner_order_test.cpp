@@ -1,11 +1,11 @@
 #include "corner_order.h"
 #include "memory_surface.h"
 #include "model.h"
+#include "numbers.h"
 #include "picture.h"
 #include "reader.h"
 #include "steps.h"
 
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,38 +20,38 @@ namespace {
 // The corners in the cutting plane as exact rationals (every Real is a double, and a double
 // converts exactly), the axis of the normal's largest part dropped.
 struct InPlane {
-    mpq_class U, V;
+    Rational U, V;
 };
 
 InPlane Seen(const ModelPoint& p) {
     double a = std::fabs(ToDouble(CuttingPlane.A)), b = std::fabs(ToDouble(CuttingPlane.B)),
            c = std::fabs(ToDouble(CuttingPlane.C));
-    mpq_class x(ToDouble(p.X)), y(ToDouble(p.Y)), z(ToDouble(p.Z));
+    Rational x(ToDouble(p.X)), y(ToDouble(p.Y)), z(ToDouble(p.Z));
     if (a >= b && a >= c) return {y, z};
     if (b >= c) return {x, z};
     return {x, y};
 }
 
 int Turn(const InPlane& o, const InPlane& p, const InPlane& q) {
-    return sgn(mpq_class((p.U - o.U) * (q.V - o.V) - (p.V - o.V) * (q.U - o.U)));
+    return sign(Rational((p.U - o.U) * (q.V - o.V) - (p.V - o.V) * (q.U - o.U)));
 }
 
 // The segments p-q and r-s have a point in common: written as p + t (q - p) = r + u (s - r)
 // with t and u solved for, or, when parallel, as overlapping ranges on a common line.
 bool Meet(const InPlane& p, const InPlane& q, const InPlane& r, const InPlane& s) {
-    mpq_class du = q.U - p.U, dv = q.V - p.V, eu = s.U - r.U, ev = s.V - r.V;
-    mpq_class den = du * ev - dv * eu;
-    mpq_class fu = r.U - p.U, fv = r.V - p.V;
+    Rational du = q.U - p.U, dv = q.V - p.V, eu = s.U - r.U, ev = s.V - r.V;
+    Rational den = du * ev - dv * eu;
+    Rational fu = r.U - p.U, fv = r.V - p.V;
     if (den != 0) {
-        mpq_class t = (fu * ev - fv * eu) / den, u = (fu * dv - fv * du) / den;
+        Rational t = (fu * ev - fv * eu) / den, u = (fu * dv - fv * du) / den;
         return t >= 0 && t <= 1 && u >= 0 && u <= 1;
     }
     if (Turn(p, q, r) != 0) return false;
     // On one line: compare positions along the longer axis of p-q.
     bool alongU = abs(du) >= abs(dv);
     auto at = [&](const InPlane& w) { return alongU ? w.U : w.V; };
-    mpq_class lo1 = std::min(at(p), at(q)), hi1 = std::max(at(p), at(q));
-    mpq_class lo2 = std::min(at(r), at(s)), hi2 = std::max(at(r), at(s));
+    Rational lo1 = std::min(at(p), at(q)), hi1 = std::max(at(p), at(q));
+    Rational lo2 = std::min(at(r), at(s)), hi2 = std::max(at(r), at(s));
     return lo1 <= hi2 && lo2 <= hi1;
 }
 
@@ -226,7 +226,7 @@ std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
     if (walk.size() < 4 || SimpleInPlane(walk)) return walk;
     const int n = static_cast<int>(walk.size());
     std::vector<InPlane> d;
-    mpq_class sumU = 0, sumV = 0;
+    Rational sumU = 0, sumV = 0;
     for (int16_t c : walk) {
         d.push_back(Seen(SectionPoints[c]));
         sumU += d.back().U, sumV += d.back().V;
@@ -236,8 +236,8 @@ std::vector<int16_t> ReferenceOrder(std::vector<int16_t> walk) {
         d[k].U -= sumU / n, d[k].V -= sumV / n;
         if (d[k].U == 0 && d[k].V == 0) atCentre[k] = true, d[k].U = 1;
     }
-    auto cross = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].V - d[a].V * d[b].U)); };
-    auto dot = [&](int a, int b) { return sgn(mpq_class(d[a].U * d[b].U + d[a].V * d[b].V)); };
+    auto cross = [&](int a, int b) { return sign(Rational(d[a].U * d[b].V - d[a].V * d[b].U)); };
+    auto dot = [&](int a, int b) { return sign(Rational(d[a].U * d[b].U + d[a].V * d[b].V)); };
     auto nearer = [&](int a, int b) {
         if (atCentre[a] || atCentre[b]) return atCentre[a] && !atCentre[b];
         return d[a].U * d[a].U + d[a].V * d[a].V < d[b].U * d[b].U + d[b].V * d[b].V;

@@ -120,9 +120,8 @@ export async function Shown(page) {
 }
 
 // The program on the model bytes, named model.txt in a scratch folder as on the page:
-// {code, stdout, stderr, facts, png (the bytes -o writes, or null)}. facts is stdout as the page
-// gives it: the page is built without exact numbers, so without the textbook's name of the
-// shape («Вид: квадрат»), which only the exact section decides.
+// {code, stdout, stderr, facts, png (the bytes -o writes, or null)}. facts is stdout, as the page
+// gives it too: the page decides the section in exact numbers as the program does.
 export async function RunProgram(bytes, flags = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "polysection-web-"));
   try {
@@ -136,7 +135,7 @@ export async function RunProgram(bytes, flags = []) {
       code: info.code,
       stdout: info.stdout,
       stderr: info.stderr,
-      facts: info.stdout.replace(/^Вид: .*\n/gm, ""),
+      facts: info.stdout,
       png: picture.code === 0 && fs.existsSync(pngPath) ? fs.readFileSync(pngPath) : null,
     };
   } finally {
