@@ -328,7 +328,7 @@ void ReadRecords(Worker& worker, int w, std::vector<ModelOutput>& outputs, int& 
         worker.Pending[worker.PendingSize++] = buffer[at];
         if (worker.PendingSize < sizeof(ModelDone)) continue;
         worker.PendingSize = 0;
-        ModelDone record;
+        ModelDone record{};
         std::copy(worker.Pending, worker.Pending + sizeof record, reinterpret_cast<char*>(&record));
         if (record.Index < 0 || size_t(record.Index) >= outputs.size()) continue;
         outputs[size_t(record.Index)] = {true,         record.Code,  w, worker.OutAt, record.OutEnd,
