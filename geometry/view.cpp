@@ -217,7 +217,10 @@ bool ParseView(const char* text, ViewKind& kind, double& azimuth, double& elevat
     const char* end = comma + 1;
     while (*end != 0) ++end;
     DecimalText az, el;
-    if (!ReadDecimal(text, comma, az) || !ReadDecimal(comma + 1, end, el)) return false;
+    // "30, 20" as a person types it: spaces after the comma are no part of the elevation.
+    const char* second = comma + 1;
+    while (*second == ' ') ++second;
+    if (!ReadDecimal(text, comma, az) || !ReadDecimal(second, end, el)) return false;
     if (!WithinRightAngle(el)) return false;
     kind = ViewAngles;
     azimuth = TurnedDegrees(az);

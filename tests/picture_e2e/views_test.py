@@ -285,10 +285,11 @@ class Views(unittest.TestCase):
 
     def test_long_azimuth_is_the_angle_it_names(self):
         """Whole turns come off the digits exactly: 10^20 - 1 is 279 past a multiple of 360,
-        while its nearest double, 10^20, is 280 past one."""
+        while its nearest double, 10^20, is 280 past one; spaces after the comma are nothing."""
         path = dict(pictures.examples())["prism"]
         for long, short in (("99999999999999999999,5", "279,5"), ("-370.5,10", "-10.5,10"),
-                            ("7200000000000000000045.25,-30", "45.25,-30")):
+                            ("7200000000000000000045.25,-30", "45.25,-30"),
+                            ("30,  -20", "30,-20")):
             with self.subTest(view=long):
                 turned = self.run_program("--json", "--view=" + long, path).stdout
                 self.assertEqual(turned, self.run_program("--json", "--view=" + short,
@@ -298,6 +299,7 @@ class Views(unittest.TestCase):
         path = dict(pictures.examples())["cube"]
         png = os.path.join(self.tmp.name, "x.png")
         for options in (["--view=front"], ["--view=10,91"], ["--view=10"], ["--view=a,b"],
+                        ["--view=10 ,20"], ["--view=10, "],
                         ["--view=10,90.0000000000000000001"], ["--view=10,-90.5"],
                         ["--hidden=dots"], ["--page=a5", "-o", png], ["--page=a4", "-o", png],
                         ["--page=a4"]):

@@ -136,3 +136,121 @@ test("the arrow keys and dragging turn an AZ,EL view as the program's window doe
   assert.equal(FirstDifference((await Shown(page)).pixels, DecodePng(start.png)), "");
   await page.close();
 });
+
+test("the example list asks before it replaces an edited text", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  await page.select("#example", "prism.txt");
+  await Drawn(page, 0);
+  // Unedited, the next example simply replaces it.
+  let before = await DrawnAt(page);
+  await page.select("#example", "cube.txt");
+  await Drawn(page, before);
+  const edited = ExampleBytes("house.txt").toString();
+  await page.$eval("#model", (box, t) => {
+    box.value = t;
+    box.dispatchEvent(new Event("input"));
+  }, edited);
+  const asked = [];
+  let answer = false;
+  page.on("dialog", (d) => {
+    asked.push(d.message());
+    answer ? d.accept() : d.dismiss();
+  });
+  await page.select("#example", "pyramid.txt");
+  await WaitFor(page, () => document.getElementById("example").value === "cube.txt");
+  assert.deepEqual(asked, ["Заменить изменённый текст модели примером «pyramid.txt»?"]);
+  assert.equal(await page.$eval("#model", (box) => box.value), edited);
+  answer = true;
+  before = await DrawnAt(page);
+  await page.select("#example", "pyramid.txt");
+  await Drawn(page, before);
+  assert.equal(asked.length, 2);
+  await ExpectProgramPicture(page, ExampleBytes("pyramid.txt"));
+  await page.close();
+});
+
+// Every control of the drawing draws again at once, as the view lists do; the angles typed
+// are where a turn starts.
+test("every control redraws alike", async () => {
+  const bytes = ExampleBytes("prism.txt");
+  const page = await Open(session.browser, session.server.url + "#" + Fragment(bytes));
+  const expect = async (args) => {
+    const program = await RunProgram(bytes, args);
+    assert.equal(FirstDifference((await Shown(page)).pixels, DecodePng(program.png)), "");
+    assert.equal((await Shown(page)).facts, program.facts);
+  };
+  const changed = async (change) => {
+    const before = await DrawnAt(page);
+    await change();
+    await Drawn(page, before);
+  };
+  await changed(() => page.click("#labels"));
+  await expect(["--labels"]);
+  await changed(() => page.click("#fit"));
+  await expect(["--labels", "--fit"]);
+  await changed(() => page.select("#view", "angles"));
+  await expect(["--labels", "--fit", "--view=30,20"]);
+  await changed(async () => {
+    await page.$eval("#angles", (box) => (box.value = ""));
+    await page.type("#angles", "45, 10");
+    await page.keyboard.press("Enter");
+  });
+  await expect(["--labels", "--fit", "--view=45, 10"]);
+  // Angles refused, then mended: the picture is back at the mended ones.
+  await changed(async () => {
+    await page.$eval("#angles", (box) => (box.value = ""));
+    await page.type("#angles", "45;10");
+    await page.keyboard.press("Enter");
+  });
+  assert.equal((await Shown(page)).pixels, null);
+  await changed(async () => {
+    await page.$eval("#angles", (box) => (box.value = ""));
+    await page.type("#angles", "45,10");
+    await page.keyboard.press("Enter");
+  });
+  await expect(["--labels", "--fit", "--view=45,10"]);
+  // Typed, not yet drawn: the arrow turns from the typed angles.
+  await page.$eval("#angles", (box) => (box.value = "0,0"));
+  await page.focus("#draw");
+  await changed(() => page.keyboard.press("ArrowRight"));
+  assert.equal(await page.$eval("#angles", (box) => box.value), "15,0");
+  await expect(["--labels", "--fit", "--view=15,0"]);
+  await page.close();
+});
+
+test("the link button copies where there is a clipboard and says so where there is none", async () => {
+  const url = session.server.url + "#" + Fragment(ExampleBytes("cube.txt"));
+  const context = session.browser.defaultBrowserContext();
+  await context.overridePermissions(session.server.url.replace(/\/$/, ""),
+                                    ["clipboard-read", "clipboard-sanitized-write"]);
+  const page = await Open(session.browser, url);
+  await page.click("#copy-link");
+  await page.waitForSelector("#link-copied:not([hidden])");
+  assert.match(await page.$eval("#link-copied", (p) => p.textContent), /^Ссылка скопирована/);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), page.url());
+  // As over plain http from another computer: no clipboard at all.
+  await page.evaluate(() => Object.defineProperty(navigator, "clipboard", { value: undefined }));
+  await page.click("#copy-link");
+  await page.waitForSelector("#link-text:not([hidden])");
+  assert.match(await page.$eval("#link-copied", (p) => p.textContent), /скопируйте её сами/);
+  const selected = await page.evaluate(() => {
+    const box = document.getElementById("link-text");
+    return document.activeElement === box ? box.value.slice(box.selectionStart, box.selectionEnd) : "";
+  });
+  assert.equal(selected, page.url());
+  await context.clearPermissionOverrides();
+  await page.close();
+});
+
+test("the same file chosen again is read again", async () => {
+  const page = await Open(session.browser, session.server.url, { drawn: false });
+  const file = path.join(scratch, "again.txt");
+  for (const name of ["house.txt", "octahedron.txt"]) {
+    fs.writeFileSync(file, ExampleBytes(name));
+    const before = await DrawnAt(page);
+    await (await page.$("#file")).uploadFile(file);
+    await Drawn(page, before);
+    await ExpectProgramPicture(page, ExampleBytes(name));
+  }
+  await page.close();
+});

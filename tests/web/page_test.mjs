@@ -3,8 +3,8 @@
 // explanation are the program's own.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Examples, ExampleBytes, FirstDifference, Fragment, DecodePng, Open, RunProgram, UseBrowser,
-         Shown } from "./support.mjs";
+import { AsTyped, Examples, ExampleBytes, FirstDifference, Fragment, DecodePng, Open, RunProgram,
+         UseBrowser, Shown } from "./support.mjs";
 
 // A right prism on a regular n-gon cut half-way up: a section of n corners.
 function Prism(n) {
@@ -40,6 +40,8 @@ const Cases = [
   { name: "dimetric, hidden solid", bytes: ExampleBytes("prism.txt"), view: "dimetric",
     hidden: "solid" },
   { name: "angles", bytes: ExampleBytes("cube.txt"), view: "-30,25.5" },
+  { name: "angles as typed, a space after the comma", bytes: ExampleBytes("prism.txt"),
+    view: "30, 20" },
   { name: "standard, hidden dashed", bytes: ExampleBytes("pyramid.txt"), hidden: "dashed" },
   { name: "not convex, in a view", bytes: ExampleBytes("house.txt"), view: "isometric" },
   { name: "no section", bytes: Cube("0 0 500   1 0 500   0 1 500") },
@@ -77,12 +79,12 @@ test("opened by link", { concurrency: 6 }, async (t) => {
       assert.equal(FirstDifference(shown.pixels, DecodePng(program.png)), "");
       assert.equal(shown.facts, program.facts);
       assert.equal(shown.report + shown.explanation, "");
-      assert.equal(shown.note, program.stderr.replace(/\n$/, ""));
+      assert.equal(shown.note, AsTyped(program.stderr.replace(/\n$/, "")));
     } else {
       assert.equal(shown.pixels, null, "a failing model shows no picture");
       assert.equal(shown.facts, "");
       assert.equal(shown.report, program.stdout.replace(/\r?\n$/, ""));
-      assert.equal(shown.explanation + "\n", program.stderr);
+      assert.equal(shown.explanation + "\n", AsTyped(program.stderr));
     }
     await page.close();
   })));

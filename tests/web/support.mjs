@@ -114,6 +114,8 @@ export async function Shown(page) {
       for (let i = 0; i < data.length; i += 4) pixels.push(data[i], data[i + 1], data[i + 2]);
     }
     const text = (id) => document.getElementById(id).textContent;
+    // What is drawn is what a person sees: hidden by the attribute and by the style alike.
+    if (getComputedStyle(canvas).display === "none") pixels = null;
     return { pixels, facts: text("facts"), report: text("report"), explanation: text("explanation"),
              note: text("note") };
   });
@@ -142,6 +144,11 @@ export async function RunProgram(bytes, flags = []) {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+// The program's words for the model file it read, as the page says them of a text it was
+// given by a link or typed: the file in its memory is no file the user has seen.
+export const AsTyped = (text) =>
+  text.replaceAll("Файл «model.txt»", "Текст модели").replaceAll("файл «model.txt»", "текст модели");
 
 function Run(args, cwd) {
   return new Promise((resolve) => {
