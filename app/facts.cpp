@@ -232,6 +232,8 @@ std::string WhyText([[maybe_unused]] const Run& run, NoSection why) {
     return text;
 }
 
+} // namespace
+
 // A path need not be UTF-8, a JSON text must: a byte that is not becomes U+FFFD.
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -261,6 +263,8 @@ std::string JsonString(const std::string& text) {
     }
     return out + "\"";
 }
+
+namespace {
 
 #if POLYSECTION_EXACT
 // The exact answers: only when asked for, from the run's ExactAnswer.

@@ -17,3 +17,5 @@ std::string FailureJson(const std::string& model, int code, const std::string& e
 // facts, an object of FactsJson, for a model whose output failed after them (its picture not
 // written): the facts stay, "error" and "explanation" are added as in FailureJson's.
 std::string WithErrorJson(const std::string& facts, int code, const std::string& explanation);
+// text as a JSON string, quoted and escaped; a byte that is not UTF-8 becomes U+FFFD.
+std::string JsonString(const std::string& text);

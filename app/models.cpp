@@ -2,6 +2,7 @@
 
 #include "cleanup.h"
 #include "console.h"
+#include "construction_facts.h"
 #include "exact_section.h"
 #include "explain.h"
 #include "export.h"
@@ -175,6 +176,7 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
         else
             WriteText((options.StatementText.empty() ? "" : options.StatementText + "\n") +
                       FactsText(run));
+        if (options.Steps) WriteText(ConstructionText(run, options.Problem));
     }
     bool ok = true;
     // The page's title is UTF-8; a file's name need not be.
@@ -201,6 +203,7 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
                          : FactsJson(run, path, options.ViewGiven);
         if (options.HasProblem && !options.Task)
             facts = WithStatementJson(facts, options.StatementText);
+        if (options.Steps) facts = WithConstructionJson(run, facts, options.Problem);
         WriteUtf8(ok ? facts
                      : WithErrorJson(facts, ExitFailed, "Рисунок «" + target + "» не записан."));
     }

@@ -33,6 +33,8 @@ const char UsageText[] =
     "      --json          те же сведения одним объектом JSON на модель\n"
     "      --exact         с --info или --json ещё и точные значения: вершины сечения\n"
     "                      (ребро и отношение), стороны, периметр и площадь в радикалах\n"
+    "      --steps         с --info или --json и задачей (--solid, --plane) ещё и\n"
+    "                      построение сечения по шагам методом следов\n"
     "      --show          с --info или --json ещё и показать рисунок (сведения — после\n"
     "                      того, как он закрыт)\n"
     "      --labels        подписать вершины многогранника (имена, иначе номера) и\n"
@@ -152,6 +154,7 @@ enum LongOnly {
     OptPoint,
     OptPlane,
     OptExact,
+    OptSteps,
     OptView,
     OptHidden,
     OptPage,
@@ -173,6 +176,7 @@ const option LongOptions[] = {
     {"point", required_argument, nullptr, OptPoint},
     {"plane", required_argument, nullptr, OptPlane},
     {"exact", no_argument, nullptr, OptExact},
+    {"steps", no_argument, nullptr, OptSteps},
     {"view", required_argument, nullptr, OptView},
     {"hidden", required_argument, nullptr, OptHidden},
     {"page", required_argument, nullptr, OptPage},
@@ -334,6 +338,9 @@ Options ParseOptions(int argc, char** argv, bool stdoutTerminal) {
         case OptExact:
             options.Exact = true;
             break;
+        case OptSteps:
+            options.Steps = true;
+            break;
         case OptSolid:
             problem.Solid.push_back(optarg);
             break;
@@ -422,6 +429,12 @@ Options ParseOptions(int argc, char** argv, bool stdoutTerminal) {
         Refuse("стандартный ввод «-» назван дважды: его можно прочитать только один раз");
     if (options.Exact && !options.Info && !options.Json)
         Refuse("--exact работает только с --info или --json");
+    if (options.Steps && !options.Info && !options.Json)
+        Refuse("--steps работает только с --info или --json");
+    if (options.Steps && options.Task)
+        Refuse("--steps и --task вместе не работают: задание ставит задачу, а не решает её");
+    if (options.Steps && !(options.Problem.HasSolid && options.Problem.HasPlane))
+        Refuse("--steps — только для задачи с --solid и --plane");
 
     if (options.PageA4 && !outputGiven) Refuse("--page=a4 — только вместе с -o");
     if (!outputGiven) {

@@ -27,6 +27,8 @@ struct Options {
     bool Dialogue = false;      // --wait-on-failure alone: the run without arguments
     // --exact: the facts give exact values too; a problem (HasProblem) gives them always.
     bool Exact = false;
+    // --steps: the facts give the construction of the problem's section too.
+    bool Steps = false;
     // --solid, --names, --point and --plane; Models then holds the solid's text in place of a
     // path when there is a solid.
     Statement Problem;
