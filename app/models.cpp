@@ -70,36 +70,35 @@ bool FileIdOf(const std::string& path, FileId& id) {
     return true;
 }
 
-// The batch of the command line, one a process: each model stat'ed once, at the start, so that
-// a picture is checked against the set, not against every model again, and a batch takes time
+// The files of the command line's batch: each model stat'ed once, at the start, so that a
+// picture is checked against the set, not against every model again, and a batch takes time
 // in proportion to its size; and the pictures written so far, by the file they became, with
-// the model each was drawn from. The workers of -j each keep their own.
+// the model each was drawn from. The workers of -j each keep their own copy.
 struct BatchFiles {
     std::set<FileId> ModelFiles;
     std::vector<FileId> ModelIds;
     std::vector<bool> ModelKnown;
     std::map<FileId, int> Written;
 };
-BatchFiles Batch;
 
-bool SameModel(const Options& options, int a, int b) {
+bool SameModel(const BatchFiles& batch, const Options& options, int a, int b) {
     return options.Models[a] == options.Models[b] ||
-           (Batch.ModelKnown[a] && Batch.ModelKnown[b] && Batch.ModelIds[a] == Batch.ModelIds[b]);
+           (batch.ModelKnown[a] && batch.ModelKnown[b] && batch.ModelIds[a] == batch.ModelIds[b]);
 }
 
 // A picture never replaces a model of the run, nor a picture of an earlier model of it
 // (two models of one name in different folders; one model named twice may be). False, with
 // the reason, when it would.
-bool MayWrite(const Options& options, const std::string& target, int model,
+bool MayWrite(const BatchFiles& batch, const Options& options, const std::string& target, int model,
               const std::string& label) {
     FileId id;
     if (!FileIdOf(target, id)) return true;
-    if (Batch.ModelFiles.count(id) != 0) {
+    if (batch.ModelFiles.count(id) != 0) {
         Say(label, "«" + target + "» — файл модели, он не перезаписан");
         return false;
     }
-    auto done = Batch.Written.find(id);
-    if (done != Batch.Written.end() && !SameModel(options, done->second, model)) {
+    auto done = batch.Written.find(id);
+    if (done != batch.Written.end() && !SameModel(batch, options, done->second, model)) {
         Say(label, "«" + target + "» уже записан по другой модели");
         return false;
     }
@@ -155,7 +154,8 @@ void DrawOneModel(Run& run, const Options& options, int index, const std::string
 namespace {
 
 // One model from its path to its output; raises what the reader and the steps raise.
-bool RunModel(Run& run, const Options& options, int index, const std::string& label) {
+bool RunModel(Run& run, BatchFiles& batch, const Options& options, int index,
+              const std::string& label) {
     const std::string& path = options.Models[index];
     DrawOneModel(run, options, index, label);
     if (options.Output == OutputWindow) {
@@ -189,10 +189,10 @@ bool RunModel(Run& run, const Options& options, int index, const std::string& la
     std::string target;
     if (options.Output == OutputFile || options.Output == OutputDir) {
         target = TargetPath(options, path);
-        ok = MayWrite(options, target, index, label) &&
+        ok = MayWrite(batch, options, target, index, label) &&
              WritePictureFile(*options.Format, source, target, label);
         FileId written;
-        if (ok && FileIdOf(target, written)) Batch.Written[written] = index;
+        if (ok && FileIdOf(target, written)) batch.Written[written] = index;
     } else if (options.Output == OutputStdout) {
         ok = WritePictureToStdout(*options.Format, source, label);
     }
@@ -254,13 +254,13 @@ int ReportLost(const Options& options, int index, const std::string& why, bool w
 }
 
 // One model's exit code: 0, ExitFailed, or its run-time error's.
-int RunAndReport(const Options& options, int index) {
+int RunAndReport(BatchFiles& batch, const Options& options, int index) {
     const std::string& path = options.Models[index];
     const std::string label = options.Models.size() > 1 ? path + ": " : "";
     // On the heap: the exact section's numbers make a run too large for a worker's stack.
     const auto run = std::make_unique<Run>();
     try {
-        return RunModel(*run, options, index, label) ? 0 : ExitFailed;
+        return RunModel(*run, batch, options, index, label) ? 0 : ExitFailed;
     } catch (const RuntimeError& error) {
         StopRecording();
         ReportFailure(options, error, run->Model, path, label);
@@ -268,16 +268,18 @@ int RunAndReport(const Options& options, int index) {
     }
 }
 
-void IdentifyModels(const Options& options) {
+BatchFiles IdentifyModels(const Options& options) {
     const size_t count = options.Models.size();
-    Batch.ModelIds.assign(count, FileId{});
-    Batch.ModelKnown.assign(count, false);
+    BatchFiles batch;
+    batch.ModelIds.assign(count, FileId{});
+    batch.ModelKnown.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // A solid given on the command line stands in the list as its text, not a file.
-        Batch.ModelKnown[i] =
-            !options.Problem.HasSolid && FileIdOf(options.Models[i], Batch.ModelIds[i]);
-        if (Batch.ModelKnown[i]) Batch.ModelFiles.insert(Batch.ModelIds[i]);
+        batch.ModelKnown[i] =
+            !options.Problem.HasSolid && FileIdOf(options.Models[i], batch.ModelIds[i]);
+        if (batch.ModelKnown[i]) batch.ModelFiles.insert(batch.ModelIds[i]);
     }
+    return batch;
 }
 
 // Models whose pictures could meet (one name in the directory, any case, for a file system
@@ -310,11 +312,14 @@ std::vector<int> WorkerGroups(const Options& options) {
 int RunModels(const Options& options) {
     AddCleanup(RemovePartialFile);
     if (!options.Worksheet.empty()) return RunWorksheet(options);
-    IdentifyModels(options);
+    BatchFiles batch = IdentifyModels(options);
     const int count = int(options.Models.size());
     if (count > 1 && (options.Jobs > 1 || BatchProgressWanted())) {
         try {
-            return RunInWorkers(options, WorkerGroups(options), {RunAndReport, ReportLost});
+            const auto run = [&batch](const Options& o, int i) {
+                return RunAndReport(batch, o, i);
+            };
+            return RunInWorkers(options, WorkerGroups(options), {run, ReportLost});
         } catch (const RuntimeError& error) {
             // The workers' output is copied out by this process: its standard output closed.
             if (error.Site == SiteConsoleWrite) EndOnClosedOutput(error, Model());
@@ -323,7 +328,7 @@ int RunModels(const Options& options) {
     }
     int first = 0;
     for (int i = 0; i < count; ++i) {
-        const int code = RunAndReport(options, i);
+        const int code = RunAndReport(batch, options, i);
         if (first == 0) first = code;
     }
     return first;

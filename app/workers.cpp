@@ -156,7 +156,8 @@ void TakeStream(int file, int standard) {
 // Takes units of models one at a time while any are left, so that a worker on a busier core
 // takes fewer.
 [[noreturn]] void WorkerMain(const Options& options, const Units& units, Shared shared, int number,
-                             int records, const Worker& own, int (*run)(const Options&, int)) {
+                             int records, const Worker& own,
+                             const std::function<int(const Options&, int)>& run) {
     // The parent's list and progress are not this process's to stop or erase.
     Workers.Count = 0;
     Workers.ProgressShown = 0;
@@ -186,7 +187,7 @@ void TakeStream(int file, int standard) {
 // Starts worker w, its files and its end of the records open. False, with errno, when it could
 // not be started.
 bool StartWorker(const Options& options, const Units& units, Shared shared, int w,
-                 int (*run)(const Options&, int), Worker& worker) {
+                 const std::function<int(const Options&, int)>& run, Worker& worker) {
     worker = Worker{};
     worker.Out = AboveStandard(memfd_create("polysection-stdout", MFD_CLOEXEC));
     worker.Err = AboveStandard(memfd_create("polysection-stderr", MFD_CLOEXEC));
@@ -226,7 +227,7 @@ void SayFewerWorkers(int error, int started) {
 
 // As many workers as could be started, up to jobs; a line says why when fewer.
 std::vector<Worker> StartWorkers(const Options& options, const Units& units, Shared shared,
-                                 int jobs, int (*run)(const Options&, int)) {
+                                 int jobs, const std::function<int(const Options&, int)>& run) {
     std::vector<Worker> workers(static_cast<size_t>(jobs));
     int started = 0;
     while (started < jobs &&

@@ -3,6 +3,7 @@
 
 #include "options.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ void EraseDoneCount();
 // whose worker was killed before it was done (why, in Russian; wrote: whether the worker's output
 // for it reached the standard output) and gives its code.
 struct BatchSteps {
-    int (*Run)(const Options& options, int index);
-    int (*Lost)(const Options& options, int index, const std::string& why, bool wrote);
+    std::function<int(const Options& options, int index)> Run;
+    std::function<int(const Options& options, int index, const std::string& why, bool wrote)> Lost;
 };
 
 // Runs every model by steps.Run in options.Jobs worker processes (fewer when there are fewer

@@ -259,25 +259,25 @@ def check_steps(test, solid, given, steps):
     return points, drawn
 
 
-def given_points(solid, specs):
+def given_points(solid, point_texts):
     """Points "M=AB:m:n": M on AB with AM : MB = m : n; a bare vertex name is itself."""
     given = {}
-    for spec in specs:
-        if "=" not in spec:
-            given[spec] = solid.points[spec]
+    for text in point_texts:
+        if "=" not in text:
+            given[text] = solid.points[text]
             continue
-        name, where = spec.split("=")
+        name, where = text.split("=")
         edge, m, n = where.split(":")
         a, b = re.findall(r"[A-Z]\d*", edge)
         given[name] = along(solid.points[a], solid.points[b], Q(int(m), int(m) + int(n)))
     return given
 
 
-def construct(solid_text, specs, plane):
+def construct(solid_text, point_texts, plane):
     args = ["--solid", solid_text]
-    for spec in specs:
-        if "=" in spec:
-            args += ["--point", spec]
+    for text in point_texts:
+        if "=" in text:
+            args += ["--point", text]
     done = run("--json", "--steps", *args, "--plane", plane)
     if done.returncode != 0:
         raise AssertionError("exit %d: %s" % (done.returncode, done.stderr.decode()))
@@ -346,11 +346,11 @@ def split_names(text):
 
 class BookConstructions(unittest.TestCase):
     def test_constructions_worked_by_hand(self):
-        for solid_text, specs, plane, kinds, traces, section, built in BOOK:
-            with self.subTest(solid=solid_text, points=specs):
+        for solid_text, point_texts, plane, kinds, traces, section, built in BOOK:
+            with self.subTest(solid=solid_text, points=point_texts):
                 solid = Solid(solid_text)
-                given = given_points(solid, specs)
-                facts = construct(solid_text, specs, plane)
+                given = given_points(solid, point_texts)
+                facts = construct(solid_text, point_texts, plane)
                 steps = facts["steps"]
                 self.assertIsNotNone(steps, facts.get("steps_missing"))
                 points, _ = check_steps(self, solid, given, steps)
@@ -370,7 +370,7 @@ class BookConstructions(unittest.TestCase):
                         self.assertTrue(same(points[name], want), name)
                 self.assertIn("Сечение — ", steps[-1]["text"])
                 done = run("--info", "--steps", "--solid", solid_text,
-                           *sum((["--point", s] for s in specs if "=" in s), []),
+                           *sum((["--point", s] for s in point_texts if "=" in s), []),
                            "--plane", plane)
                 text = done.stdout.decode()
                 self.assertIn("Построение:\n  1. ", text)
@@ -441,12 +441,12 @@ class GeneratedProblems(unittest.TestCase):
             solid = Solid(solid_text)
             edges = sorted(sorted(e) for e in solid.edges)
             chosen = rng.sample(edges, 3)
-            specs = []
+            point_texts = []
             for name, (a, b) in zip("MNK", chosen):
-                specs.append("%s=%s%s:%d:%d" % (name, a, b, rng.randint(1, 4), rng.randint(1, 4)))
-            with self.subTest(solid=solid_text, points=specs):
-                given = given_points(solid, specs)
-                facts = construct(solid_text, specs, "MNK")
+                point_texts.append("%s=%s%s:%d:%d" % (name, a, b, rng.randint(1, 4), rng.randint(1, 4)))
+            with self.subTest(solid=solid_text, points=point_texts):
+                given = given_points(solid, point_texts)
+                facts = construct(solid_text, point_texts, "MNK")
                 if facts["steps"] is None:
                     self.assertTrue(beyond_traces(solid, given), facts["steps_missing"])
                     continue
