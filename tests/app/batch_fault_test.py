@@ -197,7 +197,8 @@ class Stopped(Models):
         self.assertEqual(os.listdir(out), [])
 
 
-@unittest.skipUnless(os.geteuid() == 0, "needs to run as another user")
+@unittest.skipUnless(os.geteuid() == 0 and program.others_may_run(BINARY),
+                     "needs to run as another user a program others may run")
 class ForkRefused(Models):
     def test_fewer_workers_and_a_russian_line(self):
         os.chmod(self.root, 0o777)

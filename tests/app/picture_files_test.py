@@ -34,6 +34,8 @@ def run(*args, user=None, **popen):
 def can_be_nobody():
     if os.geteuid() != 0 or shutil.which("setpriv") is None:
         return False
+    if not program.others_may_run(BINARY):
+        return False
     try:
         pwd.getpwnam("nobody")
         grp.getgrnam("nogroup")
@@ -42,7 +44,7 @@ def can_be_nobody():
     return True
 
 
-NOBODY = "needs root, setpriv and the user nobody"
+NOBODY = "needs root, setpriv, the user nobody and a program others may run"
 
 
 def normal_user(test):
@@ -163,16 +165,20 @@ class Replacing(Place):
         self.make("mine.png", 0o644, "nobody")
         self.make("readonly.png", 0o444, "nobody")
         self.make("root.png", 0o644)
-        done = run("-o", self.path("mine.png"), CUBE, user="nobody")
+        # The model where nobody may read it, wherever the tree stands.
+        cube = shutil.copy(CUBE, os.path.join(self.dir, "cube.txt"))
+        os.chmod(cube, 0o644)
+        done = run("-o", self.path("mine.png"), cube, user="nobody")
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         self.assertTrue(self.read("mine.png").startswith(PNG))
         for name in ("readonly.png", "root.png"):
             with self.subTest(name=name):
-                self.assertFailed(run("-o", self.path(name), CUBE, user="nobody"),
+                self.assertFailed(run("-o", self.path(name), cube, user="nobody"),
                                   "polysection: не удалось записать «%s»: нет прав доступа"
                                   % self.path(name))
                 self.assertEqual(self.read(name), b"old")
-        self.assertEqual(sorted(os.listdir(self.dir)), ["mine.png", "readonly.png", "root.png"])
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["cube.txt", "mine.png", "readonly.png", "root.png"])
 
 
 class Limits(Place):

@@ -48,6 +48,23 @@ def arguments(count):
     return taken[0] if count == 1 else taken
 
 
+def others_may_run(path):
+    """True when a user other than the file's owner may run path: every folder above it
+    searchable by all, the file executable by all. A tree cloned into a private folder is
+    not, and a case run as another user is then skipped rather than failed."""
+    path = os.path.abspath(path)
+    if not os.stat(path).st_mode & 0o001:
+        return False
+    folder = os.path.dirname(path)
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            return True
+        folder = parent
+
+
 def env(**changes):
     """A clean environment: no window system, the C.UTF-8 locale, a terminal the terminal
     driver can draw on, and the sanitizers' options of the test run; then changes applied
